@@ -1,0 +1,51 @@
+// The description of a command path: the data that the JSON help dump writes and that the
+// completion-script generators read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/model/command.hpp"
+
+namespace cli {
+
+struct ArgumentDescription {
+  ArgumentKind kind = ArgumentKind::Option;
+  bool shouldDisplay = true; // true exactly for default visibility
+  std::string sectionTitle;
+  bool isOptional = false;
+  bool isRepeating = false;
+  ParsingStrategy parsingStrategy = ParsingStrategy::Default;
+  std::vector<ArgumentName> names;
+  std::optional<ArgumentName> preferredName;
+  std::string valueName;
+  std::optional<std::string> defaultValue;
+  std::vector<std::string> allValues;
+  std::vector<std::pair<std::string, std::string>> allValueDescriptions; // declaration order
+  CompletionKind completionKind;
+  std::string abstract;
+  std::string discussion;
+};
+
+struct CommandDescription {
+  std::vector<std::string> superCommands; // names of the commands above, root first
+  bool shouldDisplay = true;
+  std::string commandName;
+  std::string abstract;
+  std::string discussion;
+  std::optional<std::string> defaultSubcommand;
+  std::vector<CommandDescription> subcommands;
+  std::vector<ArgumentDescription> arguments; // declared (every visibility), version, help flag
+};
+
+// The description of the last command of `path` and everything below it. The built-in `help`
+// command is not among its subcommands.
+CommandDescription describeCommand(const CommandPath& path);
+
+// The top command object of the dump: `describeCommand(path)` with the built-in `help` command,
+// described on `path`, appended to its subcommands.
+CommandDescription describeTopCommand(const CommandPath& path);
+
+} // namespace cli

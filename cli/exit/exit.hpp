@@ -1,0 +1,42 @@
+// The one exit routine: classifies an outcome, renders its text, writes it once to the right
+// stream with one newline, and ends the process with the status of its kind.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/exit/outcome.hpp"
+#include "cli/model/environment.hpp"
+#include "cli/model/parse_tree.hpp"
+
+namespace cli {
+
+// A rendered outcome.
+struct ExitMessage {
+  enum class Kind { Help, Validation, Other };
+  Kind kind = Kind::Help;
+  std::string text{};     // help: the text; other: the message
+  std::string usage{};    // validation: the usage block
+  std::string helpLine{}; // validation: the help line
+  int status = 0;         // other: the carried status
+
+  // 0 for help, 64 for validation, the carried status otherwise.
+  int exitStatus() const;
+  // True for help (standard output); false for the other kinds (standard error).
+  bool toStandardOutput() const { return kind == Kind::Help; }
+};
+
+// Classifies `outcome`; help screens are rendered at the width that `environment` gives.
+ExitMessage makeExitMessage(const Outcome& outcome, const ParseTree& tree, const Environment& environment);
+
+// The full text of `message`, without the final newline that writing adds.
+std::string renderExitMessage(const ExitMessage& message);
+
+// Writes the rendered text of `outcome` (when not empty) with one newline to its stream, once,
+// and ends the process with its status; with no outcome, ends with status 0 and writes nothing.
+[[noreturn]] void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree);
+
+// The report of a defect in the tree's own definition, before anything is parsed; status 1.
+[[noreturn]] void exitWithDefinitionError(const DefinitionError& error);
+
+} // namespace cli

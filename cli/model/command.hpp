@@ -1,0 +1,181 @@
+// The command tree model: commands, their arguments and names, as constant data.
+// Every field is a view or a span, so a whole tree can be a set of `constexpr` objects
+// that costs nothing at start-up.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+// How visible an argument is in help: default shows it, hidden only at the hidden level,
+// private never. The order is from most to least visible.
+enum class Visibility { Default, Hidden, Private };
+
+enum class ArgumentKind { Positional, Option, Flag };
+
+// How an option or a positional argument takes its value from the command line.
+enum class ParsingStrategy {
+  Default,           // option: the attached value or the next value token
+  ScanningForValue,  // option: the attached value or the next value token further on
+  Unconditional,     // option: the attached value or the next token, whatever it looks like
+  UpToNextOption,    // option: every value token up to the next option
+  AllRemainingInput, // option or positional: everything after it, options included
+  PostTerminator,    // positional: only the values after "--"
+  AllUnrecognized,   // positional: every token that no argument of the command takes
+};
+
+// One name of a named argument.
+struct ArgumentName {
+  enum class Kind { Long, Short, LongWithSingleDash };
+  Kind kind = Kind::Long;
+  std::string text; // for a short name: one character (one grapheme cluster)
+  bool allowingJoined = false;
+
+  static ArgumentName longName(std::string text) { return {Kind::Long, std::move(text), false}; }
+  static ArgumentName shortName(std::string character, bool allowingJoined = false) {
+    return {Kind::Short, std::move(character), allowingJoined};
+  }
+  static ArgumentName longWithSingleDash(std::string text) {
+    return {Kind::LongWithSingleDash, std::move(text), false};
+  }
+  bool isShort() const { return kind == Kind::Short; }
+  friend bool operator==(const ArgumentName&, const ArgumentName&) = default;
+};
+
+// One request of a name specification; names are derived from requests and a key.
+struct NameRequest {
+  enum class Kind { Long, Short, CustomLong, CustomShort };
+  Kind kind = Kind::Long;
+  std::string_view text{};     // customLong: the name; customShort: the one character
+  bool withSingleDash = false; // customLong only
+  bool allowingJoined = false; // customShort only
+
+  static constexpr NameRequest longName() { return {Kind::Long, {}, false, false}; }
+  static constexpr NameRequest shortName() { return {Kind::Short, {}, false, false}; }
+  static constexpr NameRequest customLong(std::string_view text, bool withSingleDash = false) {
+    return {Kind::CustomLong, text, withSingleDash, false};
+  }
+  static constexpr NameRequest customShort(std::string_view character, bool allowingJoined = false) {
+    return {Kind::CustomShort, character, false, allowingJoined};
+  }
+  friend constexpr bool operator==(const NameRequest&, const NameRequest&) = default;
+};
+
+// A completion function: (command-line words, index of the word being completed, prefix)
+// to candidates.
+using CustomCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words,
+                                                      int index, std::string_view prefix);
+// The older form: the words alone.
+using DeprecatedCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words);
+
+// How completion scripts offer values for an argument.
+struct CompletionKind {
+  enum class Kind { None, List, File, Directory, ShellCommand, Custom, CustomAsync, CustomDeprecated };
+  Kind kind = Kind::None;
+  std::span<const std::string_view> values{}; // list: the values; file: the extensions
+  std::string_view command{};                 // shellCommand
+  CustomCompletion custom = nullptr;          // custom, customAsync
+  DeprecatedCompletion deprecated = nullptr;  // customDeprecated
+
+  static constexpr CompletionKind none() { return {}; }
+  static constexpr CompletionKind list(std::span<const std::string_view> values) {
+    return {Kind::List, values, {}, nullptr, nullptr};
+  }
+  static constexpr CompletionKind file(std::span<const std::string_view> extensions = {}) {
+    return {Kind::File, extensions, {}, nullptr, nullptr};
+  }
+  static constexpr CompletionKind directory() { return {Kind::Directory, {}, {}, nullptr, nullptr}; }
+  static constexpr CompletionKind shellCommand(std::string_view command) {
+    return {Kind::ShellCommand, {}, command, nullptr, nullptr};
+  }
+  static constexpr CompletionKind customCompletion(CustomCompletion f) {
+    return {Kind::Custom, {}, {}, f, nullptr};
+  }
+  static constexpr CompletionKind customAsync(CustomCompletion f) {
+    return {Kind::CustomAsync, {}, {}, f, nullptr};
+  }
+  static constexpr CompletionKind customDeprecated(DeprecatedCompletion f) {
+    return {Kind::CustomDeprecated, {}, {}, nullptr, f};
+  }
+};
+
+struct ValueDescription {
+  std::string_view value;
+  std::string_view description;
+};
+
+// Converts a value text; gives an error description when the text is not a valid value.
+// Absent means a text value, which accepts any text unchanged.
+using ValueCheck = std::optional<std::string> (*)(std::string_view text);
+
+// The static description of one argument of a command.
+struct ArgumentSpec {
+  std::string_view key{}; // the declaring property's name, without a leading underscore
+  ArgumentKind kind = ArgumentKind::Option;
+  // The name specification; absent gives the single request long for options and flags.
+  std::optional<std::span<const NameRequest>> nameSpec{};
+  std::optional<std::string_view> valueName{};
+  std::string_view abstract{};
+  std::string_view discussion{};
+  Visibility visibility = Visibility::Default;
+  std::string_view sectionTitle{};
+  bool isOptional = false; // flags are always optional
+  bool isRepeating = false;
+  ParsingStrategy parsingStrategy = ParsingStrategy::Default;
+  std::optional<std::string_view> defaultValue{};
+  std::span<const std::string_view> allValues{};
+  std::span<const ValueDescription> allValueDescriptions{};
+  CompletionKind completion{};
+  ValueCheck check = nullptr;
+  // For a flag: the value it sets. An inversion (`--no-x` beside `--x`, same key) sets false.
+  bool flagValue = true;
+};
+
+struct CommandSpec;
+
+struct SubcommandGroup {
+  std::string_view title{};
+  std::span<const CommandSpec* const> commands{};
+};
+
+// A command's validation step: runs after its arguments were matched; gives the rejection
+// message, or nothing to accept.
+struct ValueTable;
+using ValidationStep = std::optional<std::string> (*)(const ValueTable& values);
+
+// The static description of one command.
+struct CommandSpec {
+  std::string_view typeName{}; // source of the derived command name (`ReloadLaunchAgent`)
+  std::string_view moduleName{}; // qualifies the type name in definition errors (`Helper.X`)
+  std::optional<std::string_view> commandName{};
+  std::string_view abstract{};
+  std::optional<std::string_view> usage{};
+  std::string_view discussion{};
+  std::string_view version{};
+  bool shouldDisplay = true;
+  std::span<const CommandSpec* const> subcommands{};
+  std::span<const SubcommandGroup> groupedSubcommands{};
+  const CommandSpec* defaultSubcommand = nullptr;
+  // Absent: those of the nearest command above that declares them, else short and long.
+  std::optional<std::span<const NameRequest>> helpNames{};
+  std::span<const std::string_view> aliases{};
+  std::span<const ArgumentSpec> arguments{};
+  std::string_view errorLabel = "Error";
+  std::optional<std::string_view> parentToolName{}; // the root only
+  ValidationStep validate = nullptr;
+};
+
+// The chain of commands from the root down to one command, root first; never empty.
+using CommandPath = std::vector<const CommandSpec*>;
+
+// The children of `command` in order: its subcommands, then each group's commands.
+std::vector<const CommandSpec*> declaredChildren(const CommandSpec& command);
+
+// True when `command` declares at least one child (displayed or not).
+bool hasDeclaredChildren(const CommandSpec& command);
+
+} // namespace cli

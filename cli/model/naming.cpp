@@ -1,0 +1,172 @@
+#include "cli/model/naming.hpp"
+
+#include <algorithm>
+
+#include "cli/text/graphemes.hpp"
+
+namespace cli {
+
+std::string hyphenated(std::string_view text) {
+  std::vector<std::string_view> chars = text::graphemes(text);
+  std::string result;
+  result.reserve(text.size() + 4);
+  bool breakBeforeUpper = true;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    std::string_view c = chars[i];
+    if (text::isUppercase(c)) {
+      if (breakBeforeUpper && !result.empty()) result += '-';
+      // The flag is set only for an upper-case letter followed by an upper-case letter and then a
+      // lower-case one: the last capital of an acronym starts a new word ("XMLParser").
+      breakBeforeUpper = i + 2 < chars.size() && text::isUppercase(chars[i + 1]) &&
+                         text::isLowercase(chars[i + 2]);
+    } else {
+      breakBeforeUpper = c != "-";
+    }
+    result += text::lowercased(c);
+  }
+  return result;
+}
+
+std::string commandName(const CommandSpec& command) {
+  if (command.commandName) return std::string(*command.commandName);
+  return hyphenated(command.typeName);
+}
+
+std::string qualifiedName(const CommandSpec& command) {
+  if (command.moduleName.empty()) return std::string(command.typeName);
+  std::string name(command.moduleName);
+  name += '.';
+  name += command.typeName;
+  return name;
+}
+
+std::vector<NameRequest> distinctRequests(std::span<const NameRequest> spec) {
+  std::vector<NameRequest> result;
+  for (const NameRequest& request : spec)
+    if (std::find(result.begin(), result.end(), request) == result.end()) result.push_back(request);
+  return result;
+}
+
+std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> requests, std::string_view key) {
+  std::vector<ArgumentName> names;
+  for (const NameRequest& request : distinctRequests(requests)) {
+    switch (request.kind) {
+    case NameRequest::Kind::Long:
+      names.push_back(ArgumentName::longName(hyphenated(key)));
+      break;
+    case NameRequest::Kind::Short:
+      if (!key.empty()) names.push_back(ArgumentName::shortName(std::string(key.substr(0, text::prefixBytes(key, 1)))));
+      break;
+    case NameRequest::Kind::CustomLong:
+      names.push_back(request.withSingleDash ? ArgumentName::longWithSingleDash(std::string(request.text))
+                                             : ArgumentName::longName(std::string(request.text)));
+      break;
+    case NameRequest::Kind::CustomShort:
+      names.push_back(ArgumentName::shortName(std::string(request.text), request.allowingJoined));
+      break;
+    }
+  }
+  return names;
+}
+
+std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument) {
+  if (argument.kind == ArgumentKind::Positional) return {};
+  if (!argument.nameSpec) {
+    static constexpr NameRequest kLong[] = {NameRequest::longName()};
+    return namesFromRequests(kLong, argument.key);
+  }
+  return namesFromRequests(*argument.nameSpec, argument.key);
+}
+
+std::string spelledName(const ArgumentName& name) {
+  return (name.kind == ArgumentName::Kind::Long ? "--" : "-") + name.text;
+}
+
+std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names) {
+  for (const ArgumentName& name : names)
+    if (!name.isShort()) return name;
+  if (names.empty()) return std::nullopt;
+  return names.front();
+}
+
+std::string valueName(const ArgumentSpec& argument) {
+  if (argument.valueName && !argument.valueName->empty()) return std::string(*argument.valueName);
+  if (argument.kind != ArgumentKind::Positional) {
+    std::vector<ArgumentName> names = argumentNames(argument);
+    if (std::optional<ArgumentName> preferred = preferredName(names)) return preferred->text;
+  }
+  if (argument.key.empty()) return "value";
+  return hyphenated(argument.key);
+}
+
+std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
+  std::string synopsis;
+  if (argument.kind == ArgumentKind::Positional) {
+    synopsis = "<" + valueName(argument) + ">";
+  } else {
+    std::vector<ArgumentName> names = argumentNames(argument);
+    std::optional<ArgumentName> preferred = preferredName(names);
+    if (preferred) synopsis = spelledName(*preferred);
+    if (argument.kind == ArgumentKind::Option) synopsis += " <" + valueName(argument) + ">";
+  }
+  if (argument.isRepeating) synopsis += " ...";
+  if (argument.isOptional && !forceRequired) synopsis = "[" + synopsis + "]";
+  if (argument.parsingStrategy == ParsingStrategy::PostTerminator) synopsis = "-- " + synopsis;
+  return synopsis;
+}
+
+std::string toolPath(const CommandPath& path) {
+  std::string result;
+  if (!path.empty() && path.front()->parentToolName) result = std::string(*path.front()->parentToolName);
+  for (const CommandSpec* command : path) {
+    if (!result.empty()) result += ' ';
+    result += commandName(*command);
+  }
+  return result;
+}
+
+std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility level) {
+  static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
+  std::span<const NameRequest> spec = kDefaultHelp;
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    if ((*it)->helpNames) {
+      spec = *(*it)->helpNames;
+      break;
+    }
+  }
+  std::vector<ArgumentName> names = namesFromRequests(spec, "help");
+  if (level != Visibility::Default) {
+    std::vector<ArgumentName> hidden;
+    for (const ArgumentName& name : names)
+      if (name.kind == ArgumentName::Kind::Long) hidden.push_back(ArgumentName::longName(name.text + "-hidden"));
+    names = std::move(hidden);
+  }
+  std::stable_sort(names.begin(), names.end(), [](const ArgumentName& a, const ArgumentName& b) {
+    return spelledName(a) > spelledName(b);
+  });
+  return names;
+}
+
+bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {
+  return static_cast<int>(argument.visibility) <= static_cast<int>(level);
+}
+
+std::string shortNameKeyError(std::string_view key) {
+  return "Key '" + std::string(key) + "' has not characters to form short option name.";
+}
+
+std::vector<const CommandSpec*> declaredChildren(const CommandSpec& command) {
+  std::vector<const CommandSpec*> children(command.subcommands.begin(), command.subcommands.end());
+  for (const SubcommandGroup& group : command.groupedSubcommands)
+    children.insert(children.end(), group.commands.begin(), group.commands.end());
+  return children;
+}
+
+bool hasDeclaredChildren(const CommandSpec& command) {
+  if (!command.subcommands.empty()) return true;
+  for (const SubcommandGroup& group : command.groupedSubcommands)
+    if (!group.commands.empty()) return true;
+  return false;
+}
+
+} // namespace cli

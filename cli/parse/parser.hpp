@@ -1,0 +1,21 @@
+// Parsing: the argument vector to the selected command with its values, or a parse outcome.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "cli/model/parse_tree.hpp"
+#include "cli/parse/parse_error.hpp"
+
+namespace cli {
+
+// Answers a "---completion" call; gets the whole argument vector, marker included.
+using CompletionCallback = std::function<ParseOutcome(std::span<const std::string> args)>;
+
+// Parses `args` (the process arguments without the program path) against `tree`.
+// A first argument "---completion" goes to `callback` (`invalidState` without one).
+ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
+                  const CompletionCallback& callback = nullptr);
+
+} // namespace cli

@@ -1,0 +1,126 @@
+// Grapheme clusters and case, on top of utf8proc.
+#include "cli/text/graphemes.hpp"
+
+#include <utf8proc.h>
+
+namespace cli::text {
+namespace {
+
+// One decoded step: the code point (or -1 for a byte that is not valid UTF-8) and its length.
+struct Step {
+  utf8proc_int32_t codepoint;
+  std::size_t length;
+};
+
+Step decode(std::string_view text, std::size_t at) {
+  utf8proc_int32_t cp = -1;
+  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                            static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+  if (n <= 0) return {-1, 1};
+  return {cp, static_cast<std::size_t>(n)};
+}
+
+// Calls `onCluster(begin, end)` for every cluster of `text`; stops early when it returns false.
+template <typename F> void forEachCluster(std::string_view text, F onCluster) {
+  std::size_t start = 0;
+  std::size_t at = 0;
+  utf8proc_int32_t previous = -1;
+  utf8proc_int32_t state = 0;
+  while (at < text.size()) {
+    Step step = decode(text, at);
+    bool boundary = at == start ? false
+                    : (previous < 0 || step.codepoint < 0)
+                        ? true
+                        : utf8proc_grapheme_break_stateful(previous, step.codepoint, &state);
+    if (boundary) {
+      if (!onCluster(start, at)) return;
+      start = at;
+      state = 0;
+    }
+    if (step.codepoint < 0) state = 0;
+    previous = step.codepoint;
+    at += step.length;
+  }
+  if (start < text.size()) onCluster(start, text.size());
+}
+
+// Code points with the Other_Uppercase property, which the general category Lu does not cover.
+bool isOtherUppercase(utf8proc_int32_t cp) {
+  return (cp >= 0x2160 && cp <= 0x216F) || (cp >= 0x24B6 && cp <= 0x24CF) ||
+         (cp >= 0x1F130 && cp <= 0x1F149) || (cp >= 0x1F150 && cp <= 0x1F169) ||
+         (cp >= 0x1F170 && cp <= 0x1F189);
+}
+
+} // namespace
+
+std::vector<std::string_view> graphemes(std::string_view text) {
+  std::vector<std::string_view> clusters;
+  forEachCluster(text, [&](std::size_t begin, std::size_t end) {
+    clusters.push_back(text.substr(begin, end - begin));
+    return true;
+  });
+  return clusters;
+}
+
+std::size_t graphemeCount(std::string_view text) {
+  std::size_t count = 0;
+  for (unsigned char c : text) {
+    if (c >= 0x80 || c == '\r') {
+      count = 0;
+      forEachCluster(text, [&](std::size_t, std::size_t) {
+        ++count;
+        return true;
+      });
+      return count;
+    }
+  }
+  return text.size(); // ASCII without CR: one cluster per byte
+}
+
+std::size_t prefixBytes(std::string_view text, std::size_t count) {
+  if (count == 0) return 0;
+  std::size_t seen = 0;
+  std::size_t bytes = text.size();
+  forEachCluster(text, [&](std::size_t, std::size_t end) {
+    if (++seen == count) {
+      bytes = end;
+      return false;
+    }
+    return true;
+  });
+  return bytes;
+}
+
+bool isUppercase(std::string_view character) {
+  if (character.empty()) return false;
+  Step step = decode(character, 0);
+  if (step.codepoint < 0) return false;
+  return utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LU || isOtherUppercase(step.codepoint);
+}
+
+bool isLowercase(std::string_view character) {
+  if (character.empty()) return false;
+  Step step = decode(character, 0);
+  return step.codepoint >= 0 && utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LL;
+}
+
+std::string lowercased(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    Step step = decode(text, at);
+    if (step.codepoint < 0 || step.codepoint < 0x80) {
+      char c = text[at];
+      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    } else {
+      utf8proc_uint8_t buffer[4];
+      auto n = utf8proc_encode_char(utf8proc_tolower(step.codepoint), buffer);
+      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    at += step.length;
+  }
+  return out;
+}
+
+} // namespace cli::text

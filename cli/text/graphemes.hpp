@@ -1,0 +1,31 @@
+// User-perceived characters: extended grapheme clusters, and the Unicode case rules that names use.
+// A byte that is not valid UTF-8 passes through unchanged and counts as one character.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli::text {
+
+// The extended grapheme clusters of `text`, in order, as views into it.
+// `graphemes("e\u0301x")` gives {"e\u0301", "x"}; `graphemes("\xff" "a")` gives {"\xff", "a"}.
+std::vector<std::string_view> graphemes(std::string_view text);
+
+// The number of extended grapheme clusters in `text`.
+std::size_t graphemeCount(std::string_view text);
+
+// The byte length of the first `count` clusters of `text` (all of it when it has fewer).
+std::size_t prefixBytes(std::string_view text, std::size_t count);
+
+// True when the first code point of `character` has the Unicode Uppercase property.
+bool isUppercase(std::string_view character);
+
+// True when the first code point of `character` is a lower-case letter (general category Ll).
+bool isLowercase(std::string_view character);
+
+// `text` with every code point mapped to lower case; invalid bytes are kept as they are.
+std::string lowercased(std::string_view text);
+
+} // namespace cli::text

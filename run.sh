@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds a release of helper and runs it with the given arguments.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh >&2
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+exec build/release/app/helper "$@"
