@@ -1,0 +1,41 @@
+// Help screen: the overview, usage line, sections and entries of one command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/model/command.hpp"
+
+namespace cli {
+
+struct HelpEntry {
+  std::string label;
+  std::string description;
+  std::string discussion;
+  // Values listed under the entry, with their descriptions (arguments with value descriptions).
+  std::vector<std::pair<std::string, std::string>> valueDescriptions{};
+};
+
+struct HelpSection {
+  std::string header; // "Arguments", a group title, "Options", "Subcommands", "<title> Subcommands"
+  std::vector<HelpEntry> entries;
+};
+
+struct HelpScreen {
+  CommandPath path;
+  Visibility level = Visibility::Default;
+  std::string overview;
+  std::string usage;
+  std::vector<HelpSection> sections;
+  bool showsSubcommandHint = false;
+
+  // Builds the screen of the last command of `path` (never empty) at `level`.
+  static HelpScreen build(const CommandPath& path, Visibility level);
+  // The help text at `width`, without a final newline of its own when it has a hint.
+  std::string render(long long width) const;
+};
+
+// `HelpScreen::build(path, level).render(width)`.
+std::string helpScreenText(const CommandPath& path, Visibility level, long long width);
+
+} // namespace cli

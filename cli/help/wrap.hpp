@@ -1,0 +1,19 @@
+// Word wrapping and hanging indentation, counting user-perceived characters (grapheme clusters).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// Wraps `text` into lines of at most `width - indent` characters (a longer word stays whole),
+// each non-empty line prefixed by `indent` spaces; empty when `width - indent` is below 1.
+// `wrapText("a b c", 3, 0)` gives "a b\nc": the chunk "a b" ends the text's first 3 characters.
+std::string wrapText(std::string_view text, long long width, long long indent);
+
+// `text` with every non-empty line after the first prefixed by `spaces` spaces.
+// `hangingIndent("a\nb\n\nc", 2)` gives "a\n  b\n\n  c".
+std::string hangingIndent(std::string_view text, std::size_t spaces);
+
+} // namespace cli
