@@ -1,0 +1,19 @@
+// Build-time tool: writes the helper's manual page to the file named by its one argument.
+#include <cstdio>
+#include <string>
+
+#include "app/command_tree.hpp"
+#include "cli/dump/describe.hpp"
+#include "cli/dump/man_page.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: helper-man-page <output file>\n", stderr);
+    return 2;
+  }
+  std::string page = cli::manPage(cli::describeTopCommand({&app::kHelper}), "1");
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (out == nullptr) return 1;
+  bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
+  return std::fclose(out) == 0 && written ? 0 : 1;
+}
