@@ -2,7 +2,12 @@
 
 # utf8proc ships no CMake package on every system; find it directly.
 find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
-find_library(UTF8PROC_LIBRARY NAMES utf8proc REQUIRED)
+if(HELPER_STATIC_LINK)
+  # A static link takes the archive; the shared object cannot be linked into it.
+  find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
+else()
+  find_library(UTF8PROC_LIBRARY NAMES utf8proc REQUIRED)
+endif()
 add_library(utf8proc::utf8proc UNKNOWN IMPORTED)
 set_target_properties(utf8proc::utf8proc PROPERTIES
   IMPORTED_LOCATION "${UTF8PROC_LIBRARY}"
@@ -10,8 +15,16 @@ set_target_properties(utf8proc::utf8proc PROPERTIES
 
 find_package(nlohmann_json 3.10 REQUIRED)
 
+set(HELPER_GTEST_SOURCE_DIR "" CACHE PATH
+    "Build GoogleTest from these sources (e.g. /usr/src/googletest) instead of the installed libraries, so that its ABI matches the standard library in use")
 if(HELPER_BUILD_TESTS)
-  find_package(GTest REQUIRED)
+  if(HELPER_GTEST_SOURCE_DIR)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory("${HELPER_GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+    # The sources define the GTest:: targets themselves.
+  else()
+    find_package(GTest REQUIRED)
+  endif()
 endif()
 if(HELPER_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/model/command.hpp"
@@ -9,29 +10,30 @@
 namespace cli {
 
 struct HelpEntry {
-  std::string label;
-  std::string description;
-  std::string discussion;
+  std::string label{};
+  std::string description{};
+  std::string discussion{};
   // Values listed under the entry, with their descriptions (arguments with value descriptions).
   std::vector<std::pair<std::string, std::string>> valueDescriptions{};
 };
 
 struct HelpSection {
-  std::string header; // "Arguments", a group title, "Options", "Subcommands", "<title> Subcommands"
-  std::vector<HelpEntry> entries;
+  std::string header{}; // "Arguments", a group title, "Options", "Subcommands", "<title> Subcommands"
+  std::vector<HelpEntry> entries{};
 };
 
 struct HelpScreen {
-  CommandPath path;
+  CommandPath path{};
   Visibility level = Visibility::Default;
-  std::string overview;
-  std::string usage;
-  std::vector<HelpSection> sections;
+  std::string overview{};
+  std::string usage{};
+  std::vector<HelpSection> sections{};
   bool showsSubcommandHint = false;
 
   // Builds the screen of the last command of `path` (never empty) at `level`.
   static HelpScreen build(const CommandPath& path, Visibility level);
-  // The help text at `width`, without a final newline of its own when it has a hint.
+  // The help text at `width` (descriptions in column 26, wrapped to `width`): ends with the
+  // subcommand hint when there is one, else with the line feed of the last entry.
   std::string render(long long width) const;
 };
 

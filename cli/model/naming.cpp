@@ -136,9 +136,10 @@ std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility
   }
   std::vector<ArgumentName> names = namesFromRequests(spec, "help");
   if (level != Visibility::Default) {
+    // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
     std::vector<ArgumentName> hidden;
     for (const ArgumentName& name : names)
-      if (name.kind == ArgumentName::Kind::Long) hidden.push_back(ArgumentName::longName(name.text + "-hidden"));
+      if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
     names = std::move(hidden);
   }
   std::stable_sort(names.begin(), names.end(), [](const ArgumentName& a, const ArgumentName& b) {

@@ -52,7 +52,8 @@ std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired = 
 std::string toolPath(const CommandPath& path);
 
 // The help names of `path` at the default or hidden level, ordered by written form, descending:
-// "-h", "--help" by default; "--help-hidden" at the hidden level.
+// "-h", "--help" by default; "--help-hidden" at the hidden level (short names dropped, long ones
+// get "-hidden").
 std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility level);
 
 // True when `argument` is shown at `level` (default shows default only; hidden shows default

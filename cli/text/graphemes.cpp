@@ -51,6 +51,25 @@ bool isOtherUppercase(utf8proc_int32_t cp) {
          (cp >= 0x1F170 && cp <= 0x1F189);
 }
 
+// `text` with every code point passed through `map`; ASCII and invalid bytes take a fast path.
+std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t)) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (at < text.size()) {
+    Step step = decode(text, at);
+    if (step.codepoint < 0x80) {
+      out.push_back(step.codepoint < 0 ? text[at] : static_cast<char>(map(step.codepoint)));
+    } else {
+      utf8proc_uint8_t buffer[4];
+      auto n = utf8proc_encode_char(map(step.codepoint), buffer);
+      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
+    }
+    at += step.length;
+  }
+  return out;
+}
+
 } // namespace
 
 std::vector<std::string_view> graphemes(std::string_view text) {
@@ -104,23 +123,8 @@ bool isLowercase(std::string_view character) {
   return step.codepoint >= 0 && utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LL;
 }
 
-std::string lowercased(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t at = 0;
-  while (at < text.size()) {
-    Step step = decode(text, at);
-    if (step.codepoint < 0 || step.codepoint < 0x80) {
-      char c = text[at];
-      out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    } else {
-      utf8proc_uint8_t buffer[4];
-      auto n = utf8proc_encode_char(utf8proc_tolower(step.codepoint), buffer);
-      out.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(n));
-    }
-    at += step.length;
-  }
-  return out;
-}
+std::string lowercased(std::string_view text) { return caseMapped(text, utf8proc_tolower); }
+
+std::string uppercased(std::string_view text) { return caseMapped(text, utf8proc_toupper); }
 
 } // namespace cli::text

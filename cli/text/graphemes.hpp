@@ -28,4 +28,8 @@ bool isLowercase(std::string_view character);
 // `text` with every code point mapped to lower case; invalid bytes are kept as they are.
 std::string lowercased(std::string_view text);
 
+// `text` with every code point mapped to upper case; invalid bytes are kept as they are.
+// `uppercased("été")` gives "ÉTÉ".
+std::string uppercased(std::string_view text);
+
 } // namespace cli::text

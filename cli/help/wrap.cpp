@@ -1,0 +1,115 @@
+// Word wrapping and hanging indentation by user-perceived characters.
+#include "cli/help/wrap.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "cli/text/graphemes.hpp"
+
+namespace cli {
+namespace {
+
+// `width - indent` without overflow: saturates at the ends of the 64-bit range.
+long long lineCapacity(long long width, long long indent) {
+  constexpr long long kMin = std::numeric_limits<long long>::min();
+  constexpr long long kMax = std::numeric_limits<long long>::max();
+  if (indent > 0 && width < kMin + indent) return kMin;
+  if (indent < 0 && width > kMax + indent) return kMax;
+  return width - indent;
+}
+
+// A carriage return and line feed form one cluster; it ends a line like a lone line feed, so
+// text written with CRLF line ends wraps and indents the same way.
+bool isLineFeed(std::string_view cluster) { return cluster == "\n" || cluster == "\r\n"; }
+
+struct LineRange {
+  std::size_t begin; // cluster indexes
+  std::size_t end;
+};
+
+std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars, unsigned long long capacity) {
+  const std::size_t count = chars.size();
+  std::vector<LineRange> lines;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t chunkEnd = at + static_cast<std::size_t>(std::min<unsigned long long>(capacity, count - at));
+    std::optional<std::size_t> lastFeed;
+    std::optional<std::size_t> lastSpace;
+    for (std::size_t i = at; i < chunkEnd; ++i) {
+      if (isLineFeed(chars[i])) lastFeed = i;
+      else if (chars[i] == " ") lastSpace = i;
+    }
+    if (lastFeed) {
+      std::size_t begin = at;
+      for (std::size_t i = at; i <= *lastFeed; ++i) {
+        if (!isLineFeed(chars[i])) continue;
+        lines.push_back({begin, i});
+        begin = i + 1;
+      }
+      at = *lastFeed + 1;
+      continue;
+    }
+    if (chunkEnd == count) {
+      lines.push_back({at, count});
+      return lines;
+    }
+    if (lastSpace) {
+      lines.push_back({at, *lastSpace});
+      at = *lastSpace + 1;
+      continue;
+    }
+    // A word longer than the line stays whole, up to the next space.
+    auto space = std::find(chars.begin() + static_cast<std::ptrdiff_t>(chunkEnd), chars.end(), " ");
+    if (space == chars.end()) {
+      lines.push_back({at, count});
+      return lines;
+    }
+    const auto spaceAt = static_cast<std::size_t>(space - chars.begin());
+    lines.push_back({at, spaceAt});
+    at = spaceAt + 1;
+  }
+}
+
+} // namespace
+
+std::string wrapText(std::string_view text, long long width, long long indent) {
+  const long long capacity = lineCapacity(width, indent);
+  if (capacity < 1) return {};
+  const std::vector<std::string_view> chars = text::graphemes(text);
+  auto byteOffset = [&](std::size_t cluster) {
+    return cluster == chars.size() ? text.size() : static_cast<std::size_t>(chars[cluster].data() - text.data());
+  };
+  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
+
+  std::string out;
+  bool first = true;
+  for (const LineRange& line : splitIntoLines(chars, static_cast<unsigned long long>(capacity))) {
+    if (!first) out += '\n';
+    first = false;
+    if (line.begin == line.end) continue;
+    out.append(prefix, ' ');
+    const std::size_t begin = byteOffset(line.begin);
+    out.append(text.substr(begin, byteOffset(line.end) - begin));
+  }
+  return out;
+}
+
+std::string hangingIndent(std::string_view text, std::size_t spaces) {
+  std::size_t feed = text.find('\n');
+  if (feed == std::string_view::npos) return std::string(text);
+  std::string out(text.substr(0, feed + 1));
+  std::size_t at = feed + 1;
+  for (;;) {
+    std::size_t end = text.find('\n', at);
+    std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (!line.empty()) out.append(spaces, ' ');
+    out += line;
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    at = end + 1;
+  }
+}
+
+} // namespace cli

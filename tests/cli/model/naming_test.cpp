@@ -1,0 +1,224 @@
+// Derived names: hyphenation, command and argument names, value names, synopses, tool paths and
+// the help names in force on a path.
+#include "cli/model/naming.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cli {
+namespace {
+
+std::vector<std::string> spelled(const std::vector<ArgumentName>& names) {
+  std::vector<std::string> out;
+  for (const ArgumentName& name : names) out.push_back(spelledName(name));
+  return out;
+}
+
+TEST(Hyphenated, SplitsCamelCaseWords) {
+  struct Case {
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"a", "a"},
+      {"A", "a"},
+      {"ReloadLaunchAgent", "reload-launch-agent"},
+      {"serviceIdentifier", "service-identifier"},
+      {"myURLProperty", "my-url-property"},
+      {"XMLParser", "xml-parser"},
+      {"version2Name", "version2-name"},
+      {"already-Split", "already-split"},
+      {"-Leading", "-leading"},
+      {"ABC", "abc"},
+      {"ABc", "a-bc"},
+      {"aB", "a-b"},
+      {"HTTPServer2Go", "http-server2-go"},
+      {"snake_caseName", "snake_case-name"},
+      {"\u00c9t\u00e9X", "\u00e9t\u00e9-x"},                 // ÉtéX
+      {"caf\u00e9\u00c9t\u00e9", "caf\u00e9-\u00e9t\u00e9"}, // caféÉté
+      {"E\u0301teX", "e\u0301te-x"},                         // decomposed É
+      {"\u00dcBERName", "\u00fcber-name"},                   // ÜBERName
+      {"\xff" "Name", "\xff" "-name"},                       // an invalid byte is kept as is
+  };
+  for (const Case& c : cases) EXPECT_EQ(hyphenated(c.text), c.expected) << c.text;
+}
+
+TEST(CommandName, IsDeclaredNameOrHyphenatedTypeName) {
+  constexpr CommandSpec declared{.typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
+  constexpr CommandSpec derived{.typeName = "ReloadLaunchAgent", .moduleName = "Helper"};
+  constexpr CommandSpec bare{.typeName = "Tool"};
+  EXPECT_EQ(commandName(declared), "helper");
+  EXPECT_EQ(commandName(derived), "reload-launch-agent");
+  EXPECT_EQ(qualifiedName(derived), "Helper.ReloadLaunchAgent");
+  EXPECT_EQ(qualifiedName(bare), "Tool");
+}
+
+TEST(ArgumentNames, FollowRequestsInOrderWithoutDuplicates) {
+  struct Case {
+    std::vector<NameRequest> requests;
+    std::string key;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{NameRequest::longName()}, "serviceIdentifier", {"--service-identifier"}},
+      {{NameRequest::shortName()}, "verbose", {"-v"}},
+      {{NameRequest::shortName(), NameRequest::longName()}, "help", {"-h", "--help"}},
+      {{NameRequest::longName(), NameRequest::shortName()}, "help", {"--help", "-h"}},
+      {{NameRequest::customLong("help", true)}, "x", {"-help"}},
+      {{NameRequest::customLong("out-file")}, "x", {"--out-file"}},
+      {{NameRequest::customShort("?")}, "x", {"-?"}},
+      {{NameRequest::longName(), NameRequest::shortName(), NameRequest::longName(),
+        NameRequest::customLong("a"), NameRequest::customLong("a", true), NameRequest::customLong("a")},
+       "key",
+       {"--key", "-k", "--a", "-a"}},
+      {{NameRequest::shortName()}, "", {}}, // no character to form a short name
+      {{NameRequest::shortName()}, "\u00e9t\u00e9", {"-\u00e9"}},
+      {{NameRequest::shortName()}, "e\u0301x", {"-e\u0301"}}, // the first whole character
+      {{}, "x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(spelled(namesFromRequests(c.requests, c.key)), c.expected);
+  }
+  const std::vector<NameRequest> joined = {NameRequest::customShort("x", true)};
+  EXPECT_EQ(namesFromRequests(joined, "k"), std::vector{ArgumentName::shortName("x", true)});
+}
+
+constexpr NameRequest kShortAndLong[] = {NameRequest::shortName(), NameRequest::longName()};
+constexpr NameRequest kShortOnly[] = {NameRequest::shortName()};
+constexpr NameRequest kSingleDash[] = {NameRequest::shortName(), NameRequest::customLong("all", true)};
+constexpr std::span<const NameRequest> kNoNames{};
+
+TEST(ArgumentNames, DependOnKindAndDeclaredSpecification) {
+  constexpr ArgumentSpec positional{.key = "file", .kind = ArgumentKind::Positional};
+  constexpr ArgumentSpec option{.key = "outputFile", .kind = ArgumentKind::Option};
+  constexpr ArgumentSpec flag{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong};
+  constexpr ArgumentSpec unnamed{.key = "x", .kind = ArgumentKind::Option, .nameSpec = kNoNames};
+  EXPECT_EQ(spelled(argumentNames(positional)), std::vector<std::string>{});
+  EXPECT_EQ(spelled(argumentNames(option)), std::vector<std::string>{"--output-file"});
+  EXPECT_EQ(spelled(argumentNames(flag)), (std::vector<std::string>{"-v", "--verbose"}));
+  EXPECT_EQ(spelled(argumentNames(unnamed)), std::vector<std::string>{});
+}
+
+TEST(PreferredName, IsFirstNameThatIsNotShort) {
+  const ArgumentName a = ArgumentName::shortName("a");
+  const ArgumentName b = ArgumentName::shortName("b");
+  const ArgumentName all = ArgumentName::longWithSingleDash("all");
+  const ArgumentName every = ArgumentName::longName("every");
+  struct Case {
+    std::vector<ArgumentName> names;
+    std::optional<ArgumentName> expected;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt}, {{a, b}, a}, {{a, every}, every}, {{a, all, every}, all}, {{every, all}, every},
+  };
+  for (const Case& c : cases) EXPECT_EQ(preferredName(c.names), c.expected);
+}
+
+TEST(ValueName, IsDeclaredElsePreferredNameElseKey) {
+  struct Case {
+    ArgumentSpec argument;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{.key = "serviceIdentifier", .kind = ArgumentKind::Option}, "service-identifier"},
+      {{.key = "x", .kind = ArgumentKind::Option, .valueName = "path"}, "path"},
+      {{.key = "outputFile", .kind = ArgumentKind::Option, .valueName = ""}, "output-file"},
+      {{.key = "count", .kind = ArgumentKind::Option, .nameSpec = kShortOnly}, "c"},
+      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, "all"},
+      {{.key = "thing", .kind = ArgumentKind::Option, .nameSpec = kNoNames}, "thing"},
+      {{.key = "inputFile", .kind = ArgumentKind::Positional}, "input-file"},
+      {{.key = "", .kind = ArgumentKind::Positional}, "value"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(valueName(c.argument), c.expected) << c.argument.key;
+}
+
+TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
+  struct Case {
+    ArgumentSpec argument;
+    bool forceRequired;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{.key = "serviceIdentifier"}, false, "--service-identifier <service-identifier>"},
+      {{.key = "name", .isOptional = true}, false, "[--name <name>]"},
+      {{.key = "name", .isOptional = true}, true, "--name <name>"},
+      {{.key = "include", .isRepeating = true}, false, "--include <include> ..."},
+      {{.key = "verbose", .kind = ArgumentKind::Flag, .isOptional = true}, false, "[--verbose]"},
+      {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly, .isOptional = true}, false, "[-v]"},
+      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, false, "-all"},
+      {{.key = "file", .kind = ArgumentKind::Positional}, false, "<file>"},
+      {{.key = "subcommands", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
+       false,
+       "[<subcommands> ...]"},
+      {{.key = "rest",
+        .kind = ArgumentKind::Positional,
+        .isOptional = true,
+        .isRepeating = true,
+        .parsingStrategy = ParsingStrategy::PostTerminator},
+       false,
+       "-- [<rest> ...]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(argumentSynopsis(c.argument, c.forceRequired), c.expected) << c.argument.key;
+}
+
+constexpr CommandSpec kLeaf{.typeName = "RemoteAdd"};
+constexpr const CommandSpec* kRemoteChildren[] = {&kLeaf};
+constexpr CommandSpec kRemote{.typeName = "Remote", .subcommands = kRemoteChildren};
+constexpr CommandSpec kTool{.typeName = "Tool"};
+constexpr CommandSpec kPlugin{.typeName = "Plugin", .parentToolName = "git"};
+
+TEST(ToolPath, JoinsCommandNamesBehindParentTool) {
+  EXPECT_EQ(toolPath({&kTool}), "tool");
+  EXPECT_EQ(toolPath({&kTool, &kRemote, &kLeaf}), "tool remote remote-add");
+  EXPECT_EQ(toolPath({&kPlugin, &kRemote}), "git plugin remote");
+}
+
+constexpr NameRequest kAssist[] = {NameRequest::customLong("assist"), NameRequest::customShort("a")};
+constexpr NameRequest kMixedHelp[] = {NameRequest::longName(), NameRequest::customShort("?"),
+                                      NameRequest::customLong("help", true), NameRequest::shortName(),
+                                      NameRequest::longName()};
+constexpr CommandSpec kAssisted{.typeName = "Assisted", .helpNames = kAssist};
+constexpr CommandSpec kMixed{.typeName = "Mixed", .helpNames = kMixedHelp};
+constexpr CommandSpec kSilent{.typeName = "Silent", .helpNames = kNoNames};
+
+TEST(EffectiveHelpNames, ComeFromNearestDeclaringCommand) {
+  struct Case {
+    CommandPath path;
+    std::vector<std::string> atDefault;
+    std::vector<std::string> atHidden;
+  };
+  const Case cases[] = {
+      {{&kTool}, {"-h", "--help"}, {"--help-hidden"}},
+      {{&kTool, &kRemote}, {"-h", "--help"}, {"--help-hidden"}},
+      {{&kAssisted, &kRemote}, {"-a", "--assist"}, {"--assist-hidden"}},
+      {{&kAssisted, &kSilent}, {}, {}},
+      {{&kSilent, &kAssisted}, {"-a", "--assist"}, {"--assist-hidden"}},
+      // Descending by written form; duplicates dropped; a single-dash name keeps its form.
+      {{&kMixed}, {"-help", "-h", "-?", "--help"}, {"-help-hidden", "--help-hidden"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toolPath(c.path));
+    EXPECT_EQ(spelled(effectiveHelpNames(c.path, Visibility::Default)), c.atDefault);
+    EXPECT_EQ(spelled(effectiveHelpNames(c.path, Visibility::Hidden)), c.atHidden);
+  }
+}
+
+TEST(IsVisibleAt, ShowsAtLeastAsVisibleArguments) {
+  constexpr ArgumentSpec shown{.key = "a"};
+  constexpr ArgumentSpec hidden{.key = "b", .visibility = Visibility::Hidden};
+  constexpr ArgumentSpec secret{.key = "c", .visibility = Visibility::Private};
+  EXPECT_TRUE(isVisibleAt(shown, Visibility::Default));
+  EXPECT_FALSE(isVisibleAt(hidden, Visibility::Default));
+  EXPECT_FALSE(isVisibleAt(secret, Visibility::Default));
+  EXPECT_TRUE(isVisibleAt(shown, Visibility::Hidden));
+  EXPECT_TRUE(isVisibleAt(hidden, Visibility::Hidden));
+  EXPECT_FALSE(isVisibleAt(secret, Visibility::Hidden));
+  EXPECT_TRUE(isVisibleAt(secret, Visibility::Private));
+}
+
+} // namespace
+} // namespace cli
