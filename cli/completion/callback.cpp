@@ -1,0 +1,160 @@
+// The custom-completion call-back: resolving the command words and the argument's identifier,
+// calling the argument's completion function, and joining its candidates.
+#include "cli/completion/callback.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <variant>
+#include <vector>
+
+#include "cli/completion/shell.hpp"
+#include "cli/model/naming.hpp"
+#include "cli/parse/tokenizer.hpp"
+#include "cli/text/graphemes.hpp"
+
+namespace cli {
+namespace {
+
+constexpr std::string_view kCallbackMarker = "---completion";
+constexpr std::string_view kPositionalPrefix = "positional@";
+
+// A number written only with the digits 0-9 that fits `Number`; no sign, no spaces.
+template <typename Number> std::optional<Number> decimal(std::string_view text) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A short name declared as allowing a joined value is still the same name for the call-back,
+// which receives it written alone.
+bool sameName(const ArgumentName& a, const ArgumentName& b) { return a.kind == b.kind && a.text == b.text; }
+
+const ArgumentSpec* argumentNamed(const CommandSpec& command, const ArgumentName& name) {
+  for (const ArgumentSpec& argument : command.arguments) {
+    std::vector<ArgumentName> names = argumentNames(argument);
+    if (std::any_of(names.begin(), names.end(), [&](const ArgumentName& n) { return sameName(n, name); }))
+      return &argument;
+  }
+  return nullptr;
+}
+
+const ArgumentSpec* positionalArgument(const CommandSpec& command, std::size_t index) {
+  for (const ArgumentSpec& argument : command.arguments) {
+    if (argument.kind != ArgumentKind::Positional) continue;
+    if (index == 0) return &argument;
+    --index;
+  }
+  return nullptr;
+}
+
+const ArgumentSpec* argumentWithKey(const CommandSpec& command, std::string_view key) {
+  for (const ArgumentSpec& argument : command.arguments)
+    if (argument.key == key) return &argument;
+  return nullptr;
+}
+
+// The argument that `identifier` names: an option name, "positional@N" or a key. A word that
+// cannot be split into tokens gives that failure.
+std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandSpec& command,
+                                                                 const std::string& identifier) {
+  std::variant<TokenList, ParseError> split = tokenize(std::span<const std::string>(&identifier, 1));
+  if (ParseError* failure = std::get_if<ParseError>(&split)) return std::move(*failure);
+  const std::vector<Token>& tokens = std::get<TokenList>(split).tokens;
+  if (!tokens.empty() && tokens.front().kind == Token::Kind::Option) return argumentNamed(command, tokens.front().name);
+
+  std::string_view word = identifier;
+  if (word.starts_with(kPositionalPrefix)) {
+    std::optional<std::size_t> index = decimal<std::size_t>(word.substr(kPositionalPrefix.size()));
+    if (index) return positionalArgument(command, *index);
+  }
+  return argumentWithKey(command, word);
+}
+
+void takeShellFromEnvironment(const Environment& environment) {
+  auto variable = [&](std::string_view name) {
+    return environment.variable ? environment.variable(name) : std::nullopt;
+  };
+  if (std::optional<std::string> shell = variable("CLI_SHELL")) setRequestingShell(shellNamed(*shell));
+  setRequestingShellVersion(variable("CLI_SHELL_VERSION"));
+}
+
+// Calls a `custom` or `customAsync` function with the values "I K word...": the words, the index
+// I and the first K characters of the last word; none for any other shape.
+std::optional<std::vector<std::string>> callCustom(CustomCompletion function, std::span<const std::string> values) {
+  if (function == nullptr || values.size() < 2) return std::nullopt;
+  std::optional<int> index = decimal<int>(values[0]);
+  std::optional<std::size_t> count = decimal<std::size_t>(values[1]);
+  if (!index || !count) return std::nullopt;
+  std::vector<std::string> words(values.begin() + 2, values.end());
+  std::string_view prefix;
+  if (words.empty()) {
+    if (*count != 0) return std::nullopt;
+  } else {
+    // A count beyond the word's length takes the whole word.
+    prefix = std::string_view(words.back()).substr(0, text::prefixBytes(words.back(), *count));
+  }
+  return function(words, *index, prefix);
+}
+
+std::string joinedCandidates(std::vector<std::string> candidates) {
+  // The zsh script drops the last line of the answer, so a zsh caller gets one extra line to drop.
+  if (requestingShell() == Shell::Zsh) candidates.emplace_back(" ");
+  std::string text;
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += candidates[i];
+  }
+  return text;
+}
+
+} // namespace
+
+ParseOutcome answerCompletionCallback(std::span<const std::string> args, const ParseTree& tree,
+                                      const Environment& environment) {
+  const CommandPath rootPath = tree.rootPath();
+  auto invalid = [&] { return ParseOutcome{ParseError::invalidState(), rootPath}; };
+  if (args.empty() || args.front() != kCallbackMarker) return invalid();
+
+  auto terminator = std::find(args.begin() + 1, args.end(), "--");
+  if (terminator == args.end() || terminator + 1 == args.end()) return invalid();
+  CommandPath path = rootPath;
+  for (auto word = args.begin() + 1; word != terminator; ++word) {
+    const CommandSpec* child = childNamed(tree.children(path), *word);
+    if (child == nullptr) return invalid();
+    path.push_back(child);
+  }
+
+  std::variant<const ArgumentSpec*, ParseError> found = identifiedArgument(*path.back(), *(terminator + 1));
+  if (ParseError* failure = std::get_if<ParseError>(&found)) return {std::move(*failure), rootPath};
+  const ArgumentSpec* argument = std::get<const ArgumentSpec*>(found);
+  if (argument == nullptr) return invalid();
+  std::span<const std::string> values(terminator + 2, args.end());
+
+  takeShellFromEnvironment(environment);
+
+  std::optional<std::vector<std::string>> candidates;
+  const CompletionKind& completion = argument->completion;
+  switch (completion.kind) {
+  case CompletionKind::Kind::Custom:
+  // The function is an ordinary call; awaiting it as a task would change nothing observable.
+  case CompletionKind::Kind::CustomAsync:
+    candidates = callCustom(completion.custom, values);
+    break;
+  case CompletionKind::Kind::CustomDeprecated:
+    if (completion.deprecated != nullptr)
+      candidates = completion.deprecated(std::vector<std::string>(values.begin(), values.end()));
+    break;
+  default:
+    break;
+  }
+  if (!candidates) return invalid();
+  return {ParseError::completionScriptCustomResponse(joinedCandidates(std::move(*candidates))), rootPath};
+}
+
+} // namespace cli

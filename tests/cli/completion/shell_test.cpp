@@ -1,0 +1,118 @@
+// Shell names, choosing a shell by name or from SHELL, and the requesting shell.
+#include "cli/completion/shell.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cli {
+namespace {
+
+Environment fakeEnvironment(std::map<std::string, std::string> variables) {
+  return {[variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
+            auto found = variables.find(std::string(name));
+            if (found == variables.end()) return std::nullopt;
+            return found->second;
+          },
+          [] { return std::optional<long long>(); }};
+}
+
+TEST(ShellName, NamesEveryShellInFailureTextOrder) {
+  std::string names;
+  for (Shell shell : kAllShells) {
+    EXPECT_EQ(shellNamed(shellName(shell)), shell);
+    names += std::string(shellName(shell)) + " ";
+  }
+  EXPECT_EQ(names, "zsh bash fish ");
+  EXPECT_EQ(shellNamed("Zsh"), std::nullopt);
+  EXPECT_EQ(shellNamed("bash "), std::nullopt);
+  EXPECT_EQ(shellNamed(""), std::nullopt);
+}
+
+TEST(ChooseShell, TakesTheNamedShellOrDetectsItFromShellVariable) {
+  struct Case {
+    std::optional<std::string> name;
+    std::optional<std::string> shellVariable;
+    std::optional<Shell> expected; // none: unsupportedShell carrying `name`
+  };
+  const Case cases[] = {
+      {"bash", std::nullopt, Shell::Bash},
+      {"zsh", std::nullopt, Shell::Zsh},
+      {"fish", "/bin/zsh", Shell::Fish},
+      {"Bash", "/bin/bash", std::nullopt},
+      {"", "/bin/bash", std::nullopt},
+      {"/bin/zsh", std::nullopt, std::nullopt},
+      {std::nullopt, "/bin/zsh", Shell::Zsh},
+      {std::nullopt, "/usr/local/bin/fish/", Shell::Fish},
+      {std::nullopt, "//opt//bash//", Shell::Bash},
+      {std::nullopt, "zsh", Shell::Zsh},
+      {std::nullopt, "/bin/tcsh", std::nullopt},
+      {std::nullopt, "/usr/bin/Bash", std::nullopt},
+      {std::nullopt, "/opt/zsh/bin/sh", std::nullopt},
+      {std::nullopt, "/bin/zsh-5.9", std::nullopt},
+      {std::nullopt, "/", std::nullopt},
+      {std::nullopt, "//", std::nullopt},
+      {std::nullopt, "", std::nullopt},
+      {std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.value_or("(no name)") + " SHELL=" + c.shellVariable.value_or("(unset)"));
+    std::map<std::string, std::string> variables;
+    if (c.shellVariable) variables["SHELL"] = *c.shellVariable;
+    std::variant<Shell, ParseError> chosen = chooseShell(c.name, fakeEnvironment(variables));
+    if (c.expected) {
+      ASSERT_TRUE(std::holds_alternative<Shell>(chosen));
+      EXPECT_EQ(std::get<Shell>(chosen), *c.expected);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<ParseError>(chosen));
+      const auto* unsupported = std::get<ParseError>(chosen).as<parse_error::UnsupportedShell>();
+      ASSERT_NE(unsupported, nullptr);
+      // The detected text is never reported, only a name that was asked for.
+      EXPECT_EQ(unsupported->shell, c.name);
+    }
+  }
+}
+
+class RequestingShell : public testing::Test {
+protected:
+  void TearDown() override {
+    setRequestingShell(savedShell_);
+    setRequestingShellVersion(savedVersion_);
+  }
+
+private:
+  std::optional<Shell> savedShell_ = requestingShell();
+  std::optional<std::string> savedVersion_ = requestingShellVersion();
+};
+
+TEST_F(RequestingShell, KeepsTheShellAndItsVersionApart) {
+  setRequestingShell(Shell::Fish);
+  setRequestingShellVersion("3.6.0");
+  setRequestingShell(std::nullopt);
+  EXPECT_EQ(requestingShell(), std::nullopt);
+  EXPECT_EQ(requestingShellVersion(), "3.6.0");
+  setRequestingShell(Shell::Zsh);
+  setRequestingShellVersion(std::nullopt);
+  EXPECT_EQ(requestingShell(), Shell::Zsh);
+  EXPECT_EQ(requestingShellVersion(), std::nullopt);
+}
+
+TEST_F(RequestingShell, IsOneValueForEveryThread) {
+  setRequestingShell(Shell::Bash);
+  setRequestingShellVersion("5.2");
+  std::optional<Shell> seenShell;
+  std::optional<std::string> seenVersion;
+  std::thread reader([&] {
+    seenShell = requestingShell();
+    seenVersion = requestingShellVersion();
+  });
+  reader.join();
+  EXPECT_EQ(seenShell, Shell::Bash);
+  EXPECT_EQ(seenVersion, "5.2");
+}
+
+} // namespace
+} // namespace cli

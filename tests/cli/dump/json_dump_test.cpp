@@ -1,0 +1,353 @@
+// The JSON help dump: the documents of a helper-shaped tree, every optional key, the omission
+// rules, key order and texts that are not valid UTF-8.
+#include "cli/dump/json_dump.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "cli/model/parse_tree.hpp"
+#include "tests/support/golden.hpp"
+
+namespace cli {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testing_support::expectMatchesGolden;
+
+// The helper's own shape: a root with one subcommand that takes one required option.
+constexpr ArgumentSpec kReloadArguments[] = {
+    {.key = "serviceIdentifier", .kind = ArgumentKind::Option, .abstract = "The service identifier of the service."},
+};
+constexpr CommandSpec kReload = {
+    .typeName = "ReloadLaunchAgent",
+    .abstract = "Reload the launch agent",
+    .arguments = kReloadArguments,
+};
+constexpr const CommandSpec* kHelperChildren[] = {&kReload};
+constexpr CommandSpec kHelper = {
+    .typeName = "Helper",
+    .commandName = "helper",
+    .abstract = "Helper CLI for Corvallo",
+    .subcommands = kHelperChildren,
+};
+
+// A tree that uses every key the helper never emits.
+std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view) { return {}; }
+std::vector<std::string> noOldCandidates(const std::vector<std::string>&) { return {}; }
+
+constexpr std::string_view kModes[] = {"debug", "release"};
+constexpr ValueDescription kModeDescriptions[] = {{"release", "Optimised"}, {"debug", "With symbols"}};
+constexpr std::string_view kConfigExtensions[] = {"toml", "json"};
+constexpr NameRequest kVerboseNames[] = {NameRequest::customShort("v"), NameRequest::longName()};
+constexpr NameRequest kConfigNames[] = {NameRequest::customLong("config", true)};
+constexpr NameRequest kAssistNames[] = {NameRequest::customLong("assist")};
+
+constexpr ArgumentSpec kBuildArguments[] = {
+    {.key = "target",
+     .kind = ArgumentKind::Positional,
+     .valueName = "mode",
+     .abstract = "What to build.",
+     .discussion = "Debug builds keep symbols.",
+     .isOptional = true,
+     .defaultValue = "debug",
+     .allValues = kModes,
+     .allValueDescriptions = kModeDescriptions,
+     .completion = CompletionKind::list(kModes)},
+    {.key = "jobs",
+     .abstract = "Parallel jobs.",
+     .visibility = Visibility::Hidden,
+     .sectionTitle = "Tuning",
+     .isOptional = true,
+     .parsingStrategy = ParsingStrategy::ScanningForValue,
+     .defaultValue = "",
+     .completion = CompletionKind::shellCommand("nproc")},
+    {.key = "output",
+     .visibility = Visibility::Private,
+     .isOptional = true,
+     .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::UpToNextOption,
+     .completion = CompletionKind::directory()},
+    {.key = "name", .parsingStrategy = ParsingStrategy::Unconditional, .completion = CompletionKind::customCompletion(noCandidates)},
+    {.key = "later", .isOptional = true, .parsingStrategy = ParsingStrategy::AllRemainingInput, .completion = CompletionKind::customAsync(noCandidates)},
+    {.key = "legacy", .isOptional = true, .completion = CompletionKind::customDeprecated(noOldCandidates)},
+    {.key = "rest", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::AllUnrecognized},
+    {.key = "extra", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::PostTerminator},
+};
+constexpr std::string_view kBuildAliases[] = {"b"};
+constexpr CommandSpec kBuild = {
+    .typeName = "Build",
+    .abstract = "Build the kit",
+    .helpNames = kAssistNames,
+    .aliases = kBuildAliases,
+    .arguments = kBuildArguments,
+};
+constexpr CommandSpec kClean = {.typeName = "Clean", .abstract = "Remove built files", .shouldDisplay = false};
+constexpr const CommandSpec* kMaintenance[] = {&kClean};
+constexpr SubcommandGroup kKitGroups[] = {{.title = "Maintenance", .commands = kMaintenance}};
+constexpr const CommandSpec* kKitChildren[] = {&kBuild};
+constexpr ArgumentSpec kKitArguments[] = {
+    {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kVerboseNames, .isOptional = true},
+    {.key = "configuration",
+     .nameSpec = kConfigNames,
+     .abstract = "The configuration file.",
+     .sectionTitle = "Settings",
+     .isOptional = true,
+     .defaultValue = "kit.toml",
+     .completion = CompletionKind::file(kConfigExtensions)},
+};
+constexpr CommandSpec kKit = {
+    .typeName = "Kit",
+    .commandName = "kit",
+    .abstract = "A kit of tools",
+    .discussion = "Builds and cleans.\nTwo lines of discussion.",
+    .version = "1.2.3",
+    .subcommands = kKitChildren,
+    .groupedSubcommands = kKitGroups,
+    .defaultSubcommand = &kBuild,
+    .arguments = kKitArguments,
+};
+
+Json parsedDump(const CommandPath& path) {
+  std::string text = renderHelpDump(path);
+  EXPECT_TRUE(Json::accept(text)) << text;
+  return Json::parse(text, nullptr, false);
+}
+
+const Json kHelpFlag = Json::parse(R"({
+  "abstract": "Show help information.", "isOptional": true, "isRepeating": false, "kind": "flag",
+  "names": [{"kind": "short", "name": "h"}, {"kind": "long", "name": "help"}],
+  "parsingStrategy": "default", "preferredName": {"kind": "long", "name": "help"},
+  "shouldDisplay": true, "valueName": "help"})");
+
+const Json kServiceIdentifier = Json::parse(R"({
+  "abstract": "The service identifier of the service.", "isOptional": false, "isRepeating": false,
+  "kind": "option", "names": [{"kind": "long", "name": "service-identifier"}],
+  "parsingStrategy": "default", "preferredName": {"kind": "long", "name": "service-identifier"},
+  "shouldDisplay": true, "valueName": "service-identifier"})");
+
+const Json kHelpArguments = Json::parse(R"([
+  {"isOptional": true, "isRepeating": true, "kind": "positional", "parsingStrategy": "default",
+   "shouldDisplay": true, "valueName": "subcommands"},
+  {"isOptional": true, "isRepeating": false, "kind": "flag",
+   "names": [{"kind": "short", "name": "h"}, {"kind": "long", "name": "help"},
+             {"kind": "longWithSingleDash", "name": "help"}],
+   "parsingStrategy": "default", "preferredName": {"kind": "long", "name": "help"},
+   "shouldDisplay": false, "valueName": "help"}])");
+
+Json helpCommand(const std::vector<std::string>& superCommands) {
+  Json help = Json::object();
+  help["abstract"] = "Show subcommand help information.";
+  help["arguments"] = kHelpArguments;
+  help["commandName"] = "help";
+  help["shouldDisplay"] = true;
+  help["superCommands"] = superCommands;
+  return help;
+}
+
+TEST(HelpDump, DescribesTheRootWithItsSubcommandsAndHelp) {
+  Json reload = Json::object();
+  reload["abstract"] = "Reload the launch agent";
+  reload["arguments"] = Json::array({kServiceIdentifier, kHelpFlag});
+  reload["commandName"] = "reload-launch-agent";
+  reload["shouldDisplay"] = true;
+  reload["superCommands"] = {"helper"};
+
+  Json command = Json::object();
+  command["abstract"] = "Helper CLI for Corvallo";
+  command["arguments"] = Json::array({kHelpFlag});
+  command["commandName"] = "helper";
+  command["shouldDisplay"] = true;
+  command["subcommands"] = Json::array({reload, helpCommand({"helper"})});
+  Json expected = Json::object();
+  expected["command"] = command;
+  expected["serializationVersion"] = 0;
+
+  // Ordered comparison: equal structure and the same key order in every object.
+  EXPECT_EQ(parsedDump({&kHelper}), expected);
+  expectMatchesGolden(renderHelpDump({&kHelper}), "dump/helper.json");
+}
+
+TEST(HelpDump, DescribesASubcommandPathWithHelpBelowIt) {
+  Json command = Json::object();
+  command["abstract"] = "Reload the launch agent";
+  command["arguments"] = Json::array({kServiceIdentifier, kHelpFlag});
+  command["commandName"] = "reload-launch-agent";
+  command["shouldDisplay"] = true;
+  command["subcommands"] = Json::array({helpCommand({"helper", "reload-launch-agent"})});
+  command["superCommands"] = {"helper"};
+
+  EXPECT_EQ(parsedDump({&kHelper, &kReload}), (Json{{"command", command}, {"serializationVersion", 0}}));
+  expectMatchesGolden(renderHelpDump({&kHelper, &kReload}), "dump/helper_reload-launch-agent.json");
+}
+
+TEST(HelpDump, DescribesTheHelpCommandWithoutAHelpFlag) {
+  Json command = helpCommand({"helper"});
+  command.erase("superCommands");
+  command["subcommands"] = Json::array({helpCommand({"helper", "help"})});
+  command["superCommands"] = {"helper"};
+
+  EXPECT_EQ(parsedDump({&kHelper, &kHelpSubcommand}), (Json{{"command", command}, {"serializationVersion", 0}}));
+  expectMatchesGolden(renderHelpDump({&kHelper, &kHelpSubcommand}), "dump/helper_help.json");
+}
+
+TEST(HelpDump, WritesEveryOptionalKeyOfATreeThatUsesThem) {
+  expectMatchesGolden(renderHelpDump({&kKit}), "dump/kit.json");
+}
+
+// Walks every object of a document: keys ascend, and nothing is null or empty except the
+// payload of a completion kind that carries none.
+void expectKeysAscendAndNothingEmpty(const Json& value, const std::string& where, bool mayBeEmptyObject = false) {
+  if (value.is_null()) ADD_FAILURE() << "null at " << where;
+  if (value.is_string() && value.get<std::string>().empty()) ADD_FAILURE() << "empty text at " << where;
+  if (value.is_array()) {
+    if (value.empty()) ADD_FAILURE() << "empty array at " << where;
+    for (std::size_t i = 0; i < value.size(); ++i) expectKeysAscendAndNothingEmpty(value[i], where + "/" + std::to_string(i));
+  }
+  if (value.is_object()) {
+    if (value.empty() && !mayBeEmptyObject) ADD_FAILURE() << "empty object at " << where;
+    std::string previous;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (it != value.begin()) {
+        EXPECT_LT(previous, it.key()) << "at " << where;
+      }
+      previous = it.key();
+      bool isCompletionPayload = where.ends_with("/completionKind");
+      expectKeysAscendAndNothingEmpty(it.value(), where + "/" + it.key(), isCompletionPayload);
+    }
+  }
+}
+
+TEST(HelpDump, OrdersKeysAndLeavesOutEmptyValuesInEveryObject) {
+  const std::vector<CommandPath> paths = {
+      {&kHelper}, {&kHelper, &kReload}, {&kHelper, &kHelpSubcommand}, {&kKit}, {&kKit, &kBuild}, {&kKit, &kClean}};
+  for (const CommandPath& path : paths) {
+    SCOPED_TRACE(path.back()->typeName);
+    expectKeysAscendAndNothingEmpty(parsedDump(path), "");
+  }
+}
+
+TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
+  Json build = parsedDump({&kKit, &kBuild})["command"];
+  EXPECT_EQ(build["superCommands"], Json({"kit"}));
+  EXPECT_FALSE(build.contains("defaultSubcommand"));
+  Json target = build["arguments"][0];
+  EXPECT_EQ(target, Json::parse(R"({
+    "abstract": "What to build.",
+    "allValueDescriptions": {"debug": "With symbols", "release": "Optimised"},
+    "allValues": ["debug", "release"],
+    "completionKind": {"list": {"values": ["debug", "release"]}},
+    "defaultValue": "debug", "discussion": "Debug builds keep symbols.",
+    "isOptional": true, "isRepeating": false, "kind": "positional", "parsingStrategy": "default",
+    "shouldDisplay": true, "valueName": "mode"})"));
+  // An empty default value is left out like an absent one.
+  EXPECT_FALSE(build["arguments"][1].contains("defaultValue"));
+  EXPECT_EQ(build["arguments"][1]["sectionTitle"], "Tuning");
+}
+
+TEST(HelpDump, NamesTheDefaultSubcommand) {
+  Json kit = parsedDump({&kKit})["command"];
+  EXPECT_EQ(kit["defaultSubcommand"], "build");
+  EXPECT_EQ(kit["discussion"], "Builds and cleans.\nTwo lines of discussion.");
+  std::vector<std::string> subcommands;
+  for (const Json& subcommand : kit["subcommands"]) subcommands.push_back(subcommand["commandName"]);
+  EXPECT_EQ(subcommands, (std::vector<std::string>{"build", "clean", "help"}));
+  EXPECT_EQ(kit["subcommands"][1]["shouldDisplay"], false);
+}
+
+TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
+  static constexpr std::string_view kValues[] = {"a", "b"};
+  static constexpr std::string_view kNoExtensions[] = {"x"};
+  struct Case {
+    CompletionKind completion;
+    const char* expected; // empty: no completionKind key
+  };
+  const Case cases[] = {
+      {CompletionKind::none(), ""},
+      {CompletionKind::list(kValues), R"({"list":{"values":["a","b"]}})"},
+      {CompletionKind::file(), R"({"file":{"extensions":[]}})"},
+      {CompletionKind::file(kNoExtensions), R"({"file":{"extensions":["x"]}})"},
+      {CompletionKind::directory(), R"({"directory":{}})"},
+      {CompletionKind::shellCommand("ls -1"), R"({"shellCommand":{"command":"ls -1"}})"},
+      {CompletionKind::customCompletion(noCandidates), R"({"custom":{}})"},
+      {CompletionKind::customAsync(noCandidates), R"({"customAsync":{}})"},
+      {CompletionKind::customDeprecated(noOldCandidates), R"({"customDeprecated":{}})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    const ArgumentSpec argument{.key = "value", .completion = c.completion};
+    const CommandSpec command{.typeName = "Probe", .arguments = std::span(&argument, 1)};
+    Json option = parsedDump({&command})["command"]["arguments"][0];
+    if (*c.expected == '\0') {
+      EXPECT_FALSE(option.contains("completionKind"));
+    } else {
+      EXPECT_EQ(option["completionKind"].dump(), c.expected);
+    }
+  }
+}
+
+TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
+  static constexpr NameRequest kNames[] = {NameRequest::customShort("x"), NameRequest::customLong("ex"),
+                                           NameRequest::customLong("e", true)};
+  struct Case {
+    ArgumentKind kind;
+    ParsingStrategy strategy;
+    const char* kindText;
+    const char* strategyText;
+  };
+  const Case cases[] = {
+      {ArgumentKind::Option, ParsingStrategy::Default, "option", "default"},
+      {ArgumentKind::Option, ParsingStrategy::ScanningForValue, "option", "scanningForValue"},
+      {ArgumentKind::Option, ParsingStrategy::Unconditional, "option", "unconditional"},
+      {ArgumentKind::Option, ParsingStrategy::UpToNextOption, "option", "upToNextOption"},
+      {ArgumentKind::Flag, ParsingStrategy::Default, "flag", "default"},
+      {ArgumentKind::Positional, ParsingStrategy::AllRemainingInput, "positional", "allRemainingInput"},
+      {ArgumentKind::Positional, ParsingStrategy::PostTerminator, "positional", "postTerminator"},
+      {ArgumentKind::Positional, ParsingStrategy::AllUnrecognized, "positional", "allUnrecognized"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strategyText);
+    const ArgumentSpec argument{.key = "value", .kind = c.kind, .nameSpec = kNames, .parsingStrategy = c.strategy};
+    const CommandSpec command{.typeName = "Probe", .arguments = std::span(&argument, 1)};
+    Json described = parsedDump({&command})["command"]["arguments"][0];
+    EXPECT_EQ(described["kind"], c.kindText);
+    EXPECT_EQ(described["parsingStrategy"], c.strategyText);
+    if (c.kind == ArgumentKind::Positional) {
+      EXPECT_FALSE(described.contains("names"));
+      EXPECT_FALSE(described.contains("preferredName"));
+    } else {
+      EXPECT_EQ(described["names"].dump(),
+                R"([{"kind":"short","name":"x"},{"kind":"long","name":"ex"},{"kind":"longWithSingleDash","name":"e"}])");
+      EXPECT_EQ(described["preferredName"].dump(), R"({"kind":"long","name":"ex"})");
+    }
+  }
+}
+
+TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
+  static constexpr std::span<const NameRequest> kNoHelp{};
+  static constexpr ArgumentSpec kBare[] = {{.key = "thing", .kind = ArgumentKind::Positional, .defaultValue = ""}};
+  static constexpr CommandSpec kCommand = {.typeName = "Bare", .helpNames = kNoHelp, .arguments = kBare};
+  Json command = parsedDump({&kCommand})["command"];
+  std::vector<std::string> keys;
+  for (auto it = command.begin(); it != command.end(); ++it) keys.push_back(it.key());
+  EXPECT_EQ(keys, (std::vector<std::string>{"arguments", "commandName", "shouldDisplay", "subcommands"}));
+  EXPECT_EQ(command["arguments"].dump(),
+            R"([{"isOptional":false,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
+            R"("shouldDisplay":true,"valueName":"thing"}])");
+}
+
+TEST(HelpDump, ReplacesInvalidUtf8InsteadOfFailing) {
+  static constexpr ArgumentSpec kArguments[] = {{.key = "value", .abstract = "bad \xff byte"}};
+  static constexpr CommandSpec kCommand = {.typeName = "Odd", .abstract = "caf\xc3", .arguments = kArguments};
+  Json command = parsedDump({&kCommand})["command"];
+  EXPECT_EQ(command["abstract"], "caf\xef\xbf\xbd");
+  EXPECT_EQ(command["arguments"][0]["abstract"], "bad \xef\xbf\xbd byte");
+}
+
+TEST(HelpDump, IsEmptyForAnEmptyPath) { EXPECT_EQ(renderHelpDump({}), ""); }
+
+} // namespace
+} // namespace cli
