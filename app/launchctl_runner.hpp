@@ -1,0 +1,38 @@
+// Running the launchd control tool and turning how it ended into the run's error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/process_runner.hpp"
+#include "cli/exit/outcome.hpp"
+
+namespace app {
+
+// The path of the launchd control tool that the reload runs ("/bin/launchctl" in the product).
+std::string_view launchctlPath();
+
+// The message of a tool run that ended with a non-zero status.
+inline constexpr std::string_view kRestartFailedMessage =
+    "Failed to restart. Please make sure the launch agent is already loaded.";
+
+// Runs one tool with an environment of exactly `PATH=/usr/bin`.
+class LaunchctlRunner {
+public:
+  LaunchctlRunner(ProcessRunner& processes, std::string toolPath)
+      : processes_(processes), toolPath_(std::move(toolPath)) {}
+
+  // Runs the tool with `arguments`: nothing when it exits with status 0; a `CommandError` with
+  // the restart-failed message for any other end (a non-zero status, a signal); a `SystemError`
+  // with the errno when it could not be started.
+  std::optional<cli::Outcome> run(const std::vector<std::string>& arguments) const;
+
+private:
+  ProcessRunner& processes_;
+  std::string toolPath_;
+};
+
+} // namespace app

@@ -1,0 +1,134 @@
+// The product's process runner: posix_spawn and waitpid.
+#include "app/posix_process_runner.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace app {
+namespace {
+
+// posix_spawn takes `char* const[]` but never writes through it.
+std::vector<char*> nullTerminated(const std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  pointers.reserve(words.size() + 1);
+  for (const std::string& word : words)
+    pointers.push_back(const_cast<char*>(word.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+class FileActions {
+public:
+  FileActions() { status_ = posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() {
+    if (status_ == 0) posix_spawn_file_actions_destroy(&actions_);
+  }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+
+  // The child's standard output goes to /dev/null: what launchctl prints there is never shown,
+  // and no pipe can fill up or be kept open by a grandchild.
+  int discardStandardOutput() {
+    if (status_ != 0) return status_;
+    return posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+private:
+  posix_spawn_file_actions_t actions_{};
+  int status_ = 0;
+};
+
+class SpawnAttributes {
+public:
+  SpawnAttributes() { status_ = posix_spawnattr_init(&attributes_); }
+  ~SpawnAttributes() {
+    if (status_ == 0) posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  // A caller that ignores SIGPIPE or blocks signals must not pass that on: the tool would
+  // otherwise behave differently depending on who started the helper.
+  int resetSignals() {
+    if (status_ != 0) return status_;
+    sigset_t defaults;
+    sigfillset(&defaults);
+    sigdelset(&defaults, SIGKILL);
+    sigdelset(&defaults, SIGSTOP);
+    sigset_t noneBlocked;
+    sigemptyset(&noneBlocked);
+    if (int error = posix_spawnattr_setsigdefault(&attributes_, &defaults); error != 0) return error;
+    if (int error = posix_spawnattr_setsigmask(&attributes_, &noneBlocked); error != 0) return error;
+    return posix_spawnattr_setflags(&attributes_,
+                                    static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+  }
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+  posix_spawnattr_t attributes_{};
+  int status_ = 0;
+};
+
+// With SIGCHLD ignored (or SA_NOCLDWAIT), an inherited setting, the system reaps children by
+// itself and waitpid loses their status; the default action is restored for the wait.
+class ChildStatusKept {
+public:
+  ChildStatusKept() {
+    if (sigaction(SIGCHLD, nullptr, &previous_) != 0) return;
+    bool ignored = (previous_.sa_flags & SA_SIGINFO) == 0 && previous_.sa_handler == SIG_IGN;
+    if (!ignored && (previous_.sa_flags & SA_NOCLDWAIT) == 0) return;
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    changed_ = sigaction(SIGCHLD, &standard, nullptr) == 0;
+  }
+  ~ChildStatusKept() {
+    if (changed_) sigaction(SIGCHLD, &previous_, nullptr);
+  }
+  ChildStatusKept(const ChildStatusKept&) = delete;
+  ChildStatusKept& operator=(const ChildStatusKept&) = delete;
+
+private:
+  struct sigaction previous_ {};
+  bool changed_ = false;
+};
+
+} // namespace
+
+ProcessEnd PosixProcessRunner::run(const std::string& path, const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& environment) {
+  std::vector<std::string> words;
+  words.reserve(arguments.size() + 1);
+  words.push_back(path);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv = nullTerminated(words);
+  std::vector<char*> envp = nullTerminated(environment);
+
+  FileActions actions;
+  if (int error = actions.discardStandardOutput(); error != 0) return ProcessEnd::notLaunched(error);
+  SpawnAttributes attributes;
+  if (int error = attributes.resetSignals(); error != 0) return ProcessEnd::notLaunched(error);
+
+  ChildStatusKept keepStatus;
+  pid_t child = 0;
+  if (int error =
+          posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
+      error != 0) {
+    return ProcessEnd::notLaunched(error);
+  }
+
+  int status = 0;
+  while (waitpid(child, &status, 0) == -1) {
+    if (errno != EINTR) return ProcessEnd::waitFailed(errno);
+  }
+  if (WIFSIGNALED(status)) return ProcessEnd::signaled(WTERMSIG(status));
+  return ProcessEnd::exited(WEXITSTATUS(status));
+}
+
+} // namespace app

@@ -1,0 +1,21 @@
+// The product's process runner: posix_spawn, no shell, standard output sent to /dev/null.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/process_runner.hpp"
+
+namespace app {
+
+// Starts the executable directly with the given words and environment, standard input and
+// error inherited and standard output on /dev/null, so that neither a child writing without end
+// nor a background grandchild keeping that output open can hold up the wait. The child starts
+// with default signal dispositions and no blocked signal, whatever the helper inherited.
+class PosixProcessRunner final : public ProcessRunner {
+public:
+  ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment) override;
+};
+
+} // namespace app

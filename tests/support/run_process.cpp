@@ -1,0 +1,205 @@
+// Running a program in a test and collecting its status and output.
+#include "tests/support/run_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+extern char** environ;
+
+namespace testing_support {
+namespace {
+
+class Pipe {
+public:
+  Pipe() {
+    if (pipe(ends_.data()) != 0) {
+      ends_ = {-1, -1};
+      return;
+    }
+    // Only the child's copies (made by dup2) survive exec; these must not leak into it.
+    for (int fd : ends_)
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  ~Pipe() {
+    closeRead();
+    closeWrite();
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+
+  bool ok() const { return ends_[0] >= 0; }
+  int readEnd() const { return ends_[0]; }
+  int writeEnd() const { return ends_[1]; }
+  void closeRead() { closeEnd(0); }
+  void closeWrite() { closeEnd(1); }
+
+private:
+  void closeEnd(int which) {
+    if (ends_[which] >= 0) close(ends_[which]);
+    ends_[which] = -1;
+  }
+  std::array<int, 2> ends_{-1, -1};
+};
+
+std::vector<std::string> childEnvironment(const RunOptions& options) {
+  std::map<std::string, std::string> variables;
+  if (!options.clearEnvironment) {
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      std::string text(*entry);
+      std::size_t equals = text.find('=');
+      if (equals == std::string::npos) continue;
+      variables[text.substr(0, equals)] = text.substr(equals + 1);
+    }
+  }
+  for (const auto& [name, value] : options.environment) {
+    if (value) {
+      variables[name] = *value;
+    } else {
+      variables.erase(name);
+    }
+  }
+  std::vector<std::string> result;
+  for (const auto& [name, value] : variables)
+    result.push_back(name + "=" + value);
+  return result;
+}
+
+std::vector<char*> nullTerminated(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words)
+    pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Feeds standard input and drains both outputs together, so that no pipe fills up while the
+// other is waited on.
+void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, ProcessOutput& output) {
+  std::size_t written = 0;
+  if (text.empty()) input.closeWrite();
+  while (out.readEnd() >= 0 || err.readEnd() >= 0) {
+    std::vector<pollfd> watched;
+    if (input.writeEnd() >= 0) watched.push_back({input.writeEnd(), POLLOUT, 0});
+    if (out.readEnd() >= 0) watched.push_back({out.readEnd(), POLLIN, 0});
+    if (err.readEnd() >= 0) watched.push_back({err.readEnd(), POLLIN, 0});
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      ADD_FAILURE() << "poll: " << std::strerror(errno);
+      return;
+    }
+    for (const pollfd& entry : watched) {
+      if (entry.revents == 0) continue;
+      if (entry.fd == input.writeEnd()) {
+        ssize_t count = write(entry.fd, text.data() + written, text.size() - written);
+        if (count > 0) written += static_cast<std::size_t>(count);
+        if ((count < 0 && errno != EINTR && errno != EAGAIN) || written == text.size()) input.closeWrite();
+        continue;
+      }
+      Pipe& source = entry.fd == out.readEnd() ? out : err;
+      std::string& sink = entry.fd == out.readEnd() ? output.out : output.err;
+      char buffer[65536];
+      ssize_t count = read(entry.fd, buffer, sizeof buffer);
+      if (count > 0) {
+        sink.append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        source.closeRead();
+      }
+    }
+  }
+  input.closeWrite();
+}
+
+} // namespace
+
+ProcessOutput runProcess(const std::string& path, const std::vector<std::string>& arguments,
+                         const RunOptions& options) {
+  ProcessOutput output;
+  Pipe input;
+  Pipe out;
+  Pipe err;
+  if (!input.ok() || !out.ok() || !err.ok()) {
+    ADD_FAILURE() << "pipe: " << std::strerror(errno);
+    return output;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (options.input) {
+    posix_spawn_file_actions_adddup2(&actions, input.readEnd(), STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigfillset(&defaults);
+  sigdelset(&defaults, SIGKILL);
+  sigdelset(&defaults, SIGSTOP);
+  sigset_t noneBlocked;
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+
+  std::vector<std::string> words{path};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> variables = childEnvironment(options);
+  std::vector<char*> argv = nullTerminated(words);
+  std::vector<char*> envp = nullTerminated(variables);
+
+  pid_t child = 0;
+  int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  input.closeRead();
+  out.closeWrite();
+  err.closeWrite();
+  if (error != 0) {
+    ADD_FAILURE() << "could not start " << path << ": " << std::strerror(error);
+    return output;
+  }
+
+  // Partial writes let the loop go back to draining output while the child is not reading.
+  if (input.writeEnd() >= 0) fcntl(input.writeEnd(), F_SETFL, fcntl(input.writeEnd(), F_GETFL) | O_NONBLOCK);
+  // A child that stops reading its input must not kill the test with SIGPIPE.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction previous {};
+  sigaction(SIGPIPE, &ignore, &previous);
+  exchange(input, options.input.value_or(""), out, err, output);
+  sigaction(SIGPIPE, &previous, nullptr);
+
+  int status = 0;
+  while (waitpid(child, &status, 0) == -1) {
+    if (errno != EINTR) {
+      ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+      return output;
+    }
+  }
+  if (WIFSIGNALED(status)) {
+    output.signal = WTERMSIG(status);
+  } else {
+    output.status = WEXITSTATUS(status);
+  }
+  return output;
+}
+
+ProcessOutput runHelper(const std::vector<std::string>& arguments, const RunOptions& options) {
+  return runProcess(HELPER_BINARY_PATH, arguments, options);
+}
+
+} // namespace testing_support
