@@ -19,6 +19,8 @@ struct ExitMessage {
   std::string usage{};    // validation: the usage block
   std::string helpLine{}; // validation: the help line
   int status = 0;         // other: the carried status
+  // validation, other: the word that opens the error line ("Error: "); an empty label opens none.
+  std::string errorLabel = "Error";
 
   // 0 for help, 64 for validation, the carried status otherwise.
   int exitStatus() const;

@@ -1,0 +1,251 @@
+// Failure texts of parse outcomes, their help lines, suggestions and usage blocks.
+#include "cli/exit/error_text.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <type_traits>
+#include <variant>
+
+#include "cli/completion/shell.hpp"
+#include "cli/help/usage.hpp"
+#include "cli/help/wrap.hpp"
+#include "cli/model/naming.hpp"
+#include "cli/text/graphemes.hpp"
+
+namespace cli {
+namespace {
+
+constexpr std::size_t kSuggestionDistanceLimit = 4;
+
+std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+bool hasName(const ArgumentSpec& argument, const ArgumentName& name) {
+  std::vector<ArgumentName> names = argumentNames(argument);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+const ArgumentSpec* argumentNamed(std::span<const ArgumentSpec* const> arguments, const ArgumentName& name) {
+  for (const ArgumentSpec* argument : arguments)
+    if (hasName(*argument, name)) return argument;
+  return nullptr;
+}
+
+std::vector<const ArgumentSpec*> argumentsWithKey(std::span<const ArgumentSpec* const> arguments,
+                                                  std::string_view key) {
+  std::vector<const ArgumentSpec*> result;
+  for (const ArgumentSpec* argument : arguments)
+    if (argument->key == key) result.push_back(argument);
+  return result;
+}
+
+// "--name <value-name>" when the name belongs to a listed option, else the name alone.
+std::string nameWithValue(const ArgumentName& name, std::span<const ArgumentSpec* const> arguments) {
+  std::string text = spelledName(name);
+  if (const ArgumentSpec* argument = argumentNamed(arguments, name))
+    text += " <" + valueName(*argument) + ">";
+  return text;
+}
+
+// How the user wrote the argument an origin points at: the whole argument, or "-" and the letter
+// of a single-dash group.
+std::string writtenForm(const ArgumentOrigin& origin, const std::vector<std::string>& argv) {
+  if (origin.indices.empty()) return {};
+  const TokenIndex& index = origin.indices.front();
+  if (index.input >= argv.size()) return {};
+  const std::string& argument = argv[index.input];
+  if (index.isWhole()) return argument;
+  std::vector<std::string_view> letters = text::graphemes(std::string_view(argument).substr(1));
+  if (*index.letter >= letters.size()) return argument;
+  return "-" + std::string(letters[*index.letter]);
+}
+
+std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& error) {
+  if (error.values.size() == 1) return "Unexpected argument " + quoted(error.values.front().second);
+  std::string joined;
+  for (const auto& [origin, value] : error.values) {
+    if (!joined.empty()) joined += "', '";
+    joined += value;
+  }
+  return std::to_string(error.values.size()) + " unexpected arguments: '" + joined + "'";
+}
+
+std::string noValueMessage(const parse_error::NoValue& error, std::span<const ArgumentSpec* const> arguments) {
+  std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
+  // An argument outside the list (hidden or private) is still named, by its key.
+  if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
+  if (carriers.size() == 1) return "Missing expected argument " + quoted(argumentSynopsis(*carriers.front(), true));
+  std::string joined;
+  for (const ArgumentSpec* argument : carriers) {
+    if (!joined.empty()) joined += "', '";
+    joined += argumentSynopsis(*argument, true);
+  }
+  return "Missing one of: '" + joined + "'";
+}
+
+std::string unknownOptionMessage(const parse_error::UnknownOption& error,
+                                 std::span<const ArgumentSpec* const> arguments) {
+  std::string message = "Unknown option " + quoted(spelledName(error.name));
+  if (std::optional<ArgumentName> suggestion = suggestedName(error.name, arguments))
+    message += ". Did you mean " + quoted(spelledName(*suggestion)) + "?";
+  return message;
+}
+
+std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
+                                   std::span<const ArgumentSpec* const> arguments) {
+  std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
+  std::string placeholder = "<" + (carriers.empty() ? hyphenated(error.key) : valueName(*carriers.front())) + ">";
+  std::string target = error.name ? spelledName(*error.name) + " " + placeholder : placeholder;
+  std::string message = "The value " + quoted(error.value) + " is invalid for " + quoted(target);
+  if (error.error && !error.error->empty()) message += ": " + *error.error;
+  return message;
+}
+
+} // namespace
+
+std::vector<const ArgumentSpec*> argumentList(const CommandPath& path) {
+  std::vector<const ArgumentSpec*> result;
+  if (path.empty()) return result;
+  for (const ArgumentSpec& argument : path.back()->arguments)
+    if (argument.visibility == Visibility::Default) result.push_back(&argument);
+  return result;
+}
+
+std::optional<std::string> parseErrorMessage(const ParseError& error,
+                                             std::span<const ArgumentSpec* const> arguments) {
+  namespace pe = parse_error;
+  return std::visit(
+      [&](const auto& kind) -> std::optional<std::string> {
+        using Kind = std::decay_t<decltype(kind)>;
+        if constexpr (std::is_same_v<Kind, pe::UnknownOption>) {
+          return unknownOptionMessage(kind, arguments);
+        } else if constexpr (std::is_same_v<Kind, pe::MissingValueForOption>) {
+          return "Missing value for " + quoted(nameWithValue(kind.name, arguments));
+        } else if constexpr (std::is_same_v<Kind, pe::MissingValueOrUnknownCompositeOption>) {
+          return "Missing value for " + quoted(nameWithValue(kind.letter, arguments)) + " or unknown option " +
+                 quoted(spelledName(kind.whole));
+        } else if constexpr (std::is_same_v<Kind, pe::UnexpectedExtraValues>) {
+          if (kind.values.empty()) return std::nullopt;
+          return unexpectedValuesMessage(kind);
+        } else if constexpr (std::is_same_v<Kind, pe::NoValue>) {
+          return noValueMessage(kind, arguments);
+        } else if constexpr (std::is_same_v<Kind, pe::UnexpectedValueForOption>) {
+          return "The option " + quoted(spelledName(kind.name)) + " does not take any value, but " +
+                 quoted(kind.value) + " was specified.";
+        } else if constexpr (std::is_same_v<Kind, pe::InvalidOption>) {
+          return "Invalid option: " + kind.text;
+        } else if constexpr (std::is_same_v<Kind, pe::NonAlphanumericShortOption>) {
+          return "Invalid option: -" + kind.character + " (a short option name must be a letter or a digit)";
+        } else if constexpr (std::is_same_v<Kind, pe::DuplicateExclusiveValues>) {
+          return quoted(writtenForm(kind.duplicate, kind.arguments)) + " cannot be used together with " +
+                 quoted(writtenForm(kind.previous, kind.arguments));
+        } else if constexpr (std::is_same_v<Kind, pe::UnableToParseValue>) {
+          return unparsableValueMessage(kind, arguments);
+        } else if constexpr (std::is_same_v<Kind, pe::ValidationRejected>) {
+          return kind.message;
+        } else if constexpr (std::is_same_v<Kind, pe::NoArguments>) {
+          if (!kind.inner) return std::nullopt;
+          return parseErrorMessage(*kind.inner, arguments);
+        } else if constexpr (std::is_same_v<Kind, pe::UnsupportedShell>) {
+          return unsupportedShellMessage(kind.shell);
+        } else if constexpr (std::is_same_v<Kind, pe::InvalidState>) {
+          return "Internal error. Invalid state while parsing command-line arguments.";
+        } else if constexpr (std::is_same_v<Kind, pe::MissingSubcommand>) {
+          return "Missing expected subcommand";
+        } else if constexpr (std::is_same_v<Kind, pe::NotImplemented>) {
+          return "This command is not implemented";
+        } else {
+          // The built-in requests: help, completion scripts and answers, the dump and the version.
+          return std::nullopt;
+        }
+      },
+      error.kind);
+}
+
+std::optional<std::string> parseErrorHelpLine(const ParseError& error,
+                                              std::span<const ArgumentSpec* const> arguments) {
+  if (const auto* missing = error.as<parse_error::MissingValueForOption>()) {
+    const ArgumentSpec* argument = argumentNamed(arguments, missing->name);
+    if (argument == nullptr) return std::nullopt;
+    return spelledName(missing->name) + " <" + valueName(*argument) + ">  " + std::string(argument->abstract);
+  }
+  if (const auto* noValue = error.as<parse_error::NoValue>()) {
+    std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, noValue->key);
+    if (carriers.empty()) return std::nullopt;
+    const ArgumentSpec& argument = *carriers.front();
+    std::vector<ArgumentName> names = argumentNames(argument);
+    std::string line = names.empty() ? std::string() : spelledName(names.front()) + " ";
+    return line + "<" + valueName(argument) + ">  " + std::string(argument.abstract);
+  }
+  if (const auto* wrapped = error.as<parse_error::NoArguments>(); wrapped != nullptr && wrapped->inner)
+    return parseErrorHelpLine(*wrapped->inner, arguments);
+  return std::nullopt;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::string_view> from = text::graphemes(a);
+  std::vector<std::string_view> to = text::graphemes(b);
+  // One row of the distance table at a time: previous[j] is the distance from the first i-1
+  // clusters of `from` to the first j clusters of `to`.
+  std::vector<std::size_t> previous(to.size() + 1);
+  std::iota(previous.begin(), previous.end(), std::size_t{0});
+  std::vector<std::size_t> current(to.size() + 1);
+  for (std::size_t i = 1; i <= from.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= to.size(); ++j) {
+      std::size_t substitution = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+    }
+    std::swap(previous, current);
+  }
+  return previous[to.size()];
+}
+
+std::optional<ArgumentName> suggestedName(const ArgumentName& unknown,
+                                          std::span<const ArgumentSpec* const> arguments) {
+  if (unknown.isShort()) return std::nullopt;
+  std::string written = spelledName(unknown);
+  std::optional<ArgumentName> best;
+  std::size_t bestDistance = kSuggestionDistanceLimit;
+  for (const ArgumentSpec* argument : arguments) {
+    for (const ArgumentName& candidate : argumentNames(*argument)) {
+      if (candidate.isShort()) continue;
+      std::size_t distance = editDistance(written, spelledName(candidate));
+      if (distance < bestDistance) {
+        best = candidate;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
+}
+
+std::string usageBlock(const CommandPath& path) {
+  std::string block;
+  if (path.empty()) return block;
+  std::string usage = usageString(path, Visibility::Default);
+  if (!usage.empty()) block = "Usage: " + hangingIndent(usage, 7);
+  std::vector<ArgumentName> helpNames = effectiveHelpNames(path, Visibility::Default);
+  if (std::optional<ArgumentName> help = preferredName(helpNames)) {
+    if (!block.empty()) block += '\n';
+    std::string commands;
+    for (const CommandSpec* command : path) {
+      if (!commands.empty()) commands += ' ';
+      commands += commandName(*command);
+    }
+    block += "  See '" + commands + " " + spelledName(*help) + "' for more information.";
+  }
+  return block;
+}
+
+std::string unsupportedShellMessage(const std::optional<std::string>& shell) {
+  std::string message = shell ? "Can't generate completion scripts for " + quoted(*shell) + "."
+                              : std::string("Can't autodetect a supported shell.");
+  message += "\nPlease use --generate-completion-script=<shell> with one of:\n   ";
+  for (Shell each : kAllShells) {
+    message += ' ';
+    message += shellName(each);
+  }
+  return message;
+}
+
+} // namespace cli

@@ -1,0 +1,197 @@
+// The exit routine: every outcome classified into a help, validation or other message, rendered,
+// written once to its stream and turned into the process's status.
+#include "cli/exit/exit.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <variant>
+
+#include "cli/completion/completion_script.hpp"
+#include "cli/completion/shell.hpp"
+#include "cli/dump/describe.hpp"
+#include "cli/dump/json_dump.hpp"
+#include "cli/exit/error_text.hpp"
+#include "cli/help/help_screen.hpp"
+#include "cli/help/terminal_width.hpp"
+#include "cli/help/wrap.hpp"
+
+namespace cli {
+namespace {
+
+constexpr int kValidationStatus = 64;
+constexpr int kRunErrorStatus = 1;
+constexpr std::size_t kDefinitionRuleWidth = 70;
+
+ExitMessage helpMessage(std::string text) { return {ExitMessage::Kind::Help, std::move(text), {}, {}, 0, {}}; }
+
+ExitMessage otherMessage(std::string text, int status, std::string_view label) {
+  return {ExitMessage::Kind::Other, std::move(text), {}, {}, status, std::string(label)};
+}
+
+ExitMessage validationMessage(std::string message, const CommandPath& path, std::string helpLine,
+                              std::string_view label) {
+  return {ExitMessage::Kind::Validation, std::move(message), usageBlock(path), std::move(helpLine), 0,
+          std::string(label)};
+}
+
+std::string versionText(const CommandPath& path) {
+  for (auto it = path.rbegin(); it != path.rend(); ++it)
+    if (!(*it)->version.empty()) return std::string((*it)->version);
+  return "Unspecified version";
+}
+
+std::string completionScriptText(Shell shell, const ParseTree& tree) {
+  setRequestingShell(shell);
+  return completionScript(shell, describeTopCommand(tree.rootPath()));
+}
+
+ExitMessage parseOutcomeMessage(const ParseError& error, const CommandPath& path, const ParseTree& tree,
+                                const Environment& environment) {
+  namespace pe = parse_error;
+  std::string_view label = tree.root().errorLabel;
+  if (const auto* help = error.as<pe::HelpRequested>())
+    return helpMessage(helpScreenText(path, help->level, terminalWidth(environment)));
+  if (const auto* request = error.as<pe::CompletionScriptRequested>()) {
+    std::variant<Shell, ParseError> chosen = chooseShell(request->shell, environment);
+    if (const Shell* shell = std::get_if<Shell>(&chosen)) return helpMessage(completionScriptText(*shell, tree));
+    return parseOutcomeMessage(std::get<ParseError>(chosen), tree.rootPath(), tree, environment);
+  }
+  if (const auto* response = error.as<pe::CompletionScriptCustomResponse>()) return helpMessage(response->text);
+  if (error.is<pe::DumpHelpRequested>()) return helpMessage(renderHelpDump(path));
+  if (error.is<pe::VersionRequested>()) return helpMessage(versionText(path));
+  std::vector<const ArgumentSpec*> arguments = argumentList(path);
+  return validationMessage(parseErrorMessage(error, arguments).value_or(""), path,
+                           parseErrorHelpLine(error, arguments).value_or(""), label);
+}
+
+CommandPath pathOfNamed(const CommandSpec* command, const ParseTree& tree) {
+  if (command == nullptr) return tree.rootPath();
+  return tree.pathTo(*command).value_or(tree.rootPath());
+}
+
+ExitMessage earlyExitMessage(const EarlyExit& stop, const ParseTree& tree, const Environment& environment) {
+  switch (stop.kind) {
+  case EarlyExit::Kind::HelpRequest:
+    return helpMessage(
+        helpScreenText(pathOfNamed(stop.command, tree), Visibility::Default, terminalWidth(environment)));
+  case EarlyExit::Kind::DumpRequest:
+    return helpMessage(renderHelpDump(pathOfNamed(stop.command, tree)));
+  case EarlyExit::Kind::Message:
+    break;
+  }
+  return helpMessage(stop.message);
+}
+
+std::string systemErrorText(int code) { return std::generic_category().message(code); }
+
+// Two blank lines, a rule, the message wrapped to the rule's width, a rule and two blank lines;
+// the newline that writing adds ends the last of them.
+std::string definitionErrorReport(const DefinitionError& error) {
+  std::string rule(kDefinitionRuleWidth, '-');
+  return "\n\n" + rule + "\n" + wrapText(error.message, kDefinitionRuleWidth, 0) + "\n" + rule + "\n\n";
+}
+
+ExitMessage definitionErrorMessage(const DefinitionError& error) {
+  return otherMessage(definitionErrorReport(error), kRunErrorStatus, "");
+}
+
+void writeAll(int descriptor, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(descriptor, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return; // a closed or broken stream is not reported and does not change the status
+    }
+    if (written == 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+[[noreturn]] void writeAndExit(const ExitMessage& message) {
+  std::string text = renderExitMessage(message);
+  if (!text.empty()) {
+    text += '\n';
+    // Every child has ended by now; a reader that went away must not kill the process or change
+    // its status, so the write just fails with EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    writeAll(message.toStandardOutput() ? STDOUT_FILENO : STDERR_FILENO, text);
+  }
+  std::exit(message.exitStatus());
+}
+
+} // namespace
+
+int ExitMessage::exitStatus() const {
+  switch (kind) {
+  case Kind::Help:
+    return 0;
+  case Kind::Validation:
+    return kValidationStatus;
+  case Kind::Other:
+    break;
+  }
+  return status;
+}
+
+ExitMessage makeExitMessage(const Outcome& outcome, const ParseTree& tree, const Environment& environment) {
+  std::string_view label = tree.root().errorLabel;
+  return std::visit(
+      [&](const auto& raised) -> ExitMessage {
+        using Raised = std::decay_t<decltype(raised)>;
+        if constexpr (std::is_same_v<Raised, ParseOutcome>) {
+          return parseOutcomeMessage(raised.error, raised.path.empty() ? tree.rootPath() : raised.path, tree,
+                                     environment);
+        } else if constexpr (std::is_same_v<Raised, ParseError>) {
+          return parseOutcomeMessage(raised, tree.rootPath(), tree, environment);
+        } else if constexpr (std::is_same_v<Raised, EarlyExit>) {
+          return earlyExitMessage(raised, tree, environment);
+        } else if constexpr (std::is_same_v<Raised, ValidationError>) {
+          return validationMessage(raised.message, tree.rootPath(), "", label);
+        } else if constexpr (std::is_same_v<Raised, ExitRequest>) {
+          return otherMessage("", raised.status, label);
+        } else if constexpr (std::is_same_v<Raised, CommandError>) {
+          if (raised.errorDescription) return otherMessage(*raised.errorDescription, kRunErrorStatus, label);
+          return otherMessage(raised.description.empty() ? "Unknown error" : raised.description, kRunErrorStatus,
+                              label);
+        } else if constexpr (std::is_same_v<Raised, SystemError>) {
+          return otherMessage(systemErrorText(raised.code), kRunErrorStatus, label);
+        } else {
+          static_assert(std::is_same_v<Raised, DefinitionError>);
+          return definitionErrorMessage(raised);
+        }
+      },
+      outcome);
+}
+
+std::string renderExitMessage(const ExitMessage& message) {
+  std::string opening = message.errorLabel.empty() ? std::string() : message.errorLabel + ": ";
+  switch (message.kind) {
+  case ExitMessage::Kind::Help:
+    return message.text;
+  case ExitMessage::Kind::Validation: {
+    std::string text;
+    if (!message.text.empty()) text += opening + message.text + "\n";
+    if (!message.helpLine.empty()) text += "Help:  " + message.helpLine + "\n";
+    return text + message.usage;
+  }
+  case ExitMessage::Kind::Other:
+    break;
+  }
+  if (message.text.empty()) return {};
+  return opening + message.text;
+}
+
+void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree) {
+  if (!outcome) std::exit(0);
+  writeAndExit(makeExitMessage(*outcome, tree, Environment::process()));
+}
+
+void exitWithDefinitionError(const DefinitionError& error) { writeAndExit(definitionErrorMessage(error)); }
+
+} // namespace cli
