@@ -24,7 +24,13 @@ struct TokenIndex {
   static TokenIndex whole(std::size_t input) { return {input, std::nullopt}; }
   static TokenIndex letterOf(std::size_t input, std::size_t letter) { return {input, letter}; }
   bool isWhole() const { return !letter.has_value(); }
-  friend auto operator<=>(const TokenIndex&, const TokenIndex&) = default;
+  // Spelled out: a defaulted one needs `std::optional`'s <=>, which older libc++ lacks.
+  friend std::strong_ordering operator<=>(const TokenIndex& a, const TokenIndex& b) {
+    if (std::strong_ordering byInput = a.input <=> b.input; byInput != 0) return byInput;
+    if (a.letter.has_value() != b.letter.has_value())
+      return a.letter.has_value() ? std::strong_ordering::greater : std::strong_ordering::less;
+    return a.letter.value_or(0) <=> b.letter.value_or(0);
+  }
   friend bool operator==(const TokenIndex&, const TokenIndex&) = default;
 };
 

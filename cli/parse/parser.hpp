@@ -15,6 +15,9 @@ using CompletionCallback = std::function<ParseOutcome(std::span<const std::strin
 
 // Parses `args` (the process arguments without the program path) against `tree`.
 // A first argument "---completion" goes to `callback` (`invalidState` without one).
+// Gives the selected command's instance; a help name gives an instance of the `help` command that
+// carries the path and level asked for. Failures, the dump, version and completion-script requests
+// are outcomes with the path in force: `{"--bogus"}` gives `unknownOption` with the root alone.
 ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
                   const CompletionCallback& callback = nullptr);
 

@@ -35,4 +35,13 @@ struct TokenList {
 // `tokenize({"-ab"})` gives `-ab` (whole), then `-a` (letter 0) and `-b` (letter 1).
 std::variant<TokenList, ParseError> tokenize(std::span<const std::string> args);
 
+// Takes the tokens of `indices` out of `list`, keeping the order of the others: a whole index
+// takes every token of that argument; a letter index takes that letter and the whole token of its
+// group, while the group's other letters stay. Removing letter 0 of "-ab" leaves the letter `-b`.
+void removeTokens(TokenList& list, std::vector<TokenIndex> indices);
+
+// How `token` was written: the argument's text for a whole token; for a letter token, the letter
+// with a dash: the letter `b` of "-abc" gives "-b".
+std::string writtenForm(const TokenList& list, const Token& token);
+
 } // namespace cli

@@ -1,0 +1,141 @@
+// One-line summaries of parse results, so that tables of cases can state the whole expected
+// result: the selected path with its values, the help request, or the failure with its data.
+#pragma once
+
+#include <map>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "cli/model/naming.hpp"
+#include "cli/model/parse_tree.hpp"
+#include "cli/parse/parse_error.hpp"
+
+namespace parse_test {
+
+// "#2" for a whole argument, "#2.1" for a letter of a group.
+inline std::string indexText(const cli::TokenIndex& index) {
+  std::string text = "#" + std::to_string(index.input);
+  if (index.letter) text += "." + std::to_string(*index.letter);
+  return text;
+}
+
+inline std::string originText(const cli::ArgumentOrigin& origin) {
+  if (origin.isDefault) return "(default)";
+  std::string text;
+  for (const cli::TokenIndex& index : origin.indices) text += indexText(index);
+  return text;
+}
+
+inline std::string valueText(const cli::ArgumentValue& value) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, bool>) {
+          return v ? "true" : "false";
+        } else if constexpr (std::is_same_v<V, int>) {
+          return std::to_string(v);
+        } else if constexpr (std::is_same_v<V, std::string>) {
+          return "'" + v + "'";
+        } else {
+          std::string text = "[";
+          for (const std::string& item : v) text += (text.size() > 1 ? ",'" : "'") + item + "'";
+          return text + "]";
+        }
+      },
+      value);
+}
+
+// " key=value" for every entry, with "(default)" after a value that came from the default, or
+// without such values when `withDefaults` is false.
+inline std::string valuesText(const cli::ValueTable& values, bool withDefaults = true) {
+  std::string text;
+  for (const cli::ValueTable::Entry& entry : values.entries) {
+    if (entry.origin.isDefault && !withDefaults) continue;
+    text += " " + entry.key + "=" + valueText(entry.value);
+    if (entry.origin.isDefault) text += "(default)";
+  }
+  return text;
+}
+
+inline std::string errorText(const cli::ParseError& error) {
+  namespace pe = cli::parse_error;
+  using cli::spelledName;
+  return std::visit(
+      [](const auto& e) -> std::string {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<E, pe::HelpRequested>) {
+          return e.level == cli::Visibility::Default ? "helpRequested" : "helpRequested hidden";
+        } else if constexpr (std::is_same_v<E, pe::CompletionScriptRequested>) {
+          return "completionScriptRequested " + e.shell.value_or("(none)");
+        } else if constexpr (std::is_same_v<E, pe::CompletionScriptCustomResponse>) {
+          return "completionScriptCustomResponse " + e.text;
+        } else if constexpr (std::is_same_v<E, pe::UnsupportedShell>) {
+          return "unsupportedShell " + e.shell.value_or("(none)");
+        } else if constexpr (std::is_same_v<E, pe::UnknownOption>) {
+          return "unknownOption " + spelledName(e.name) + indexText(e.index);
+        } else if constexpr (std::is_same_v<E, pe::InvalidOption>) {
+          return "invalidOption " + e.text;
+        } else if constexpr (std::is_same_v<E, pe::NonAlphanumericShortOption>) {
+          return "nonAlphanumericShortOption " + e.character;
+        } else if constexpr (std::is_same_v<E, pe::MissingValueForOption>) {
+          return "missingValueForOption " + spelledName(e.name) + originText(e.origin);
+        } else if constexpr (std::is_same_v<E, pe::MissingValueOrUnknownCompositeOption>) {
+          return "missingValueOrUnknownCompositeOption " + spelledName(e.letter) + " in " + spelledName(e.whole) +
+                 originText(e.origin);
+        } else if constexpr (std::is_same_v<E, pe::UnexpectedValueForOption>) {
+          return "unexpectedValueForOption " + spelledName(e.name) + "='" + e.value + "'" + indexText(e.index);
+        } else if constexpr (std::is_same_v<E, pe::UnexpectedExtraValues>) {
+          std::string text = "unexpectedExtraValues";
+          for (const auto& [origin, value] : e.values) text += " '" + value + "'" + originText(origin);
+          return text;
+        } else if constexpr (std::is_same_v<E, pe::DuplicateExclusiveValues>) {
+          return "duplicateExclusiveValues";
+        } else if constexpr (std::is_same_v<E, pe::NoValue>) {
+          return "noValue " + e.key;
+        } else if constexpr (std::is_same_v<E, pe::UnableToParseValue>) {
+          return "unableToParseValue " + e.key + (e.name ? " " + spelledName(*e.name) : std::string()) + " '" +
+                 e.value + "'" + originText(e.origin) + ": " + e.error.value_or("(none)");
+        } else if constexpr (std::is_same_v<E, pe::ValidationRejected>) {
+          return "validationRejected " + e.message;
+        } else if constexpr (std::is_same_v<E, pe::NoArguments>) {
+          return "noArguments(" + (e.inner ? errorText(*e.inner) : std::string()) + ")";
+        } else if constexpr (std::is_same_v<E, pe::VersionRequested>) {
+          return "versionRequested";
+        } else if constexpr (std::is_same_v<E, pe::DumpHelpRequested>) {
+          return "dumpHelpRequested";
+        } else if constexpr (std::is_same_v<E, pe::NotImplemented>) {
+          return "notImplemented";
+        } else if constexpr (std::is_same_v<E, pe::InvalidState>) {
+          return "invalidState";
+        } else {
+          return "missingSubcommand";
+        }
+      },
+      error.kind);
+}
+
+// An instance: its path and values ("tool sub name='a'"). A help request: "help: <path>" or
+// "hidden help: <path>", flagged when the instance is not the help command below the root.
+// An outcome: the failure and its data, then " @ " and the path in force.
+inline std::string summary(const cli::ParseResult& result, bool withDefaults = true) {
+  if (const auto* outcome = std::get_if<cli::ParseOutcome>(&result))
+    return errorText(outcome->error) + " @ " + cli::toolPath(outcome->path);
+  const auto& instance = std::get<cli::CommandInstance>(result);
+  if (!instance.helpRequest) return cli::toolPath(instance.path) + valuesText(instance.values, withDefaults);
+  std::string text = instance.helpRequest->level == cli::Visibility::Default ? "help: " : "hidden help: ";
+  text += cli::toolPath(instance.helpRequest->path);
+  if (instance.path.size() != 2 || instance.path.back() != &cli::kHelpSubcommand)
+    text += " (selected " + cli::toolPath(instance.path) + ")";
+  return text;
+}
+
+// The parse tree of `root`, built once per root.
+inline const cli::ParseTree& treeOf(const cli::CommandSpec& root) {
+  static std::map<const cli::CommandSpec*, cli::ParseTree> trees;
+  auto found = trees.find(&root);
+  if (found == trees.end()) found = trees.emplace(&root, std::get<cli::ParseTree>(cli::ParseTree::build(root))).first;
+  return found->second;
+}
+
+} // namespace parse_test

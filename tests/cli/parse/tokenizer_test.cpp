@@ -1,0 +1,117 @@
+// Tests of splitting the argument vector into tokens and of taking tokens out of the list.
+#include "cli/parse/tokenizer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/model/naming.hpp"
+#include "parse_summary.hpp"
+
+namespace {
+
+using parse_test::indexText;
+
+// "v:text#0" for a value, "t#0" for the terminator, "o:-a#0.1" for an option, with "=text"
+// after the name when a value is attached.
+std::string tokenText(const cli::Token& token) {
+  switch (token.kind) {
+  case cli::Token::Kind::Value:
+    return "v:" + token.value + indexText(token.index);
+  case cli::Token::Kind::Terminator:
+    return "t" + indexText(token.index);
+  case cli::Token::Kind::Option:
+    break;
+  }
+  std::string text = "o:" + cli::spelledName(token.name);
+  if (token.attachedValue) text += "=" + *token.attachedValue;
+  return text + indexText(token.index);
+}
+
+std::string tokensText(const std::vector<cli::Token>& tokens) {
+  std::string text;
+  for (const cli::Token& token : tokens) text += (text.empty() ? "" : " ") + tokenText(token);
+  return text;
+}
+
+std::string tokenized(const std::vector<std::string>& args) {
+  auto result = cli::tokenize(args);
+  if (const auto* failure = std::get_if<cli::ParseError>(&result)) return parse_test::errorText(*failure);
+  const auto& list = std::get<cli::TokenList>(result);
+  EXPECT_EQ(list.arguments, args);
+  return tokensText(list.tokens);
+}
+
+struct TokenizeCase {
+  std::vector<std::string> args;
+  std::string tokens;
+};
+
+TEST(Tokenize, SplitsEveryShapeOfArgument) {
+  const TokenizeCase cases[] = {
+      {{}, ""},
+      {{"a", "", "-"}, "v:a#0 v:#1 v:-#2"},
+      {{"-a"}, "o:-a#0"},
+      {{"-abc"}, "o:-abc#0 o:-a#0.0 o:-b#0.1 o:-c#0.2"},
+      {{"-a-b"}, "o:-a-b#0 o:-a#0.0 o:--#0.1 o:-b#0.2"},
+      {{"-help", "x"}, "o:-help#0 o:-h#0.0 o:-e#0.1 o:-l#0.2 o:-p#0.3 v:x#1"},
+      // A single dash keeps an empty attached value; two dashes drop it.
+      {{"-a=1", "-a=", "-ab=c=d"}, "o:-a=1#0 o:-a=#1 o:-ab=c=d#2"},
+      {{"--x=1", "--x=", "--x=a=b", "--x"}, "o:--x=1#0 o:--x#1 o:--x=a=b#2 o:--x#3"},
+      {{"--=v", "--="}, "o:--=v#0 o:--#1"},
+      {{"--", "--x", "-a", "--", "---"}, "t#0 v:--x#1 v:-a#2 v:--#3 v:---#4"},
+      {{"x", "--", "-"}, "v:x#0 t#1 v:-#2"},
+      // A letter is a grapheme cluster: "e" with a combining acute accent is one letter.
+      {{"-e\u0301"}, "o:-e\u0301#0"},
+      {{"-e\u0301x"}, "o:-e\u0301x#0 o:-e\u0301#0.0 o:-x#0.1"},
+      {{"-e\u0301=1"}, "o:-e\u0301=1#0"},
+      // A byte that is not valid UTF-8 is one letter.
+      {{"-\xff"}, "o:-\xff#0"},
+      {{"-\xff\xfe"}, "o:-\xff\xfe#0 o:-\xff#0.0 o:-\xfe#0.1"},
+      {{"--\xff"}, "o:--\xff#0"},
+  };
+  for (const TokenizeCase& c : cases) EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
+}
+
+TEST(Tokenize, RejectsTooManyDashesAndEmptySingleDashNames) {
+  const TokenizeCase cases[] = {
+      {{"---"}, "invalidOption ---"},
+      {{"----"}, "invalidOption ----"},
+      {{"---x"}, "invalidOption ---x"},
+      {{"-=x"}, "invalidOption -=x"},
+      {{"-="}, "invalidOption -="},
+      {{"a", "--help", "---x", "--"}, "invalidOption ---x"},
+  };
+  for (const TokenizeCase& c : cases) EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
+}
+
+struct RemovalCase {
+  std::vector<cli::TokenIndex> removed;
+  std::string left;
+};
+
+TEST(RemoveTokens, WholeTakesTheArgumentAndLetterTakesItsGroup) {
+  using cli::TokenIndex;
+  const RemovalCase cases[] = {
+      {{TokenIndex::whole(0)}, "v:x#1 o:-d#2"},
+      {{TokenIndex::letterOf(0, 1)}, "o:-a#0.0 o:-c#0.2 v:x#1 o:-d#2"},
+      {{TokenIndex::letterOf(0, 2), TokenIndex::letterOf(0, 0)}, "o:-b#0.1 v:x#1 o:-d#2"},
+      {{TokenIndex::whole(1), TokenIndex::whole(2)}, "o:-abc#0 o:-a#0.0 o:-b#0.1 o:-c#0.2"},
+      {{TokenIndex::whole(7)}, "o:-abc#0 o:-a#0.0 o:-b#0.1 o:-c#0.2 v:x#1 o:-d#2"},
+  };
+  for (const RemovalCase& c : cases) {
+    auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"-abc", "x", "-d"}));
+    cli::removeTokens(list, c.removed);
+    EXPECT_EQ(tokensText(list.tokens), c.left);
+  }
+}
+
+TEST(WrittenForm, IsTheArgumentOrTheLoneLetter) {
+  auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"-abc", "--x=1", "--", "y"}));
+  std::vector<std::string> forms;
+  for (const cli::Token& token : list.tokens) forms.push_back(cli::writtenForm(list, token));
+  EXPECT_EQ(forms, (std::vector<std::string>{"-abc", "-a", "-b", "-c", "--x=1", "--", "y"}));
+}
+
+} // namespace
