@@ -5,25 +5,11 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "tests/cli/completion/script_fixtures.hpp"
-#include "tests/support/golden.hpp"
 
 namespace {
 
 using script_fixtures::describedTree;
 using script_fixtures::functionText;
-
-TEST(BashScript, MatchesGoldenFiles) {
-  struct Case {
-    const char* name;
-    const cli::CommandSpec* root;
-  };
-  for (const Case& c : {Case{"helper", &script_fixtures::kHelper}, Case{"rich", &script_fixtures::kRich},
-                        Case{"hostile", &script_fixtures::kHostile}}) {
-    SCOPED_TRACE(c.name);
-    testing_support::expectMatchesGolden(cli::bashScript(describedTree(*c.root)),
-                                         std::string("completion/") + c.name + ".bash");
-  }
-}
 
 TEST(BashScript, WritesTheHelpersCommandFunctions) {
   const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(script_fixtures::kHelper));

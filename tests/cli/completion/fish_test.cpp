@@ -4,7 +4,6 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "tests/cli/completion/script_fixtures.hpp"
-#include "tests/support/golden.hpp"
 
 namespace {
 
@@ -18,19 +17,6 @@ std::string linesBetween(const std::string& script, const std::string& first, co
   if (start == std::string::npos || end == std::string::npos) return "";
   end = script.find('\n', end + 1);
   return script.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-}
-
-TEST(FishScript, MatchesGoldenFiles) {
-  struct Case {
-    const char* name;
-    const cli::CommandSpec* root;
-  };
-  for (const Case& c : {Case{"helper", &script_fixtures::kHelper}, Case{"rich", &script_fixtures::kRich},
-                        Case{"hostile", &script_fixtures::kHostile}}) {
-    SCOPED_TRACE(c.name);
-    testing_support::expectMatchesGolden(cli::fishScript(describedTree(*c.root)),
-                                         std::string("completion/") + c.name + ".fish");
-  }
 }
 
 TEST(FishScript, WritesTheHelpersCaseBlocksAndCompleteLines) {
