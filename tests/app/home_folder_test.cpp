@@ -1,4 +1,5 @@
 #include "app/home_folder.hpp"
+#include "tests/support/fake_environment.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -11,16 +12,6 @@
 
 namespace {
 
-cli::Environment environmentWith(std::map<std::string, std::string> variables) {
-  return {
-      [variables](std::string_view name) -> std::optional<std::string> {
-        auto found = variables.find(std::string(name));
-        if (found == variables.end()) return std::nullopt;
-        return found->second;
-      },
-      []() -> std::optional<long long> { return std::nullopt; },
-  };
-}
 
 TEST(HomeFolder, TakesAnAbsoluteHomeElseThePasswordDatabase) {
   const passwd* entry = getpwuid(getuid());
@@ -42,7 +33,7 @@ TEST(HomeFolder, TakesAnAbsoluteHomeElseThePasswordDatabase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(app::homeFolder(environmentWith(c.variables)), c.expected);
+    EXPECT_EQ(app::homeFolder(testing_support::fakeEnvironment(c.variables)), c.expected);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/completion/shell.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace cli {
 namespace {
@@ -52,14 +53,6 @@ constexpr const CommandSpec* kToolChildren[] = {&kRun};
 constexpr ArgumentSpec kToolArguments[] = {{.key = "top", .completion = CompletionKind::customCompletion(echo)}};
 constexpr CommandSpec kTool = {.typeName = "Tool", .subcommands = kToolChildren, .arguments = kToolArguments};
 
-Environment fakeEnvironment(std::map<std::string, std::string> variables) {
-  return {[variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
-            auto found = variables.find(std::string(name));
-            if (found == variables.end()) return std::nullopt;
-            return found->second;
-          },
-          [] { return std::optional<long long>(); }};
-}
 
 class CompletionCallback : public testing::Test {
 protected:
@@ -73,7 +66,7 @@ protected:
   }
 
   ParseOutcome answer(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {}) {
-    ParseOutcome outcome = answerCompletionCallback(args, tree_, fakeEnvironment(std::move(variables)));
+    ParseOutcome outcome = answerCompletionCallback(args, tree_, testing_support::fakeEnvironment(std::move(variables)));
     EXPECT_EQ(outcome.path, CommandPath{&kTool});
     return outcome;
   }

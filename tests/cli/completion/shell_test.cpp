@@ -1,5 +1,6 @@
 // Shell names, choosing a shell by name or from SHELL, and the requesting shell.
 #include "cli/completion/shell.hpp"
+#include "tests/support/fake_environment.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@
 namespace cli {
 namespace {
 
-Environment fakeEnvironment(std::map<std::string, std::string> variables) {
-  return {[variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
-            auto found = variables.find(std::string(name));
-            if (found == variables.end()) return std::nullopt;
-            return found->second;
-          },
-          [] { return std::optional<long long>(); }};
-}
 
 TEST(ShellName, NamesEveryShellInFailureTextOrder) {
   std::string names;
@@ -62,7 +55,7 @@ TEST(ChooseShell, TakesTheNamedShellOrDetectsItFromShellVariable) {
     SCOPED_TRACE(c.name.value_or("(no name)") + " SHELL=" + c.shellVariable.value_or("(unset)"));
     std::map<std::string, std::string> variables;
     if (c.shellVariable) variables["SHELL"] = *c.shellVariable;
-    std::variant<Shell, ParseError> chosen = chooseShell(c.name, fakeEnvironment(variables));
+    std::variant<Shell, ParseError> chosen = chooseShell(c.name, testing_support::fakeEnvironment(variables));
     if (c.expected) {
       ASSERT_TRUE(std::holds_alternative<Shell>(chosen));
       EXPECT_EQ(std::get<Shell>(chosen), *c.expected);

@@ -159,7 +159,7 @@ TEST_F(ExitOutcome, CommandLinesOfTheHelperShapedTree) {
     std::string line;
     for (const std::string& arg : row.args) line += " [" + arg + "]";
     SCOPED_TRACE("helper" + line);
-    Finished finished = exit_fixture::runCommandLine(row.args, exit_fixture::fakeEnvironment(row.environment));
+    Finished finished = exit_fixture::runCommandLine(row.args, testing_support::fakeEnvironment(row.environment));
     EXPECT_EQ(finished.status, row.status);
     expectStream(finished.out, row.out);
     expectStream(finished.err, row.err);
@@ -184,7 +184,7 @@ TEST_F(ExitOutcome, ScriptRequestsAnswerForTheWholeTreeAndSetTheRequestingShell)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
     cli::setRequestingShell(std::nullopt);
-    Finished finished = exit_fixture::runCommandLine(row.args, exit_fixture::fakeEnvironment(row.environment));
+    Finished finished = exit_fixture::runCommandLine(row.args, testing_support::fakeEnvironment(row.environment));
     EXPECT_EQ(finished.status, 0);
     EXPECT_EQ(finished.out, cli::completionScript(row.shell, top) + "\n");
     EXPECT_EQ(finished.err, "");
@@ -206,7 +206,7 @@ TEST_F(ExitOutcome, DumpsDescribeThePathInForce) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
-    Finished finished = exit_fixture::runCommandLine(row.args, exit_fixture::fakeEnvironment());
+    Finished finished = exit_fixture::runCommandLine(row.args, testing_support::fakeEnvironment());
     EXPECT_EQ(finished.status, 0);
     EXPECT_EQ(finished.out, cli::renderHelpDump(row.path) + "\n");
     EXPECT_EQ(finished.err, "");
@@ -263,7 +263,7 @@ TEST_F(ExitOutcome, WhatARunRaises) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Finished finished = exit_fixture::finish(row.outcome, exit_fixture::helperTree(), exit_fixture::fakeEnvironment());
+    Finished finished = exit_fixture::finish(row.outcome, exit_fixture::helperTree(), testing_support::fakeEnvironment());
     EXPECT_EQ(finished.status, row.status);
     expectStream(finished.out, row.out);
     expectStream(finished.err, row.err);
@@ -271,7 +271,7 @@ TEST_F(ExitOutcome, WhatARunRaises) {
 }
 
 TEST_F(ExitOutcome, NoOutcomeEndsQuietlyWithSuccess) {
-  Finished finished = exit_fixture::finish(std::nullopt, exit_fixture::helperTree(), exit_fixture::fakeEnvironment());
+  Finished finished = exit_fixture::finish(std::nullopt, exit_fixture::helperTree(), testing_support::fakeEnvironment());
   EXPECT_EQ(finished.status, 0);
   EXPECT_EQ(finished.out, "");
   EXPECT_EQ(finished.err, "");
@@ -302,7 +302,7 @@ TEST(MakeExitMessage, VersionIsTheLastNonEmptyOneAlongThePath) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     Finished finished = exit_fixture::finish(cli::ParseOutcome{cli::ParseError::versionRequested(), row.path},
-                                             *row.tree, exit_fixture::fakeEnvironment());
+                                             *row.tree, testing_support::fakeEnvironment());
     EXPECT_EQ(finished.status, 0);
     EXPECT_EQ(finished.out, row.text + "\n");
   }
@@ -311,11 +311,11 @@ TEST(MakeExitMessage, VersionIsTheLastNonEmptyOneAlongThePath) {
 TEST(MakeExitMessage, ErrorLinesOpenWithTheRootsLabel) {
   const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(kTool));
   Finished failure = exit_fixture::finish(cli::ParseOutcome{cli::ParseError::invalidOption("---"), {&kTool}}, tree,
-                                          exit_fixture::fakeEnvironment());
+                                          testing_support::fakeEnvironment());
   EXPECT_EQ(failure.err, "Fehler: Invalid option: ---\n"
                          "Usage: tool <subcommand>\n"
                          "  See 'tool --help' for more information.\n");
-  Finished runError = exit_fixture::finish(cli::SystemError{EACCES}, tree, exit_fixture::fakeEnvironment());
+  Finished runError = exit_fixture::finish(cli::SystemError{EACCES}, tree, testing_support::fakeEnvironment());
   EXPECT_EQ(runError.err, "Fehler: Permission denied\n");
 }
 

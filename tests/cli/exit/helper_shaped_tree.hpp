@@ -15,6 +15,7 @@
 #include "cli/model/parse_tree.hpp"
 #include "cli/model/values.hpp"
 #include "cli/parse/parser.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace exit_fixture {
 
@@ -53,15 +54,6 @@ inline const cli::ParseTree& helperTree() {
   return tree;
 }
 
-// An environment with the given variables, on no terminal.
-inline cli::Environment fakeEnvironment(std::map<std::string, std::string> variables = {}) {
-  return {[variables](std::string_view name) -> std::optional<std::string> {
-            auto found = variables.find(std::string(name));
-            if (found == variables.end()) return std::nullopt;
-            return found->second;
-          },
-          [] { return std::optional<long long>(); }};
-}
 
 // What a run of the fixture raises: the help it was asked for, the root's own help, or nothing
 // (a reload that succeeded).

@@ -28,6 +28,8 @@ TEST(WrapText, BreaksChunksByTheirRules) {
       {"Reload the launch agent", 40, 26, pad + "Reload the\n" + pad + "launch agent"},
       {"abcdef gh ij", 3, 0, "abcdef\ngh\nij"},                    // a long word runs to the next space
       {"abcdef", 3, 1, " abcdef"},                                 // and without one stays whole
+      {"abcdef\ngh ij", 3, 1, " abcdef\n gh\n ij"},              // a line feed ends a long word too
+      {"abcdef\r\n", 3, 0, "abcdef\n"},
       {"aaaa bb\ncc", 5, 0, "aaaa\nbb\ncc"},
       {"ab\ncd\nef gh", 6, 0, "ab\ncd\nef gh"},                    // every line feed in the chunk
       {"a\n\nb", 80, 2, "  a\n\n  b"},                             // empty lines stay empty
