@@ -60,15 +60,17 @@ std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars
       at = *lastSpace + 1;
       continue;
     }
-    // A word longer than the line stays whole, up to the next space.
-    auto space = std::find(chars.begin() + static_cast<std::ptrdiff_t>(chunkEnd), chars.end(), " ");
-    if (space == chars.end()) {
+    // A word longer than the line stays whole, up to the next space or line feed; running on
+    // past a line feed would put the next line, unindented, into this one.
+    auto end = std::find_if(chars.begin() + static_cast<std::ptrdiff_t>(chunkEnd), chars.end(),
+                            [](std::string_view c) { return c == " " || isLineFeed(c); });
+    if (end == chars.end()) {
       lines.push_back({at, count});
       return lines;
     }
-    const auto spaceAt = static_cast<std::size_t>(space - chars.begin());
-    lines.push_back({at, spaceAt});
-    at = spaceAt + 1;
+    const auto endAt = static_cast<std::size_t>(end - chars.begin());
+    lines.push_back({at, endAt});
+    at = endAt + 1;
   }
 }
 
