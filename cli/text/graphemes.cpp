@@ -44,6 +44,14 @@ template <typename F> void forEachCluster(std::string_view text, F onCluster) {
   if (start < text.size()) onCluster(start, text.size());
 }
 
+// ASCII without CR is one cluster per byte and needs none of utf8proc's tables; names and most
+// help texts are such text.
+bool isPlainAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80 || c == '\r') return false;
+  return true;
+}
+
 // Code points with the Other_Uppercase property, which the general category Lu does not cover.
 bool isOtherUppercase(utf8proc_int32_t cp) {
   return (cp >= 0x2160 && cp <= 0x216F) || (cp >= 0x24B6 && cp <= 0x24CF) ||
@@ -52,14 +60,20 @@ bool isOtherUppercase(utf8proc_int32_t cp) {
 }
 
 // `text` with every code point passed through `map`; ASCII and invalid bytes take a fast path.
-std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t)) {
+std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t), char (*asciiMap)(char)) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
   while (at < text.size()) {
+    auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      out.push_back(asciiMap(text[at]));
+      ++at;
+      continue;
+    }
     Step step = decode(text, at);
-    if (step.codepoint < 0x80) {
-      out.push_back(step.codepoint < 0 ? text[at] : static_cast<char>(map(step.codepoint)));
+    if (step.codepoint < 0) {
+      out.push_back(text[at]);
     } else {
       utf8proc_uint8_t buffer[4];
       auto n = utf8proc_encode_char(map(step.codepoint), buffer);
@@ -74,6 +88,11 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
 
 std::vector<std::string_view> graphemes(std::string_view text) {
   std::vector<std::string_view> clusters;
+  if (isPlainAscii(text)) {
+    clusters.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) clusters.push_back(text.substr(i, 1));
+    return clusters;
+  }
   forEachCluster(text, [&](std::size_t begin, std::size_t end) {
     clusters.push_back(text.substr(begin, end - begin));
     return true;
@@ -82,22 +101,18 @@ std::vector<std::string_view> graphemes(std::string_view text) {
 }
 
 std::size_t graphemeCount(std::string_view text) {
+  if (isPlainAscii(text)) return text.size();
   std::size_t count = 0;
-  for (unsigned char c : text) {
-    if (c >= 0x80 || c == '\r') {
-      count = 0;
-      forEachCluster(text, [&](std::size_t, std::size_t) {
-        ++count;
-        return true;
-      });
-      return count;
-    }
-  }
-  return text.size(); // ASCII without CR: one cluster per byte
+  forEachCluster(text, [&](std::size_t, std::size_t) {
+    ++count;
+    return true;
+  });
+  return count;
 }
 
 std::size_t prefixBytes(std::string_view text, std::size_t count) {
   if (count == 0) return 0;
+  if (isPlainAscii(text)) return count < text.size() ? count : text.size();
   std::size_t seen = 0;
   std::size_t bytes = text.size();
   forEachCluster(text, [&](std::size_t, std::size_t end) {
@@ -112,6 +127,7 @@ std::size_t prefixBytes(std::string_view text, std::size_t count) {
 
 bool isUppercase(std::string_view character) {
   if (character.empty()) return false;
+  if (static_cast<unsigned char>(character[0]) < 0x80) return character[0] >= 'A' && character[0] <= 'Z';
   Step step = decode(character, 0);
   if (step.codepoint < 0) return false;
   return utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LU || isOtherUppercase(step.codepoint);
@@ -119,12 +135,17 @@ bool isUppercase(std::string_view character) {
 
 bool isLowercase(std::string_view character) {
   if (character.empty()) return false;
+  if (static_cast<unsigned char>(character[0]) < 0x80) return character[0] >= 'a' && character[0] <= 'z';
   Step step = decode(character, 0);
   return step.codepoint >= 0 && utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LL;
 }
 
-std::string lowercased(std::string_view text) { return caseMapped(text, utf8proc_tolower); }
+std::string lowercased(std::string_view text) {
+  return caseMapped(text, utf8proc_tolower, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+}
 
-std::string uppercased(std::string_view text) { return caseMapped(text, utf8proc_toupper); }
+std::string uppercased(std::string_view text) {
+  return caseMapped(text, utf8proc_toupper, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+}
 
 } // namespace cli::text
