@@ -6,7 +6,7 @@ set -euo pipefail
 debian_packages=(
   cmake ninja-build g++ clang clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   libgtest-dev libgmock-dev googletest nlohmann-json3-dev libutf8proc-dev libbenchmark-dev
-  bash zsh fish valgrind hyperfine man-db python3
+  bash zsh fish valgrind hyperfine man-db python3 lld
 )
 brew_packages=(cmake ninja googletest nlohmann-json utf8proc google-benchmark zsh fish hyperfine)
 

@@ -1,0 +1,42 @@
+// Micro-benchmarks of parsing: building the parse tree, splitting the argument vector into
+// tokens, and the whole parse of the common command lines.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/command_tree.hpp"
+#include "bench/request_fixture.hpp"
+#include "cli/parse/parser.hpp"
+#include "cli/parse/tokenizer.hpp"
+
+namespace {
+
+void buildParseTree(benchmark::State& state) {
+  for (auto _ : state) {
+    auto built = cli::ParseTree::build(app::kHelper);
+    benchmark::DoNotOptimize(built);
+  }
+}
+BENCHMARK(buildParseTree)->Name("ParseTree/build");
+
+const bool kRegistered = [] {
+  for (const bench::CommandLine& line : bench::commonCommandLines()) {
+    const std::vector<std::string>* args = &line.args;
+    benchmark::RegisterBenchmark(("Tokenize/" + std::string(line.name)).c_str(), [args](benchmark::State& state) {
+      for (auto _ : state) {
+        auto tokens = cli::tokenize(*args);
+        benchmark::DoNotOptimize(tokens);
+      }
+    });
+    benchmark::RegisterBenchmark(("Parse/" + std::string(line.name)).c_str(), [args](benchmark::State& state) {
+      const cli::ParseTree& tree = bench::helperTree();
+      for (auto _ : state) {
+        cli::ParseResult parsed = cli::parse(*args, tree);
+        benchmark::DoNotOptimize(parsed);
+      }
+    });
+  }
+  return true;
+}();
+
+} // namespace

@@ -1,0 +1,69 @@
+// The fixture of the micro-benchmarks.
+#include "bench/request_fixture.hpp"
+
+#include <cstdlib>
+#include <optional>
+#include <variant>
+
+#include "app/command_tree.hpp"
+#include "app/run.hpp"
+#include "cli/parse/parser.hpp"
+
+namespace bench {
+
+const cli::ParseTree& helperTree() {
+  static const cli::ParseTree tree = [] {
+    auto built = cli::ParseTree::build(app::kHelper);
+    if (!std::holds_alternative<cli::ParseTree>(built)) std::abort();
+    return std::get<cli::ParseTree>(std::move(built));
+  }();
+  return tree;
+}
+
+const cli::Environment& pinnedEnvironment() {
+  static const cli::Environment environment{
+      [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
+      []() -> std::optional<long long> { return std::nullopt; },
+  };
+  return environment;
+}
+
+const std::vector<CommandLine>& commonCommandLines() {
+  static const std::vector<CommandLine> lines = {
+      {"alone", {}},
+      {"help-flag", {"--help"}},
+      {"reload", {"reload-launch-agent", "--service-identifier", "com.example.agent"}},
+      {"reload-attached", {"reload-launch-agent", "--service-identifier=com.example.agent"}},
+      {"reload-help", {"reload-launch-agent", "-h"}},
+      {"help-command", {"help", "reload-launch-agent"}},
+      {"missing-option", {"reload-launch-agent"}},
+      {"dump", {"--experimental-dump-help"}},
+      {"completion-script", {"--generate-completion-script", "bash"}},
+  };
+  return lines;
+}
+
+const std::vector<CommandLine>& errorCommandLines() {
+  static const std::vector<CommandLine> lines = {
+      {"missing-option", {"reload-launch-agent"}},
+      {"missing-value", {"reload-launch-agent", "--service-identifier"}},
+      {"unknown-option", {"reload-launch-agent", "--service-identifier", "x", "--bogus"}},
+      {"did-you-mean", {"reload-launch-agent", "--service-identifier", "x", "--service-identifer", "y"}},
+      {"extra-values", {"reload-launch-agent", "--service-identifier", "x", "a", "b"}},
+      {"unknown-subcommand", {"relaod-launch-agent"}},
+      {"unsupported-shell", {"--generate-completion-script", "foo"}},
+  };
+  return lines;
+}
+
+cli::Outcome outcomeOf(const std::vector<std::string>& args) {
+  cli::ParseResult parsed = cli::parse(args, helperTree());
+  if (auto* outcome = std::get_if<cli::ParseOutcome>(&parsed)) return std::move(*outcome);
+  const auto& instance = std::get<cli::CommandInstance>(parsed);
+  if (!instance.helpRequest && instance.path.back() == &app::kReloadLaunchAgent) std::abort();
+  std::optional<cli::Outcome> raised = app::run(instance);
+  if (!raised) std::abort();
+  return std::move(*raised);
+}
+
+} // namespace bench

@@ -1,0 +1,37 @@
+// What the micro-benchmarks start from: the helper's parse tree, an environment that pins the
+// width to 80 columns, the common command lines, and the outcome a command line ends in.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/exit/outcome.hpp"
+#include "cli/model/environment.hpp"
+#include "cli/model/parse_tree.hpp"
+
+namespace bench {
+
+// The helper's parse tree, built once.
+const cli::ParseTree& helperTree();
+
+// No variable is set and there is no terminal, so help is rendered at 80 columns and no shell is
+// detected.
+const cli::Environment& pinnedEnvironment();
+
+struct CommandLine {
+  std::string_view name;
+  std::vector<std::string> args; // without the program path
+};
+
+// The command lines a user or a completion script typically gives, valid and invalid.
+const std::vector<CommandLine>& commonCommandLines();
+
+// The command lines whose outcome is an error on standard error, one per failure text.
+const std::vector<CommandLine>& errorCommandLines();
+
+// The outcome that `args` end in when parsed and, for a help request, run: what the exit routine
+// gets. Aborts for a command line that would reload an agent.
+cli::Outcome outcomeOf(const std::vector<std::string>& args);
+
+} // namespace bench

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Whole-process benchmark: the release `helper` against floor programs of ours, side by side in
+# one run. A floor program is a static C program that writes the same bytes as the helper with
+# one write(2) and ends with the same status; the reload's floor does the same two posix_spawn
+# runs of the launchctl stand-in. Per request it prints the median wall-time ratio to the floor
+# (hyperfine, the two programs alternating round by round), the instructions that callgrind
+# counts, the peak resident set and the minor page faults of both, all in a fixed `env -i`
+# environment.
+#
+#   bench/run.sh            build the `bench` preset, then measure and print the table
+#   bench/run.sh --micro    run the Google Benchmark micro-benchmarks instead (extra flags pass on)
+#
+# BENCH_ROUNDS (default 10) rounds of BENCH_RUNS (default 30) runs per program and request;
+# BENCH_PROBE_RUNS (default 50) runs for the resident set and the page faults.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$root/build/bench
+
+scripts/setup.sh >&2
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+
+if [ "${1:-}" = --micro ]; then
+  shift
+  exec "$build/bench/helper_benchmarks" "$@"
+fi
+
+rounds=${BENCH_ROUNDS:-10}
+runs=${BENCH_RUNS:-30}
+probe_runs=${BENCH_PROBE_RUNS:-50}
+helper=$build/app/helper
+stand_in=$build/bench/launchctl-stand-in
+probe=$build/bench/rusage-probe
+work=$build/whole-process
+home=$work/home
+rm -rf "$work"
+mkdir -p "$home/Library/LaunchAgents"
+
+cc=$(command -v gcc || command -v cc)
+static=()
+[ "$(uname -s)" = Linux ] && static=(-static)
+hyperfine=$(command -v hyperfine)
+valgrind=$(command -v valgrind || true)
+
+# Every measured process sees exactly this environment.
+fixed() { env -i HOME="$home" "$@"; }
+
+# name|arguments (split on spaces)
+scenarios=(
+  "help|--help"
+  "error|reload-launch-agent"
+  "dump|--experimental-dump-help"
+  "bash|--generate-completion-script bash"
+  "zsh|--generate-completion-script zsh"
+  "fish|--generate-completion-script fish"
+  "reload|reload-launch-agent --service-identifier com.example.agent"
+)
+
+# The floor of an output request: the helper's bytes, stream and status, built into floor_write.c.
+build_write_floor() {
+  local name=$1
+  shift
+  local status=0
+  fixed "$helper" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  local fd bytes
+  if [ -s "$work/$name.out" ] && [ ! -s "$work/$name.err" ]; then
+    fd=1 bytes=$work/$name.out
+  elif [ -s "$work/$name.err" ] && [ ! -s "$work/$name.out" ]; then
+    fd=2 bytes=$work/$name.err
+  else
+    echo "bench: '$name' must write to exactly one stream" >&2
+    exit 1
+  fi
+  {
+    echo 'static const char floor_payload[] = {'
+    od -An -v -tx1 "$bytes" | sed -E 's/ ([0-9a-f]{2})/0x\1,/g'
+    echo '};'
+  } >"$work/$name.h"
+  "$cc" -O2 "${static[@]}" -DFLOOR_PAYLOAD="\"$work/$name.h\"" -DFLOOR_FD=$fd -DFLOOR_STATUS=$status \
+    "$root/bench/floor_write.c" -o "$work/floor-$name"
+  local floor_status=0
+  fixed "$work/floor-$name" "$@" >"$work/$name.floor.out" 2>"$work/$name.floor.err" || floor_status=$?
+  if [ $floor_status -ne $status ] || ! cmp -s "$work/$name.out" "$work/$name.floor.out" ||
+    ! cmp -s "$work/$name.err" "$work/$name.floor.err"; then
+    echo "bench: the floor of '$name' does not write what the helper writes" >&2
+    exit 1
+  fi
+}
+
+build_reload_floor() {
+  "$cc" -O2 "${static[@]}" -DFLOOR_TOOL="\"$stand_in\"" "$root/bench/floor_reload.c" -o "$work/floor-reload"
+  local program
+  for program in "$helper" "$work/floor-reload"; do
+    if ! fixed "$program" "$@" >/dev/null 2>&1; then
+      echo "bench: '$program $*' did not reload through $stand_in (configure with the bench preset)" >&2
+      exit 1
+    fi
+  done
+}
+
+# Instructions of one run under callgrind (children not followed), or "-" without valgrind.
+instructions() {
+  if [ -z "$valgrind" ]; then
+    echo -
+    return
+  fi
+  fixed "$valgrind" --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+measurements=$work/measurements.tsv
+: >"$measurements"
+for scenario in "${scenarios[@]}"; do
+  name=${scenario%%|*}
+  read -r -a args <<<"${scenario#*|}"
+  echo "bench: $name" >&2
+  if [ "$name" = reload ]; then build_reload_floor "${args[@]}"; else build_write_floor "$name" "${args[@]}"; fi
+  floor=$work/floor-$name
+  for ((round = 1; round <= rounds; round++)); do
+    # Alternate which program goes first, so that drift in the machine's load hits both alike.
+    pair=("$helper ${args[*]}" "$floor ${args[*]}")
+    ((round % 2)) || pair=("${pair[1]}" "${pair[0]}")
+    fixed "$hyperfine" -N -i --style none --warmup 3 --runs "$runs" \
+      --export-json "$work/$name.round$round.json" "${pair[@]}" >/dev/null 2>&1
+  done
+  read -r helper_rss helper_faults < <(fixed "$probe" "$probe_runs" "$helper" "${args[@]}")
+  read -r floor_rss floor_faults < <(fixed "$probe" "$probe_runs" "$floor" "${args[@]}")
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$helper ${args[*]}" "$floor ${args[*]}" \
+    "$(instructions "$helper" "${args[@]}")" "$(instructions "$floor" "${args[@]}")" \
+    "$helper_rss" "$floor_rss" "$helper_faults" "$floor_faults" >>"$measurements"
+done
+
+python3 "$root/bench/report.py" "$work"
