@@ -17,7 +17,14 @@ namespace {
 
 constexpr std::size_t kSuggestionDistanceLimit = 4;
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  out += text;
+  out += '\'';
+  return out;
+}
 
 bool hasName(const ArgumentSpec& argument, const ArgumentName& name) {
   std::vector<ArgumentName> names = argumentNames(argument);
@@ -56,7 +63,9 @@ std::string writtenForm(const ArgumentOrigin& origin, const std::vector<std::str
   if (index.isWhole()) return argument;
   std::vector<std::string_view> letters = text::graphemes(std::string_view(argument).substr(1));
   if (*index.letter >= letters.size()) return argument;
-  return "-" + std::string(letters[*index.letter]);
+  std::string letter = "-";
+  letter += letters[*index.letter];
+  return letter;
 }
 
 std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& error) {

@@ -7,24 +7,31 @@
 namespace cli {
 
 std::string hyphenated(std::string_view text) {
-  std::vector<std::string_view> chars = text::graphemes(text);
+  // Plain ASCII names, nearly all of them, are walked byte by byte without collecting clusters.
+  const bool ascii = text::isPlainAscii(text);
+  std::vector<std::string_view> clusters;
+  if (!ascii) clusters = text::graphemes(text);
+  const std::size_t count = ascii ? text.size() : clusters.size();
+  auto character = [&](std::size_t i) { return ascii ? text.substr(i, 1) : clusters[i]; };
+
   std::string result;
   result.reserve(text.size() + 4);
   bool breakBeforeUpper = true;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
-    std::string_view c = chars[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string_view c = character(i);
     if (text::isUppercase(c)) {
       if (breakBeforeUpper && !result.empty()) result += '-';
       // The flag is set only for an upper-case letter followed by an upper-case letter and then a
       // lower-case one: the last capital of an acronym starts a new word ("XMLParser").
-      breakBeforeUpper = i + 2 < chars.size() && text::isUppercase(chars[i + 1]) &&
-                         text::isLowercase(chars[i + 2]);
+      breakBeforeUpper = i + 2 < count && text::isUppercase(character(i + 1)) &&
+                         text::isLowercase(character(i + 2));
     } else {
       breakBeforeUpper = c != "-";
     }
-    result += text::lowercased(c);
+    result += c;
   }
-  return result;
+  // Case maps code point by code point, so the whole result can be lowered at once.
+  return text::lowercased(result);
 }
 
 std::string commandName(const CommandSpec& command) {
@@ -128,12 +135,8 @@ std::string toolPath(const CommandPath& path) {
 std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility level) {
   static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
   std::span<const NameRequest> spec = kDefaultHelp;
-  for (auto it = path.rbegin(); it != path.rend(); ++it) {
-    if ((*it)->helpNames) {
-      spec = *(*it)->helpNames;
-      break;
-    }
-  }
+  auto last = std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
+  if (last != path.rend()) spec = *(*last)->helpNames;
   std::vector<ArgumentName> names = namesFromRequests(spec, "help");
   if (level != Visibility::Default) {
     // A single-dash long name keeps its form, so "-help" gives "-help-hidden".

@@ -44,14 +44,6 @@ template <typename F> void forEachCluster(std::string_view text, F onCluster) {
   if (start < text.size()) onCluster(start, text.size());
 }
 
-// ASCII without CR is one cluster per byte and needs none of utf8proc's tables; names and most
-// help texts are such text.
-bool isPlainAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80 || c == '\r') return false;
-  return true;
-}
-
 // Code points with the Other_Uppercase property, which the general category Lu does not cover.
 bool isOtherUppercase(utf8proc_int32_t cp) {
   return (cp >= 0x2160 && cp <= 0x216F) || (cp >= 0x24B6 && cp <= 0x24CF) ||
@@ -85,6 +77,13 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
 }
 
 } // namespace
+
+// Names and most help texts are plain ASCII: they need none of utf8proc's tables.
+bool isPlainAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80 || c == '\r') return false;
+  return true;
+}
 
 std::vector<std::string_view> graphemes(std::string_view text) {
   std::vector<std::string_view> clusters;

@@ -13,6 +13,9 @@ namespace cli::text {
 // `graphemes("e\u0301x")` gives {"e\u0301", "x"}; `graphemes("\xff" "a")` gives {"\xff", "a"}.
 std::vector<std::string_view> graphemes(std::string_view text);
 
+// True when `text` is ASCII without CR, so that every byte is a cluster of its own.
+bool isPlainAscii(std::string_view text);
+
 // The number of extended grapheme clusters in `text`.
 std::size_t graphemeCount(std::string_view text);
 
