@@ -19,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/cli/exit/helper_shaped_tree.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/run_process.hpp"
 
@@ -27,12 +28,9 @@ namespace {
 using testing_support::ProcessOutput;
 using testing_support::RunOptions;
 
-const std::string kRootUsage = "Usage: helper <subcommand>\n"
-                               "  See 'helper --help' for more information.\n";
-const std::string kReloadUsage = "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
-                                 "  See 'helper reload-launch-agent --help' for more information.\n";
-const std::string kReloadHelpLine =
-    "Help:  --service-identifier <service-identifier>  The service identifier of the service.\n";
+using exit_fixture::kReloadHelpLine;
+using exit_fixture::kReloadUsage;
+using exit_fixture::kRootUsage;
 
 // The width-related variables unset, the rest of the test's environment kept.
 RunOptions withColumns(std::optional<std::string> columns) {

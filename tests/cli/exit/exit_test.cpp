@@ -23,12 +23,9 @@ using exit_fixture::Finished;
 using exit_fixture::kHelper;
 using exit_fixture::kReload;
 
-const std::string kRootUsage = "Usage: helper <subcommand>\n"
-                               "  See 'helper --help' for more information.\n";
-const std::string kReloadUsage = "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
-                                 "  See 'helper reload-launch-agent --help' for more information.\n";
-const std::string kReloadHelpLine =
-    "Help:  --service-identifier <service-identifier>  The service identifier of the service.\n";
+using exit_fixture::kReloadHelpLine;
+using exit_fixture::kReloadUsage;
+using exit_fixture::kRootUsage;
 const std::string kShellNames = "Please use --generate-completion-script=<shell> with one of:\n"
                                 "    zsh bash fish\n";
 

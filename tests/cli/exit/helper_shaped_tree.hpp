@@ -19,6 +19,15 @@
 
 namespace exit_fixture {
 
+// The usage blocks and help line that the helper-shaped tree's failures end with.
+inline const std::string kRootUsage = "Usage: helper <subcommand>\n"
+                                      "  See 'helper --help' for more information.\n";
+inline const std::string kReloadUsage = "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
+                                        "  See 'helper reload-launch-agent --help' for more information.\n";
+inline const std::string kReloadHelpLine =
+    "Help:  --service-identifier <service-identifier>  The service identifier of the service.\n";
+
+
 inline std::optional<std::string> rejectSlash(const cli::ValueTable& values) {
   const std::string* identifier = values.text("serviceIdentifier");
   if (identifier == nullptr || identifier->find('/') == std::string::npos) return std::nullopt;
