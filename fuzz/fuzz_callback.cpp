@@ -31,6 +31,11 @@ constexpr cli::CommandSpec kAliased = {.typeName = "Aliased", .aliases = kLeafAl
 constexpr const cli::CommandSpec* kChildren[] = {&kLeaf, &kAliased};
 constexpr cli::CommandSpec kRoot = {.typeName = "Tool", .subcommands = kChildren};
 
+const cli::ParseTree& toolTree() {
+  static const std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(kRoot);
+  return std::get<cli::ParseTree>(built);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -42,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cli::Environment environment{
       [&](std::string_view name) -> std::optional<std::string> { return name == "CLI_SHELL" ? shell : std::nullopt; },
       [] { return std::optional<long long>(); }};
-  const cli::ParseTree& tree = std::get<cli::ParseTree>(cli::ParseTree::build(kRoot));
+  const cli::ParseTree& tree = toolTree();
 
   cli::ParseOutcome first = cli::answerCompletionCallback(args, tree, environment);
   fuzz::require(first.path.size() == 1, "a call-back answers on the root's path");

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ inline std::vector<std::string> splitWords(const std::uint8_t* data, std::size_t
 // Aborts with `what` when `condition` is false; libFuzzer then keeps the input as a crash.
 inline void require(bool condition, const char* what) {
   if (!condition) {
-    __builtin_printf("invariant broken: %s\n", what);
+    // Standard error is unbuffered: the line is out before the trap ends the process.
+    std::fprintf(stderr, "invariant broken: %s\n", what);
     __builtin_trap();
   }
 }

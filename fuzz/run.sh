@@ -3,8 +3,11 @@
 # each for a while.
 #   fuzz/run.sh                 about a minute each, on a scratch copy of the corpora (the test command)
 #   fuzz/run.sh --seconds 7200 --keep   hours each; new corpus entries are merged into fuzz/corpus/
+# An input that breaks an invariant or crashes is kept under build/fuzz/artifacts/ with the run's
+# whole log; the script then fails. FUZZ_BUILD_DIR builds elsewhere than build/fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 seconds=60
 keep=0
 while [ $# -gt 0 ]; do
@@ -15,19 +18,37 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target fuzz_command_line fuzz_wrap fuzz_callback
+build=${FUZZ_BUILD_DIR:-build/fuzz}
+targets=(fuzz_command_line fuzz_wrap fuzz_callback)
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build" --target "${targets[@]}"
+artifacts=$root/$build/artifacts
+mkdir -p "$artifacts"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in fuzz_command_line fuzz_wrap fuzz_callback; do
-  work="$scratch/$target"
+failed=()
+for target in "${targets[@]}"; do
+  work=$scratch/$target
   mkdir -p "$work"
   cp fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
+  log=$artifacts/$target.log
   echo "=== $target: ${seconds}s"
-  (cd "$scratch" && ASAN_OPTIONS=detect_leaks=1 "$OLDPWD/build/fuzz/fuzz/$target" \
-      -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 "$work" 2>&1 | tail -n 12)
+  # -timeout is the hang guard for one input; leaks fail the run like crashes do.
+  if (cd "$scratch" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "$root/$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work" >"$log" 2>&1); then
+    grep -E '^(Done|stat::(average_exec_per_sec|new_units_added|peak_rss_mb))' "$log" || true
+  else
+    failed+=("$target")
+    grep -E 'invariant broken|runtime error|ERROR: |SUMMARY|Test unit written' "$log" || tail -n 40 "$log"
+    echo "$target failed: the input is in $artifacts, the whole log in $log" >&2
+  fi
   if [ "$keep" -eq 1 ]; then
-    "build/fuzz/fuzz/$target" -merge=1 "fuzz/corpus/$target" "$work" >/dev/null 2>&1
+    "$root/$build/fuzz/$target" -merge=1 "fuzz/corpus/$target" "$work" >/dev/null 2>&1
   fi
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing failed: ${failed[*]}" >&2
+  exit 1
+fi
 echo "fuzzing found no failure"

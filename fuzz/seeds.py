@@ -19,9 +19,14 @@ command_lines = [
     ["--generate-completion-script", "bash"], ["--generate-completion-script=zsh"], ["--generate-completion-script", "fish"],
     ["--generate-completion-script"], ["--generate-completion-script", "Bash"], ["--", "--generate-completion-script", "bash"],
     ["---completion"], ["---completion", "reload-launch-agent", "--", "--service-identifier", "0", "0", "helper"],
+    ["\udcff"], ["--\udcff"], ["-\udcff\udcfe"], ["reload-launch-agent", "--service-identifier", "\udcc3"], ["help", "\udce9"],
+    ["--generate-completion-script", "\udcff"], ["reload-launch-agent", "--service-identifer\udcff", "x"],
+    ["reload-launch-agent", "-" + "h" * 300], ["help", "-" * 5000],
 ]
 environments = [[UNSET, UNSET, UNSET, UNSET], ["40", UNSET, "/bin/zsh", UNSET], ["0", "24", "/usr/local/bin/fish/", "zsh"],
-                ["26", UNSET, "/bin/tcsh", "bash"]]
+                ["26", UNSET, "/bin/tcsh", "bash"], ["9223372036854775807", "1", "/", UNSET],
+                ["9223372036854775808", UNSET, "//", UNSET], ["-0", "-0", "zsh", UNSET], ["+5", UNSET, "\udcff", "\udcfe"],
+                [" 80", "24 ", "/bin/\udcffsh", "fish"]]
 
 def write(target, data):
     name = hashlib.sha1(data).hexdigest()
@@ -30,13 +35,15 @@ def write(target, data):
 
 for i, line in enumerate(command_lines):
     env = environments[i % len(environments)]
-    write("fuzz_command_line", "\0".join(env + line).encode())
+    write("fuzz_command_line", "\0".join(env + line).encode("utf-8", "surrogateescape"))
 
 texts = ["Reload the launch agent", "The service identifier of the service.", "a b c", "line\nbreak\n", "",
-         "\u00e9te\u0301 caf\u00e9 na\u00efve words wrapped by cluster", "\xff\xfe invalid bytes", "averyveryverylongword and more",
-         "tab\tand  double  spaces", "\r\n crlf"]
+         "\u00e9te\u0301 caf\u00e9 na\u00efve words wrapped by cluster", "\udcff\udcfe invalid bytes", "averyveryverylongword and more",
+         "tab\tand  double  spaces", "\r\n crlf", "averyveryverylongword\nnext line", "longwordhere\r\n"]
 for i, text in enumerate(texts):
-    for width, indent in [(80, 26), (40, 26), (26, 26), (0, 0), (14, 0), (5, 8)]:
+    # An indentation byte with its top bit set keeps the width as it is, the ends of the range included.
+    for width, indent in [(80, 26), (40, 26), (26, 26), (0, 0), (14, 0), (5, 8), (2**63 - 1, 0x80 | 26),
+                          (-2**63, 0x80 | 8), (2**63 - 1, 0x80)]:
         data = struct.pack("<q", width) + bytes([indent]) + text.encode("utf-8", "surrogateescape") if isinstance(text, str) else b""
         write("fuzz_wrap", data)
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -41,9 +42,9 @@ ExitMessage validationMessage(std::string message, const CommandPath& path, std:
 }
 
 std::string versionText(const CommandPath& path) {
-  for (auto it = path.rbegin(); it != path.rend(); ++it)
-    if (!(*it)->version.empty()) return std::string((*it)->version);
-  return "Unspecified version";
+  auto last =
+      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return !c->version.empty(); });
+  return last == path.rend() ? "Unspecified version" : std::string((*last)->version);
 }
 
 std::string completionScriptText(Shell shell, const ParseTree& tree) {
@@ -193,5 +194,16 @@ void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tre
 }
 
 void exitWithDefinitionError(const DefinitionError& error) { writeAndExit(definitionErrorMessage(error)); }
+
+void exitAfterEscapedException(std::string_view label, const char* what) noexcept {
+  std::signal(SIGPIPE, SIG_IGN);
+  if (!label.empty()) {
+    writeAll(STDERR_FILENO, label);
+    writeAll(STDERR_FILENO, ": ");
+  }
+  writeAll(STDERR_FILENO, what == nullptr ? "Unknown error" : what);
+  writeAll(STDERR_FILENO, "\n");
+  std::exit(kRunErrorStatus);
+}
 
 } // namespace cli

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
@@ -40,5 +41,10 @@ std::string renderExitMessage(const ExitMessage& message);
 
 // The report of a defect in the tree's own definition, before anything is parsed; status 1.
 [[noreturn]] void exitWithDefinitionError(const DefinitionError& error);
+
+// The last resort for an exception that escaped a request (memory running out, say): writes
+// "<label>: <what>" and a newline to standard error without allocating, and ends with status 1.
+// `exitAfterEscapedException("Error", "Cannot allocate memory")` writes "Error: Cannot allocate memory".
+[[noreturn]] void exitAfterEscapedException(std::string_view label, const char* what) noexcept;
 
 } // namespace cli

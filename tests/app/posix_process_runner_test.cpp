@@ -1,6 +1,9 @@
 #include "app/posix_process_runner.hpp"
 
 #include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,10 @@ namespace {
 using app::PosixProcessRunner;
 using app::ProcessEnd;
 using app_testing::AgentFolder;
+
+// True when this process has no child left to reap: the runner has waited for its child, and a
+// grandchild it left behind is not ours.
+bool noChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
 ProcessEnd runFake(const AgentFolder& agents, const std::string& subcommand) {
   PosixProcessRunner runner;
@@ -61,6 +68,7 @@ TEST(PosixProcessRunner, ReportsHowTheChildEnded) {
     AgentFolder agents;
     if (c.file != nullptr) agents.arrange(c.file, c.contents);
     EXPECT_EQ(runFake(agents, "load"), c.expected);
+    EXPECT_TRUE(noChildLeft());
   }
 }
 
@@ -74,6 +82,7 @@ TEST(PosixProcessRunner, ReportsTheErrnoOfAFailedLaunch) {
   const Case cases[] = {
       {agents.folder() + "/missing-tool", ENOENT},
       {agents.folder() + "/not-executable.sh", EACCES},
+      {agents.folder(), EACCES}, // a directory
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -86,6 +95,7 @@ TEST(PosixProcessRunner, ReturnsWhileAGrandchildKeepsStandardOutputOpen) {
   AgentFolder agents;
   agents.arrange("load.grandchild");
   EXPECT_EQ(runFake(agents, "load"), ProcessEnd::exited(0));
+  EXPECT_TRUE(noChildLeft());
   pid_t grandchild = agents.grandchild();
   ASSERT_GT(grandchild, 0);
   // Had the wait lasted until the output closed, the grandchild would be gone by now.

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Runs every GoogleTest executable of a build under valgrind memcheck, following the helper and
+# the other programs of the build into their child processes (shells and system tools are not
+# followed). Fails on any memory error and on any leak definitely lost.
+#   scripts/valgrind.sh [preset [build-dir]]   default test-gcc in build/<preset>; builds it first
+#                                              (a no-op when up to date)
+# VALGRIND_JOBS sets how many executables run at once (default 2).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-test-gcc}
+build=${2:-build/$preset}
+cmake --preset "$preset" -B "$build" >/dev/null
+cmake --build "$build"
+
+logs=$(cd "$build" && pwd)/valgrind
+rm -rf "$logs"
+mkdir -p "$logs"
+# Each executable once, from the folder ctest would run it in.
+ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, sys
+seen = set()
+for test in json.load(sys.stdin)["tests"]:
+    command = test.get("command") or []
+    if len(command) < 2 or not command[1].startswith("--gtest_filter=") or command[0] in seen:
+        continue
+    seen.add(command[0])
+    folder = [p["value"] for p in test.get("properties", []) if p["name"] == "WORKING_DIRECTORY"]
+    print(folder[0] if folder else ".", command[0])
+' >"$logs/executables"
+
+# Valgrind runs posix_spawn as a fork and an exec, so an exec that fails shows as a started child
+# ending with status 127 instead of as the spawn's error; the cases of tools that cannot start
+# expect that error, so they run only natively.
+CANNOT_START='*CannotStart*:PosixProcessRunner.ReportsTheErrnoOfAFailedLaunch'
+export CANNOT_START="$CANNOT_START:LaunchctlRunner.RunsARealTool"
+
+run_one() {
+  local folder=$1 executable=$2 logs=$3
+  local name
+  name=$(basename "$executable")
+  # Exit status 99 marks a process in which memcheck found an error or a definite leak.
+  if (cd "$folder" && valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
+        --errors-for-leak-kinds=definite --trace-children=yes \
+        --trace-children-skip='/bin/*,/usr/*,/sbin/*,*.sh,*/launchctl' \
+        --log-file="$logs/$name.%p.log" "$executable" --gtest_brief=1 --gtest_filter="-$CANNOT_START" \
+        >"$logs/$name.out" 2>&1); then
+    echo "passed: $name"
+  else
+    echo "FAILED: $name (see $logs/$name.*)"
+    tail -n 30 "$logs/$name.out"
+    return 1
+  fi
+}
+export -f run_one
+
+status=0
+xargs -P "${VALGRIND_JOBS:-2}" -L 1 bash -c 'run_one "$0" "$1" '"'$logs'" <"$logs/executables" || status=1
+# A child process's findings show only in its own log, whatever its parent made of its status.
+if grep -lE 'ERROR SUMMARY: [1-9]|definitely lost: [1-9]' "$logs"/*.log 2>/dev/null; then
+  echo "valgrind: errors or definite leaks in the logs listed above" >&2
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "valgrind found no memory error and no definite leak"
+exit "$status"

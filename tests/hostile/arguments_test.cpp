@@ -1,0 +1,198 @@
+// The helper binary under argument vectors of every shape: invalid UTF-8, the longest single
+// argument the system passes, and 100,000 arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/hostile/helper_texts.hpp"
+#include "tests/hostile/hostile_process.hpp"
+#include "tests/hostile/tool_folder.hpp"
+
+namespace {
+
+using namespace hostile_testing;
+using testing_support::ProcessOutput;
+
+// The longest single argument that exec passes on: Linux allows each one 32 pages, its NUL
+// included; macOS limits only the whole vector, to 1 MiB.
+#ifdef __linux__
+constexpr std::size_t kLongestArgument = 32 * 4096 - 1;
+#else
+constexpr std::size_t kLongestArgument = 1000 * 1000;
+#endif
+constexpr std::size_t kManyArguments = 100000;
+
+struct Case {
+  const char* name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void expectCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProcessOutput result = runAs({}, kHelper, c.arguments);
+    expectWellFormed(result);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+// `count` copies of `word`, after `before`.
+std::vector<std::string> repeated(std::vector<std::string> before, std::size_t count,
+                                  const std::string& word) {
+  before.insert(before.end(), count, word);
+  return before;
+}
+
+// "'w', 'w', ..., 'w'" for `count` copies of `word`.
+std::string quotedList(std::size_t count, const std::string& word) {
+  std::string list;
+  for (std::size_t i = 0; i < count; ++i)
+    list += (i == 0 ? "'" : ", '") + word + "'";
+  return list;
+}
+
+TEST(HostileArguments, InvalidUtf8IsTakenByteForByte) {
+  expectCases({
+      {"a lone byte", {"\xff"}, 64, "", "Error: Unexpected argument '\xff'\n" + kRootUsage},
+      {"a long option", {"--\xff"}, 64, "", "Error: Unknown option '--\xff'\n" + kRootUsage},
+      {"a group of two bytes", {"-\xff\xfe"}, 64, "", "Error: Unknown option '-\xff\xfe'\n" + kRootUsage},
+      {"a truncated sequence as a help word", {"help", "\xe9"}, 0, kRootHelp, ""},
+      {"a near miss with a stray byte",
+       {"reload-launch-agent", "--service-identifier", "a", "--service-identifer\xff"},
+       64,
+       "",
+       "Error: Unknown option '--service-identifer\xff'. Did you mean '--service-identifier'?\n" +
+           kReloadUsage},
+      {"a shell name",
+       {"--generate-completion-script", "\xc3("},
+       64,
+       "",
+       "Error: Can't generate completion scripts for '\xc3('.\n"
+       "Please use --generate-completion-script=<shell> with one of:\n"
+       "    zsh bash fish\n" +
+           kRootUsage},
+      {"a call-back without its separator", {"---completion", "\xff"}, 64, "", kInvalidState},
+  });
+}
+
+TEST(HostileArguments, TakesTheLongestArgumentTheSystemPasses) {
+  const std::string letters(kLongestArgument - 1, 'x');
+  const std::string word(kLongestArgument, 'x');
+  expectCases({
+      {"an unknown long option",
+       {"--" + std::string(kLongestArgument - 2, 'x')},
+       64,
+       "",
+       "Error: Unknown option '--" + std::string(kLongestArgument - 2, 'x') + "'\n" + kRootUsage},
+      {"a group of single letters",
+       {"-" + letters},
+       64,
+       "",
+       "Error: Unknown option '-" + letters + "'\n" + kRootUsage},
+      {"an extra value",
+       {"reload-launch-agent", "--service-identifier", "a", word},
+       64,
+       "",
+       "Error: Unexpected argument '" + word + "'\n" + kReloadUsage},
+      {"a help word", {"help", word}, 0, kRootHelp, ""},
+      {"a help name among the letters",
+       {"-" + std::string(kLongestArgument - 2, 'x') + "h"},
+       0,
+       kRootHelp,
+       ""},
+  });
+}
+
+TEST(HostileArguments, TakesAHundredThousandArguments) {
+  expectCases({
+      {"extra values", repeated({"reload-launch-agent", "--service-identifier", "a"}, kManyArguments, "b"),
+       64, "",
+       "Error: 100000 unexpected arguments: " + quotedList(kManyArguments, "b") + "\n" + kReloadUsage},
+      {"terminators, the first one ending the options", repeated({}, kManyArguments, "--"), 64, "",
+       "Error: 99999 unexpected arguments: " + quotedList(kManyArguments - 1, "--") + "\n" + kRootUsage},
+      {"help words past the deepest command",
+       repeated({"help", "reload-launch-agent"}, kManyArguments - 2, "x"), 0, kReloadHelp, ""},
+      {"a call-back", repeated({"---completion"}, kManyArguments, "-"), 64, "", kInvalidState},
+  });
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+TEST(HostileArguments, EndsWithAMessageWhenMemoryRunsOut) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
+  // A group of letters makes a token of each: far more memory than a short request needs. Under
+  // each limit at which the helper can start at all, the request fails cleanly until it fits.
+  const std::vector<std::string> greedy = {"reload-launch-agent",
+                                           "-" + std::string(kLongestArgument - 1, 'x')};
+  for (long limit = 4096; limit <= 262144; limit += 4096) {
+    SCOPED_TRACE("address space limit " + std::to_string(limit) + " KiB");
+    if (runAs({.addressSpaceKiB = limit}, kHelper, {"--help"}).status != 0) continue;
+    ProcessOutput result = runAs({.addressSpaceKiB = limit}, kHelper, greedy);
+    expectWellFormed(result);
+    if (result.status != 1) {
+      EXPECT_EQ(result.status, 64);
+      EXPECT_EQ(result.err,
+                "Error: Missing expected argument '--service-identifier <service-identifier>'\n"
+                "Help:  --service-identifier <service-identifier>  The service identifier of the service.\n" +
+                    kReloadUsage);
+      break;
+    }
+    EXPECT_EQ(result.err, "Error: Cannot allocate memory\n");
+  }
+}
+
+struct ReloadCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string err;
+  std::string log;
+};
+
+void expectReload(const ToolFolder& tool, const ReloadCase& c) {
+  tool.clearLog();
+  ProcessOutput result =
+      runAs({.environment = {"HOME=" + tool.folder() + "/home"}}, kHelperWithTool, c.arguments);
+  expectWellFormed(result);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(tool.log(), c.log);
+}
+
+TEST(HostileArguments, ReloadsWithTheLastOfManyIdentifiers) {
+  ToolFolder tool;
+  tool.script("exit 0");
+  // 50,000 arguments: as many of these longer words as every system passes.
+  constexpr std::size_t kIdentifiers = 25000;
+  std::vector<std::string> arguments = {"reload-launch-agent"};
+  for (std::size_t i = 0; i < kIdentifiers; ++i) {
+    arguments.push_back("--service-identifier");
+    arguments.push_back(i + 1 == kIdentifiers ? "last" : "x");
+  }
+  const std::string plist = tool.folder() + "/home/Library/LaunchAgents/last.plist";
+  expectReload(tool, {arguments, 0, "", "call unload " + plist + "\ncall load " + plist + "\n"});
+}
+
+TEST(HostileArguments, ToolCannotStartWithAPropertyListPathTooLongToPass) {
+  ToolFolder tool;
+  tool.script("exit 0");
+  // The path is longer than the longest identifier, so exec refuses it: the launch fails.
+  expectReload(tool, {{"reload-launch-agent", "--service-identifier", std::string(kLongestArgument, 'x')},
+                      1,
+                      "Error: Argument list too long\n",
+                      ""});
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+// Running a program the way a careless or hostile caller would: an exact environment, standard
+// output or error closed or left without a reader, and signals ignored or blocked on entry.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/run_process.hpp"
+
+namespace hostile_testing {
+
+// What one of the program's output streams is connected to.
+enum class Stream {
+  Collected, // a pipe read to its end
+  Closed,    // the descriptor is not open (`>&-`)
+  NoReader,  // a pipe whose reading end is closed before the program starts
+  OneByte,   // a pipe whose reader takes one byte and goes away (`| head -c1`)
+};
+
+struct Caller {
+  std::vector<std::string> environment{}; // exactly these "NAME=value" entries
+  Stream out = Stream::Collected;
+  Stream err = Stream::Collected;
+  std::vector<std::string> ignoredSignals{}; // names as `trap` takes them, e.g. "PIPE"
+  std::vector<int> blockedSignals{};
+  long addressSpaceKiB = 0; // a limit on the program's address space (`ulimit -v`); 0 for none
+};
+
+// Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is
+// /dev/null. Only collected streams are filled in. A failure to start fails the current test.
+testing_support::ProcessOutput runAs(const Caller& caller, const std::string& program,
+                                     const std::vector<std::string>& arguments);
+
+// Checks what every run must give, whatever its input: an exit instead of a signal, status 0, 1 or
+// 64, text on at most one stream (standard output only with status 0), and a text that ends in
+// exactly one newline. A help screen may end with its last entry's line feed before that newline.
+void expectWellFormed(const testing_support::ProcessOutput& output);
+
+} // namespace hostile_testing
