@@ -256,7 +256,7 @@ std::string valueFragment(const CommandDescription& command, std::size_t argumen
   case CompletionKind::Kind::Custom:
   case CompletionKind::Kind::CustomAsync:
     return add + " -W \"$(" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) +
-           " \"${COMP_CWORD}\" \"$(" + prefix + "_cursor_index_in_current_word)\")\"";
+           R"sh( "${COMP_CWORD}" "$()sh" + prefix + "_cursor_index_in_current_word)\")\"";
   case CompletionKind::Kind::CustomDeprecated:
     return add + " -W \"$(" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) +
            ")\"";
@@ -358,6 +358,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     body += "        # Offer subcommand completions\n";
     if (plainNames.size() == subcommands.size()) {
       std::vector<std::string> quoted;
+      quoted.reserve(allNames.size());
       for (std::string_view name : allNames)
         quoted.push_back(shellQuote(name));
       body += "        COMPREPLY+=($(compgen -W '" + joined(quoted, " ") + "' -- \"${cur}\"))\n";

@@ -171,6 +171,7 @@ void appendCaseBlock(std::string& out, const CommandDescription& command, const 
 // fish code that evaluates to the literal words `words`.
 std::string fishWords(const std::vector<std::string>& words) {
   std::vector<std::string> result;
+  result.reserve(words.size());
   for (const std::string& word : words)
     result.push_back(detail::fishWord(word));
   return joined(result, " ");

@@ -156,7 +156,7 @@ std::vector<std::string> callbackWords(const CommandDescription& command, std::s
   for (std::size_t i = 1; i < command.superCommands.size(); ++i)
     words.push_back(command.superCommands[i]);
   if (!command.superCommands.empty()) words.push_back(command.commandName);
-  words.push_back("--");
+  words.emplace_back("--");
 
   const ArgumentDescription& argument = command.arguments[argumentIndex];
   if (argument.preferredName) {
@@ -168,7 +168,7 @@ std::vector<std::string> callbackWords(const CommandDescription& command, std::s
                       command.arguments.begin() + static_cast<std::ptrdiff_t>(argumentIndex), isPositional);
     words.push_back("positional@" + std::to_string(before));
   } else {
-    words.push_back("---");
+    words.emplace_back("---");
   }
   return words;
 }

@@ -135,7 +135,7 @@ std::string action(const CommandDescription& command, std::size_t argumentIndex,
   case CompletionKind::Kind::Custom:
   case CompletionKind::Kind::CustomAsync:
     return "{" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) +
-           " \"${current_word_index}\" \"$(" + prefix + "_cursor_index_in_current_word)\"}";
+           R"sh( "${current_word_index}" "$()sh" + prefix + "_cursor_index_in_current_word)\"}";
   case CompletionKind::Kind::CustomDeprecated:
     return "{" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) + "}";
   }
@@ -197,8 +197,8 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     specs.push_back(specification(command, i, prefix, listVariable));
   }
   if (!subcommands.empty()) {
-    specs.push_back("'(-): :->command'");
-    specs.push_back("'(-)*:: :->arg'");
+    specs.emplace_back("'(-): :->command'");
+    specs.emplace_back("'(-)*:: :->arg'");
   }
   out += "    local -ar arg_specs=(\n";
   for (const std::string& spec : specs)

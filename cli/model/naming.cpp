@@ -135,7 +135,8 @@ std::string toolPath(const CommandPath& path) {
 std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility level) {
   static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
   std::span<const NameRequest> spec = kDefaultHelp;
-  auto last = std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
+  auto last =
+      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
   if (last != path.rend()) spec = *(*last)->helpNames;
   std::vector<ArgumentName> names = namesFromRequests(spec, "help");
   if (level != Visibility::Default) {

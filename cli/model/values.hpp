@@ -26,7 +26,7 @@ struct TokenIndex {
   bool isWhole() const { return !letter.has_value(); }
   // Spelled out: a defaulted one needs `std::optional`'s <=>, which older libc++ lacks.
   friend std::strong_ordering operator<=>(const TokenIndex& a, const TokenIndex& b) {
-    if (std::strong_ordering byInput = a.input <=> b.input; byInput != 0) return byInput;
+    if (std::strong_ordering byInput = a.input <=> b.input; std::is_neq(byInput)) return byInput;
     if (a.letter.has_value() != b.letter.has_value())
       return a.letter.has_value() ? std::strong_ordering::greater : std::strong_ordering::less;
     return a.letter.value_or(0) <=> b.letter.value_or(0);

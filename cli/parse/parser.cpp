@@ -94,7 +94,7 @@ ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argume
     const CommandSpec& command = *path.back();
     auto matched = matchArguments(command, tokens);
     if (auto* failure = std::get_if<ParseError>(&matched)) return ParseOutcome{std::move(*failure), path};
-    MatchResult& match = std::get<MatchResult>(matched);
+    auto& match = std::get<MatchResult>(matched);
     if (std::optional<ParseError> missing = missingValue(command, match.values)) {
       if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
       return ParseOutcome{*std::move(missing), path};
@@ -146,7 +146,7 @@ ParseResult parse(std::span<const std::string> args, const ParseTree& tree, cons
   }
   auto tokenized = tokenize(args);
   if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath};
-  TokenList& tokens = std::get<TokenList>(tokenized);
+  auto& tokens = std::get<TokenList>(tokenized);
   if (!tree.root().parentToolName)
     if (std::optional<ParseError> request = completionScriptRequest(tokens)) return ParseOutcome{*request, rootPath};
 
