@@ -128,17 +128,17 @@ std::string optionSpec(const ArgumentDescription& argument) {
     if (name.kind == ArgumentName::Kind::Short && shortName == nullptr) shortName = &name;
     if (name.kind == ArgumentName::Kind::Long && longName == nullptr) longName = &name;
   }
-  std::string spec;
+  std::string form;
   if (shortName != nullptr && longName != nullptr)
-    spec = shortName->text + "/" + longName->text;
+    form = shortName->text + "/" + longName->text;
   else if (shortName != nullptr)
-    spec = shortName->text;
+    form = shortName->text;
   else if (longName != nullptr)
-    spec = longName->text;
+    form = longName->text;
   else
     return "";
-  if (argument.kind == ArgumentKind::Option) spec += "=";
-  return spec;
+  if (argument.kind == ArgumentKind::Option) form += "=";
+  return form;
 }
 
 void appendCaseBlock(std::string& out, const CommandDescription& command, const std::string& prefix) {
@@ -149,8 +149,8 @@ void appendCaseBlock(std::string& out, const CommandDescription& command, const 
     anyRepeats = anyRepeats || (argument.kind == ArgumentKind::Positional && argument.isRepeating);
   std::vector<std::string> specs;
   for (const ArgumentDescription* argument : filteredArguments(command)) {
-    std::string spec = optionSpec(*argument);
-    if (!spec.empty()) specs.push_back(quoted(spec));
+    std::string form = optionSpec(*argument);
+    if (!form.empty()) specs.push_back(quoted(form));
   }
   block += "    " + prefix + "_parse_subcommand " + (anyRepeats ? "-r " : "") + std::to_string(positionals) +
            " " + joined(specs, " ") + "\n";

@@ -110,7 +110,7 @@ std::string literalPattern(std::string_view text) {
   return result;
 }
 
-// The action of a specification, as it stands inside its single quotes.
+// The action of an `_arguments` entry, as it stands inside its single quotes.
 std::string action(const CommandDescription& command, std::size_t argumentIndex, const std::string& prefix,
                    const std::string& listVariable) {
   const CompletionKind& completion = command.arguments[argumentIndex].completionKind;
@@ -122,7 +122,7 @@ std::string action(const CommandDescription& command, std::size_t argumentIndex,
   case CompletionKind::Kind::File: {
     if (completion.values.empty()) return "_files";
     std::vector<std::string> patterns;
-    // The patterns stand inside a second pair of quotes within the specification's.
+    // The patterns stand inside a second pair of quotes within the entry's.
     for (std::string_view extension : completion.values)
       patterns.push_back("*." + shellQuote(shellQuote(literalPattern(extension))));
     return "_files -g '\\''" + joined(patterns, " ") + "'\\''";
@@ -142,7 +142,7 @@ std::string action(const CommandDescription& command, std::size_t argumentIndex,
   return "";
 }
 
-std::string specification(const CommandDescription& command, std::size_t argumentIndex,
+std::string argumentEntry(const CommandDescription& command, std::size_t argumentIndex,
                           const std::string& prefix, const std::string& listVariable) {
   const ArgumentDescription& argument = command.arguments[argumentIndex];
   std::vector<std::string> names;
@@ -158,17 +158,17 @@ std::string specification(const CommandDescription& command, std::size_t argumen
                        (argument.parsingStrategy == ParsingStrategy::Default ||
                         argument.parsingStrategy == ParsingStrategy::Unconditional);
 
-  std::string spec;
+  std::string entry;
   if (names.size() == 1) {
-    spec = (repeats ? "*" : "") + names.front() + help;
+    entry = (repeats ? "*" : "") + names.front() + help;
   } else if (names.empty()) {
-    spec = argument.isRepeating ? "*" : "";
+    entry = argument.isRepeating ? "*" : "";
   } else {
-    spec = (repeats ? "*" : "(" + joined(names, " ") + ")") + "'{" + joined(braceItems, ",") + "}'" + help;
+    entry = (repeats ? "*" : "(" + joined(names, " ") + ")") + "'{" + joined(braceItems, ",") + "}'" + help;
   }
   if (argument.kind != ArgumentKind::Flag)
-    spec += ":" + zshEscape(argument.valueName) + ":" + action(command, argumentIndex, prefix, listVariable);
-  return detail::shellNewlines("'" + spec + "'");
+    entry += ":" + zshEscape(argument.valueName) + ":" + action(command, argumentIndex, prefix, listVariable);
+  return detail::shellNewlines("'" + entry + "'");
 }
 
 void appendCommandFunction(std::string& out, const CommandDescription& command, const std::string& prefix) {
@@ -194,15 +194,15 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
         values.push_back(detail::shellNewlines("'" + detail::zshEscapeSubcommandName(value) + "'"));
       out += "    local -ar " + listVariable + "=(" + joined(values, " ") + ")\n";
     }
-    specs.push_back(specification(command, i, prefix, listVariable));
+    specs.push_back(argumentEntry(command, i, prefix, listVariable));
   }
   if (!subcommands.empty()) {
     specs.emplace_back("'(-): :->command'");
     specs.emplace_back("'(-)*:: :->arg'");
   }
   out += "    local -ar arg_specs=(\n";
-  for (const std::string& spec : specs)
-    out += "        " + spec + "\n";
+  for (const std::string& entry : specs)
+    out += "        " + entry + "\n";
   out += "    )\n";
   out += "    _arguments -w -s -S : \"${arg_specs[@]}\" && ret=0\n";
 

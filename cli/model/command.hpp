@@ -46,7 +46,7 @@ struct ArgumentName {
   friend bool operator==(const ArgumentName&, const ArgumentName&) = default;
 };
 
-// One request of a name specification; names are derived from requests and a key.
+// One request of a name list; names are derived from requests and a key.
 struct NameRequest {
   enum class Kind { Long, Short, CustomLong, CustomShort };
   Kind kind = Kind::Long;
@@ -116,7 +116,7 @@ using ValueCheck = std::optional<std::string> (*)(std::string_view text);
 struct ArgumentSpec {
   std::string_view key{}; // the declaring property's name, without a leading underscore
   ArgumentKind kind = ArgumentKind::Option;
-  // The name specification; absent gives the single request long for options and flags.
+  // The name list; absent gives the single request long for options and flags.
   std::optional<std::span<const NameRequest>> nameSpec{};
   std::optional<std::string_view> valueName{};
   std::string_view abstract{};

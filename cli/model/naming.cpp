@@ -47,9 +47,9 @@ std::string qualifiedName(const CommandSpec& command) {
   return name;
 }
 
-std::vector<NameRequest> distinctRequests(std::span<const NameRequest> spec) {
+std::vector<NameRequest> distinctRequests(std::span<const NameRequest> requests) {
   std::vector<NameRequest> result;
-  for (const NameRequest& request : spec)
+  for (const NameRequest& request : requests)
     if (std::find(result.begin(), result.end(), request) == result.end()) result.push_back(request);
   return result;
 }
@@ -134,11 +134,11 @@ std::string toolPath(const CommandPath& path) {
 
 std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility level) {
   static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
-  std::span<const NameRequest> spec = kDefaultHelp;
+  std::span<const NameRequest> requests = kDefaultHelp;
   auto last =
       std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
-  if (last != path.rend()) spec = *(*last)->helpNames;
-  std::vector<ArgumentName> names = namesFromRequests(spec, "help");
+  if (last != path.rend()) requests = *(*last)->helpNames;
+  std::vector<ArgumentName> names = namesFromRequests(requests, "help");
   if (level != Visibility::Default) {
     // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
     std::vector<ArgumentName> hidden;

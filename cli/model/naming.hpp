@@ -22,8 +22,8 @@ std::string commandName(const CommandSpec& command);
 // `moduleName` + "." + `typeName` (the type name alone without a module).
 std::string qualifiedName(const CommandSpec& command);
 
-// The requests of `spec` with every request equal to an earlier one dropped.
-std::vector<NameRequest> distinctRequests(std::span<const NameRequest> spec);
+// `requests` with every request equal to an earlier one dropped.
+std::vector<NameRequest> distinctRequests(std::span<const NameRequest> requests);
 
 // The names that `requests` give for `key`, in request order. A short name requested for an
 // empty key has no character: that request gives no name (a definition error of the tree,
@@ -31,7 +31,7 @@ std::vector<NameRequest> distinctRequests(std::span<const NameRequest> spec);
 std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> requests, std::string_view key);
 
 // The names of an argument: none for a positional one; the single long name when an option
-// or flag declares no name specification.
+// or flag declares no name list.
 std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument);
 
 // "--text", "-c" or "-text".

@@ -93,7 +93,7 @@ TEST(ZshScript, GivesTheRootsPreamble) {
             "\n");
 }
 
-// Each row: one argument of the rich tree and the specification that it gets.
+// Each row: one argument of the rich tree and the entry that it gets.
 TEST(ZshScript, SpecifiesEveryKindOfArgument) {
   const std::string script = cli::zshScript(describedTree(script_fixtures::kRich));
   const std::string rich = functionText(script, "_rich");
