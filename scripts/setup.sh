@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, when something is missing.
-# Debian/Ubuntu: apt-get; macOS: Homebrew. Nothing is downloaded by the build itself.
+# Installs what is missing, with apt-get on Debian/Ubuntu or Homebrew on macOS. Nothing is
+# downloaded by the build itself.
+#   scripts/setup.sh run   what building and running the helper needs: a compiler, CMake, Ninja,
+#                          utf8proc, the JSON library and (on Linux) lld, which links the release
+#   scripts/setup.sh       that and what the tests, fuzzing and benchmarks need
 set -euo pipefail
 
-debian_packages=(
-  cmake ninja-build g++ clang clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
-  libgtest-dev libgmock-dev googletest nlohmann-json3-dev libutf8proc-dev libbenchmark-dev
-  bash zsh fish valgrind hyperfine man-db python3 lld
+debian_run=(cmake ninja-build g++ libutf8proc-dev nlohmann-json3-dev lld)
+debian_test=(
+  clang clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  bash bash-completion zsh fish man-db groff-base mandoc valgrind hyperfine python3
 )
-brew_packages=(cmake ninja googletest nlohmann-json utf8proc google-benchmark zsh fish hyperfine)
+# The compiler on macOS is Apple's (Xcode Command Line Tools); the release links dynamically there.
+brew_run=(cmake ninja nlohmann-json utf8proc)
+brew_test=(googletest google-benchmark bash bash-completion@2 zsh fish groff mandoc hyperfine)
+
+case ${1:-all} in
+  run) debian_packages=("${debian_run[@]}") brew_packages=("${brew_run[@]}") ;;
+  all) debian_packages=("${debian_run[@]}" "${debian_test[@]}") brew_packages=("${brew_run[@]}" "${brew_test[@]}") ;;
+  *) echo "usage: scripts/setup.sh [run]" >&2; exit 2 ;;
+esac
 
 if [ "$(uname -s)" = Darwin ]; then
   command -v brew >/dev/null || { echo "setup: Homebrew is needed on macOS" >&2; exit 1; }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/command_tree.hpp"
+#include "app/manual_page.hpp"
 #include "cli/dump/describe.hpp"
 #include "cli/dump/man_page.hpp"
 
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: helper-man-page <output file>\n", stderr);
     return 2;
   }
-  std::string page = cli::manPage(cli::describeTopCommand({&app::kHelper}), "1");
+  std::string page = cli::manPage(cli::describeTopCommand({&app::kHelper}), app::manualText());
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) return 1;
   bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();

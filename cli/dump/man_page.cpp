@@ -1,11 +1,15 @@
 #include "cli/dump/man_page.hpp"
 
+#include <vector>
+
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
-// Escapes text for roff: backslashes and hyphens, and a control character ("." or "'") at the
+// Escapes text for roff: backslashes, hyphens (so that options keep their plain hyphen-minus),
+// double quotes (which would end a macro argument), and a control character ("." or "'") at the
 // start of a line, which roff would take as a request.
 std::string roff(std::string_view text) {
   std::string out;
@@ -16,12 +20,35 @@ std::string roff(std::string_view text) {
       out += "\\e";
     } else if (c == '-') {
       out += "\\-";
+    } else if (c == '"') {
+      out += "\\(dq";
     } else {
       out += c;
     }
     lineStart = c == '\n';
   }
   return out;
+}
+
+// One macro argument: quoted, so that spaces stay inside it.
+std::string quoted(std::string_view text) {
+  return "\"" + roff(text) + "\"";
+}
+
+// A macro argument that is not text to set but a value, such as a date: only backslashes and
+// double quotes are escaped, so that its hyphens stay plain characters.
+std::string quotedValue(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '"') {
+      out += "\\(dq";
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
 }
 
 std::string upper(std::string_view text) {
@@ -31,62 +58,217 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-std::string label(const ArgumentDescription& argument) {
-  std::string text;
-  if (argument.kind == ArgumentKind::Positional) return "<" + argument.valueName + ">";
-  for (const ArgumentName& name : argument.names) {
-    if (!text.empty()) text += ", ";
-    text += spelledName(name);
+// Input lines of running text stay within this many bytes, which manual page linters ask for;
+// roff fills the paragraph again anyway.
+constexpr std::size_t kMaxLineBytes = 80;
+
+// One line of running text, broken at spaces into input lines of at most `kMaxLineBytes`
+// escaped bytes (a longer word keeps a line of its own).
+void appendFilledLine(std::string& out, std::string_view line) {
+  std::string pending;
+  std::size_t start = 0;
+  while (start < line.size()) {
+    std::size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) end = line.size();
+    std::string_view word = line.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    std::string candidate = pending.empty() ? std::string(word) : pending + " " + std::string(word);
+    if (!pending.empty() && roff(candidate).size() > kMaxLineBytes) {
+      out += roff(pending) + "\n";
+      pending = std::string(word);
+    } else {
+      pending = candidate;
+    }
   }
-  if (argument.kind == ArgumentKind::Option) text += " <" + argument.valueName + ">";
-  return text;
+  if (!pending.empty()) out += roff(pending) + "\n";
+}
+
+// Running text, each line of `text` filled by `appendFilledLine`, trailing blanks dropped (roff
+// keeps them as spaces). An empty line starts a new paragraph with `paragraph`, as roff would
+// otherwise print it as a blank line in the middle of filled text.
+void appendText(std::string& out, std::string_view text, std::string_view paragraph) {
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+      line.remove_suffix(1);
+    if (line.empty()) {
+      if (end < text.size()) out += std::string(paragraph) + "\n";
+    } else {
+      appendFilledLine(out, line);
+    }
+    start = end + 1;
+  }
 }
 
 std::string commandPath(const CommandDescription& command) {
-  std::string path;
-  for (const std::string& name : command.superCommands) path += name + " ";
-  return path + command.commandName;
+  std::vector<std::string> names = command.superCommands;
+  names.push_back(command.commandName);
+  return text::join(names, " ");
 }
 
-void appendCommand(std::string& out, const CommandDescription& command, bool isRoot) {
-  if (!isRoot) {
-    out += ".SS " + roff(commandPath(command)) + "\n";
-    if (!command.abstract.empty()) out += roff(command.abstract) + "\n";
+std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
+  std::vector<std::string> names;
+  for (const ArgumentName& name : argument.names)
+    names.push_back(spelledName(name));
+  return names;
+}
+
+std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
+  std::vector<std::string> names;
+  for (const ArgumentName& name : argument.names)
+    names.push_back(quoted(spelledName(name)));
+  return names;
+}
+
+// The argument as a synopsis shows it: names in bold and a value in italics, an optional one in
+// brackets and a repeating one followed by "...". The alternating-font macros put roman text
+// between the bold names or after the italic value.
+void appendSynopsisArgument(std::string& out, const ArgumentDescription& argument) {
+  std::string close = std::string(argument.isRepeating ? " ..." : "") + (argument.isOptional ? "]" : "");
+  std::string closing = close.empty() ? "" : " " + quoted(close);
+  if (argument.kind == ArgumentKind::Positional) {
+    if (argument.isOptional) {
+      out += ".RI \"[\" " + quoted(argument.valueName) + closing + "\n";
+    } else {
+      out += (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
+    }
+    return;
   }
-  if (!command.discussion.empty()) out += ".PP\n" + roff(command.discussion) + "\n";
+  std::string names = argument.isOptional ? ".RB \"[\" " : ".BR ";
+  names += text::join(quotedNames(argument), " \"|\" ");
+  if (argument.kind == ArgumentKind::Option) {
+    out += names + "\n" + (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
+  } else {
+    out += names + closing + "\n";
+  }
+}
+
+bool hasDisplayedArguments(const CommandDescription& command) {
+  for (const ArgumentDescription& argument : command.arguments)
+    if (argument.shouldDisplay) return true;
+  return false;
+}
+
+bool hasDisplayedSubcommands(const CommandDescription& command) {
+  for (const CommandDescription& sub : command.subcommands)
+    if (sub.shouldDisplay) return true;
+  return false;
+}
+
+// One synopsis per displayed command, the command's arguments hanging after its path.
+void appendSynopsis(std::string& out, const CommandDescription& command) {
+  out += ".SY " + quoted(commandPath(command)) + "\n";
+  for (const ArgumentDescription& argument : command.arguments)
+    if (argument.shouldDisplay) appendSynopsisArgument(out, argument);
+  if (hasDisplayedSubcommands(command)) {
+    out += command.defaultSubcommand ? ".RI [ subcommand ]\n" : ".I subcommand\n";
+  }
+  out += ".YS\n";
+  for (const CommandDescription& sub : command.subcommands)
+    if (sub.shouldDisplay) appendSynopsis(out, sub);
+}
+
+// The term of an argument's entry: its names, and its value in italics.
+std::string entryTerm(const ArgumentDescription& argument) {
+  if (argument.kind == ArgumentKind::Positional) return ".I " + quoted(argument.valueName);
+  std::string names = text::join(spelledNames(argument), ", ");
+  if (argument.kind == ArgumentKind::Flag) return ".B " + quoted(names);
+  return ".BI " + quoted(names + " ") + " " + quoted(argument.valueName);
+}
+
+void appendArguments(std::string& out, const CommandDescription& command) {
   for (const ArgumentDescription& argument : command.arguments) {
     if (!argument.shouldDisplay) continue;
-    out += ".TP\n.B " + roff(label(argument)) + "\n";
-    out += roff(argument.abstract.empty() ? std::string_view(" ") : std::string_view(argument.abstract)) + "\n";
+    out += ".TP\n" + entryTerm(argument) + "\n";
+    appendText(out, argument.abstract, ".IP");
+    if (!argument.discussion.empty()) {
+      out += ".IP\n";
+      appendText(out, argument.discussion, ".IP");
+    }
   }
 }
 
-void appendSubcommands(std::string& out, const CommandDescription& command) {
+void appendCommands(std::string& out, const CommandDescription& command) {
   for (const CommandDescription& sub : command.subcommands) {
     if (!sub.shouldDisplay) continue;
-    appendCommand(out, sub, false);
-    appendSubcommands(out, sub);
+    out += ".SS " + quoted(commandPath(sub)) + "\n";
+    appendText(out, sub.abstract, ".PP");
+    if (!sub.discussion.empty()) {
+      out += ".PP\n";
+      appendText(out, sub.discussion, ".PP");
+    }
+    appendArguments(out, sub);
+    appendCommands(out, sub);
+  }
+}
+
+void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
+  bool first = true;
+  for (const ManualBlock& block : blocks) {
+    switch (block.kind) {
+    case ManualBlock::Kind::Text:
+      // A section starts a paragraph by itself.
+      if (!first) out += ".PP\n";
+      appendText(out, block.text, ".PP");
+      break;
+    case ManualBlock::Kind::Term:
+      out += ".TP\n.B " + quoted(block.term) + "\n";
+      appendText(out, block.text, ".IP");
+      break;
+    case ManualBlock::Kind::Display:
+      out += ".IP\n.EX\n";
+      if (!block.text.empty()) out += roff(block.text) + "\n";
+      out += ".EE\n";
+      break;
+    }
+    first = false;
   }
 }
 
 } // namespace
 
-std::string manPage(const CommandDescription& root, std::string_view section) {
-  std::string out;
-  out += ".TH " + roff(upper(root.commandName)) + " " + roff(section) + "\n";
+std::string manPage(const CommandDescription& root, const ManualText& text) {
+  std::string out = ".TH " + quoted(upper(root.commandName)) + " " + quoted(text.section) + " " +
+                    quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
+  std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
   out += ".SH NAME\n" + roff(root.commandName);
-  if (!root.abstract.empty()) out += " \\- " + roff(root.abstract);
-  out += "\n.SH SYNOPSIS\n.B " + roff(root.commandName) + "\n";
-  bool hasSubcommands = false;
-  for (const CommandDescription& sub : root.subcommands) hasSubcommands = hasSubcommands || sub.shouldDisplay;
-  if (hasSubcommands) out += ".I subcommand\n";
-  out += "[options]\n.SH DESCRIPTION\n";
-  out += roff(root.abstract.empty() ? root.commandName : root.abstract) + "\n";
-  if (!root.arguments.empty()) out += ".SH OPTIONS\n";
-  appendCommand(out, root, true);
-  if (hasSubcommands) {
-    out += ".SH SUBCOMMANDS\n";
-    appendSubcommands(out, root);
+  if (!summary.empty()) out += " \\- " + roff(summary);
+  out += "\n.SH SYNOPSIS\n";
+  appendSynopsis(out, root);
+
+  out += ".SH DESCRIPTION\n";
+  if (!text.description.empty()) {
+    appendBlocks(out, text.description);
+  } else {
+    appendText(out, root.abstract.empty() ? std::string_view(root.commandName) : root.abstract, ".PP");
+    if (!root.discussion.empty()) {
+      out += ".PP\n";
+      appendText(out, root.discussion, ".PP");
+    }
+  }
+  if (hasDisplayedArguments(root)) {
+    out += ".SH OPTIONS\n";
+    appendArguments(out, root);
+  }
+  if (hasDisplayedSubcommands(root)) {
+    out += ".SH COMMANDS\n";
+    appendCommands(out, root);
+  }
+  for (const ManualSection& section : text.sections) {
+    out += ".SH " + quoted(section.title) + "\n";
+    appendBlocks(out, section.blocks);
+  }
+  if (!text.seeAlso.empty()) {
+    out += ".SH SEE ALSO\n";
+    for (std::size_t i = 0; i < text.seeAlso.size(); ++i) {
+      out += ".BR " + quoted(text.seeAlso[i].name) + " " + quoted("(" + std::string(text.seeAlso[i].section) + ")");
+      if (i + 1 < text.seeAlso.size()) out += " ,";
+      out += "\n";
+    }
   }
   return out;
 }

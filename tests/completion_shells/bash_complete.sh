@@ -4,6 +4,8 @@
 # prints COMPREPLY, one candidate a line.
 #
 # Usage: bash_complete.sh SCRIPT on|off WORD...
+#   SCRIPT: a completion script, or start-up lines that set one up (as a ~/.bashrc loading
+#           bash-completion does).
 #   on|off: extglob, history and posix as the caller's shell has them; the completion must leave
 #           them so, else a line "options changed" is printed first.
 #   WORD...: the command line; the last word is the one being completed, the cursor at its end.
@@ -16,6 +18,14 @@ shift 2
 source "${script}" || exit 1
 
 words=("$@")
+# As bash does on Tab: a command without a completion of its own gets the default one (complete
+# -D), which bash-completion uses to load the command's script on first use.
+if ! complete -p "${words[0]}" >/dev/null 2>&1; then
+    default=$(complete -p -D) || exit 1
+    loader=${default#*-F }
+    loader=${loader%% *}
+    "${loader}" "${words[0]}" "${words[-1]}" "${words[-2]}"
+fi
 registration=$(complete -p "${words[0]}") || exit 1
 function_name=${registration#*-F }
 function_name=${function_name%% *}

@@ -8,6 +8,9 @@
 #                    put on fpath before compinit, which autoloads it.
 #   MODE zsh-source: SCRIPT is the completion file, sourced after compinit.
 #   MODE fish:       SCRIPT is the completion script, sourced.
+#   MODE zsh-home, fish-home: SCRIPT is not used ("-"); the shell starts with the user's own
+#                    start-up files from $HOME (~/.zshrc, ~/.config/fish/config.fish), as a
+#                    user's shell does, and completes with what they set up.
 # The candidates are those that zsh's compadd receives (sorted, without duplicates), or the first
 # column of fish's `complete -C` on the line (cursor at its end), which is what Tab shows.
 
@@ -23,13 +26,13 @@ setup=$PWD/.setup
 export TERM=xterm
 
 case $mode in
-zsh-fpath|zsh-source)
+zsh-fpath|zsh-source|zsh-home)
     {
         print -r -- "PS1='> '"
         print -r -- 'unsetopt beep auto_menu auto_list list_beep'
         print -r -- 'bindkey -e'
         [[ $mode == zsh-fpath ]] && print -r -- "fpath=(${(q)script} \$fpath)"
-        print -r -- 'autoload -Uz compinit && compinit -u -D'
+        [[ $mode != zsh-home ]] && print -r -- 'autoload -Uz compinit && compinit -u -D'
         [[ $mode == zsh-source ]] && print -r -- "source ${(q)script}"
         print -r -- "typeset -g capture_file=${(q)capture}"
         # Every candidate that a completion function offers reaches compadd; calls that only
@@ -45,16 +48,16 @@ zsh-fpath|zsh-source)
         print -r -- 'zle -N capture-complete'
         print -r -- "bindkey '^G' capture-complete"
     } > $setup
-    zpty shell zsh -f -i
+    if [[ $mode == zsh-home ]]; then zpty shell zsh -i; else zpty shell zsh -f -i; fi
     ;;
-fish)
+fish|fish-home)
     {
         print -r -- 'set -g fish_greeting'
-        print -r -- "source ${(q)script}"
+        [[ $mode == fish ]] && print -r -- "source ${(q)script}"
         print -r -- "function capture; complete -C(commandline) > ${(q)capture}; echo @@DONE@@ >> ${(q)capture}; end"
         print -r -- 'bind \cg capture'
     } > $setup
-    zpty shell fish --no-config -i
+    if [[ $mode == fish-home ]]; then zpty shell fish -i; else zpty shell fish --no-config -i; fi
     ;;
 *)
     print -u2 "unknown mode $mode"
@@ -86,7 +89,7 @@ for line in "$@"; do
     : >| $capture
     zpty -w -n shell "$line"$'\C-g'
     if wait_for_marker; then
-        if [[ $mode == fish ]]; then
+        if [[ $mode == fish* ]]; then
             grep -v '^@@DONE@@$' $capture | cut -f 1
         else
             grep -v '^@@DONE@@$' $capture | LC_ALL=C sort -u

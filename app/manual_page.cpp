@@ -1,0 +1,128 @@
+#include "app/manual_page.hpp"
+
+#ifndef HELPER_VERSION
+#error "HELPER_VERSION must name the project version"
+#endif
+
+namespace app {
+namespace {
+
+using Block = cli::ManualBlock;
+using Kind = cli::ManualBlock::Kind;
+
+constexpr Block kDescription[] = {
+    {.text = "helper restarts a per-user launch agent of the current user for the desktop application "
+             "Corvallo."},
+    {.kind = Kind::Display, .text = "helper reload-launch-agent --service-identifier <id>"},
+    {.text = "runs /bin/launchctl unload and then /bin/launchctl load on the agent's property list,\n"
+             "~/Library/LaunchAgents/<id>.plist in the current user's home folder.\n"
+             "A failed unload is ignored, so that an agent that is not loaded at the time still gets "
+             "loaded;\n"
+             "a failed load ends helper with an error message and exit status 1.\n"
+             "Each launchctl runs with PATH=/usr/bin as its whole environment;\n"
+             "what it writes to standard output is discarded, and its messages on standard error "
+             "reach helper's standard error.\n"
+             "An identifier that contains \"/\" is refused before anything runs,\n"
+             "so that no property list outside ~/Library/LaunchAgents is loaded."},
+    {.text = "helper also describes itself: help screens wrapped to the terminal (-h, --help and the help "
+             "command),\n"
+             "completion scripts for bash, zsh and fish (--generate-completion-script followed by the "
+             "shell's name),\n"
+             "and a JSON description of its commands (--experimental-dump-help)."},
+};
+
+constexpr Block kExitStatus[] = {
+    {.kind = Kind::Term,
+     .term = "0",
+     .text = "The agent was reloaded, or helper wrote the help, a completion script or the JSON "
+             "description that was asked for."},
+    {.kind = Kind::Term,
+     .term = "64",
+     .text = "The command line is not valid: an unknown command or option, a missing option or value, "
+             "or an identifier that contains \"/\".\n"
+             "helper writes an error message and the command's usage to standard error."},
+    {.kind = Kind::Term,
+     .term = "1",
+     .text = "The reload failed: launchctl load ended with a status other than 0 or could not be run, "
+             "or the current user's home folder could not be found.\n"
+             "helper writes an error message to standard error."},
+};
+
+constexpr Block kEnvironment[] = {
+    {.kind = Kind::Term,
+     .term = "HOME",
+     .text = "The home folder whose Library/LaunchAgents holds the agent's property list.\n"
+             "When it is not set or is not an absolute path, the home folder from the user database "
+             "is used."},
+    {.kind = Kind::Term,
+     .term = "COLUMNS",
+     .text = "The width that help screens are wrapped to, when it is an integer.\n"
+             "Otherwise the width of the terminal on standard output is used, and 80 when standard "
+             "output is not a terminal."},
+    {.kind = Kind::Term,
+     .term = "LINES",
+     .text = "The height of the terminal. When both COLUMNS and LINES are integers, helper does "
+             "not ask the terminal for its size."},
+    {.kind = Kind::Term,
+     .term = "SHELL",
+     .text = "The shell whose completion script --generate-completion-script writes when it is given "
+             "no shell name."},
+};
+
+constexpr Block kFiles[] = {
+    {.kind = Kind::Term,
+     .term = "~/Library/LaunchAgents/<id>.plist",
+     .text = "The property list of the launch agent with the service identifier <id>."},
+    {.kind = Kind::Term, .term = "/bin/launchctl", .text = "The tool that unloads and loads the agent."},
+    {.kind = Kind::Term,
+     .term = "<prefix>/share/bash-completion/completions/helper",
+     .text = "The bash completion script, found by bash-completion when <prefix>/share is in "
+             "XDG_DATA_DIRS or <prefix> is ~/.local."},
+    {.kind = Kind::Term,
+     .term = "<prefix>/share/zsh/site-functions/_helper",
+     .text = "The zsh completion function, found when its folder is in fpath before compinit runs."},
+    {.kind = Kind::Term,
+     .term = "<prefix>/share/fish/vendor_completions.d/helper.fish",
+     .text = "The fish completion script, found when <prefix>/share is in XDG_DATA_DIRS or <prefix> "
+             "is ~/.local."},
+};
+
+constexpr Block kExamples[] = {
+    {.text = "Restart the agent com.example.agent:"},
+    {.kind = Kind::Display, .text = "helper reload-launch-agent --service-identifier com.example.agent"},
+    {.text = "Show the help of that command:"},
+    {.kind = Kind::Display, .text = "helper help reload-launch-agent"},
+    {.text = "Complete helper's commands and options in the running bash, zsh or fish without "
+             "installing a script:"},
+    {.kind = Kind::Display,
+     .text = "source <(helper --generate-completion-script bash)\n"
+             "source <(helper --generate-completion-script zsh)\n"
+             "helper --generate-completion-script fish | source"},
+};
+
+constexpr cli::ManualSection kSections[] = {
+    {.title = "EXIT STATUS", .blocks = kExitStatus},
+    {.title = "ENVIRONMENT", .blocks = kEnvironment},
+    {.title = "FILES", .blocks = kFiles},
+    {.title = "EXAMPLES", .blocks = kExamples},
+};
+
+constexpr cli::ManualReference kSeeAlso[] = {{.name = "launchctl", .section = "1"},
+                                             {.name = "launchd.plist", .section = "5"}};
+
+} // namespace
+
+cli::ManualText manualText() {
+  return {
+      .section = "1",
+      .date = kManualDate,
+      .source = "helper " HELPER_VERSION,
+      .manual = "User Commands",
+      .summary = "restart a launch agent of the current user",
+      .description = kDescription,
+      .sections = kSections,
+      .seeAlso = kSeeAlso,
+  };
+}
+
+} // namespace app
