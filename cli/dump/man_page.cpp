@@ -30,16 +30,24 @@ std::string roff(std::string_view text) {
   return out;
 }
 
+// A macro takes one line: a line feed in one of its arguments becomes a space.
+std::string oneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\n') c = ' ';
+  return out;
+}
+
 // One macro argument: quoted, so that spaces stay inside it.
 std::string quoted(std::string_view text) {
-  return "\"" + roff(text) + "\"";
+  return "\"" + roff(oneLine(text)) + "\"";
 }
 
 // A macro argument that is not text to set but a value, such as a date: only backslashes and
 // double quotes are escaped, so that its hyphens stay plain characters.
 std::string quotedValue(std::string_view text) {
   std::string out = "\"";
-  for (char c : text) {
+  for (char c : oneLine(text)) {
     if (c == '\\') {
       out += "\\e";
     } else if (c == '"') {
@@ -128,17 +136,19 @@ std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
 // brackets and a repeating one followed by "...". The alternating-font macros put roman text
 // between the bold names or after the italic value.
 void appendSynopsisArgument(std::string& out, const ArgumentDescription& argument) {
-  std::string close = std::string(argument.isRepeating ? " ..." : "") + (argument.isOptional ? "]" : "");
+  // A flag is optional by its nature.
+  bool optional = argument.isOptional || argument.kind == ArgumentKind::Flag;
+  std::string close = std::string(argument.isRepeating ? " ..." : "") + (optional ? "]" : "");
   std::string closing = close.empty() ? "" : " " + quoted(close);
   if (argument.kind == ArgumentKind::Positional) {
-    if (argument.isOptional) {
+    if (optional) {
       out += ".RI \"[\" " + quoted(argument.valueName) + closing + "\n";
     } else {
       out += (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
     }
     return;
   }
-  std::string names = argument.isOptional ? ".RB \"[\" " : ".BR ";
+  std::string names = optional ? ".RB \"[\" " : ".BR ";
   names += text::join(quotedNames(argument), " \"|\" ");
   if (argument.kind == ArgumentKind::Option) {
     out += names + "\n" + (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
@@ -236,7 +246,7 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
                     quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
   std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
   out += ".SH NAME\n" + roff(root.commandName);
-  if (!summary.empty()) out += " \\- " + roff(summary);
+  if (!summary.empty()) out += " \\- " + roff(oneLine(summary));
   out += "\n.SH SYNOPSIS\n";
   appendSynopsis(out, root);
 
