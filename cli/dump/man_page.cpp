@@ -275,7 +275,8 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
   if (!text.seeAlso.empty()) {
     out += ".SH SEE ALSO\n";
     for (std::size_t i = 0; i < text.seeAlso.size(); ++i) {
-      out += ".BR " + quoted(text.seeAlso[i].name) + " " + quoted("(" + std::string(text.seeAlso[i].section) + ")");
+      out += ".BR " + quoted(text.seeAlso[i].name) + " " +
+             quoted("(" + std::string(text.seeAlso[i].section) + ")");
       if (i + 1 < text.seeAlso.size()) out += " ,";
       out += "\n";
     }

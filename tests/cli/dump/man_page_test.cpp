@@ -17,7 +17,10 @@ constexpr NameRequest kOutputNames[] = {NameRequest::customShort("o"), NameReque
 
 constexpr ArgumentSpec kKitArguments[] = {
     {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kVerboseNames, .abstract = "Say more."},
-    {.key = "secret", .kind = ArgumentKind::Flag, .abstract = "Never shown.", .visibility = Visibility::Hidden},
+    {.key = "secret",
+     .kind = ArgumentKind::Flag,
+     .abstract = "Never shown.",
+     .visibility = Visibility::Hidden},
 };
 constexpr ArgumentSpec kBuildArguments[] = {
     {.key = "target", .kind = ArgumentKind::Positional, .abstract = "What to build."},
@@ -31,7 +34,11 @@ constexpr ArgumentSpec kBuildArguments[] = {
      .nameSpec = kOutputNames,
      .abstract = "Where the result goes.",
      .discussion = "The folder is made when it is missing.\n\nAn existing file is replaced."},
-    {.key = "jobs", .kind = ArgumentKind::Option, .valueName = "count", .abstract = "How many at once.", .isOptional = true},
+    {.key = "jobs",
+     .kind = ArgumentKind::Option,
+     .valueName = "count",
+     .abstract = "How many at once.",
+     .isOptional = true},
     {.key = "define",
      .kind = ArgumentKind::Option,
      .abstract = "A setting, any number of times.",
@@ -44,7 +51,8 @@ constexpr CommandSpec kBuild = {
     .discussion = "Builds are incremental.",
     .arguments = kBuildArguments,
 };
-constexpr CommandSpec kInternal = {.typeName = "Internal", .abstract = "Not for users", .shouldDisplay = false};
+constexpr CommandSpec kInternal = {
+    .typeName = "Internal", .abstract = "Not for users", .shouldDisplay = false};
 constexpr const CommandSpec* kKitChildren[] = {&kBuild, &kInternal};
 constexpr CommandSpec kKit = {
     .typeName = "Kit",
@@ -71,7 +79,8 @@ constexpr ManualBlock kKitExitStatus[] = {
 };
 constexpr ManualSection kKitSections[] = {{.title = "EXIT STATUS", .blocks = kKitExitStatus},
                                           {.title = "NOTES", .blocks = kKitDescription}};
-constexpr ManualReference kKitSeeAlso[] = {{.name = "make", .section = "1"}, {.name = "make.conf", .section = "5"}};
+constexpr ManualReference kKitSeeAlso[] = {{.name = "make", .section = "1"},
+                                           {.name = "make.conf", .section = "5"}};
 
 TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
   ManualText text{.section = "1",
@@ -115,10 +124,8 @@ TEST(ManPage, KeepsEveryTextOutOfRoffRequests) {
     std::string forbidden; // what the page would hold if the text got through unescaped
   };
   const std::vector<Case> cases = {
-      {"a\n.SH INJECTED", "\n.SH INJECTED"},
-      {"a\n'SH INJECTED", "\n'SH INJECTED"},
-      {"a\" \".SH INJECTED", "\" \".SH"},
-      {"a\\fBINJECTED", "\\fB"},
+      {"a\n.SH INJECTED", "\n.SH INJECTED"}, {"a\n'SH INJECTED", "\n'SH INJECTED"},
+      {"a\" \".SH INJECTED", "\" \".SH"},    {"a\\fBINJECTED", "\\fB"},
       {"a\\\n.SH INJECTED", "\\\n"},
   };
   for (const Case& c : cases) {
@@ -128,7 +135,8 @@ TEST(ManPage, KeepsEveryTextOutOfRoffRequests) {
     root.subcommands[0].discussion = c.text;
     root.subcommands[0].arguments[0].abstract = c.text;
     root.subcommands[0].arguments[0].valueName = c.text;
-    const ManualBlock blocks[] = {{.text = c.text}, {.kind = Kind::Term, .term = c.text, .text = c.text},
+    const ManualBlock blocks[] = {{.text = c.text},
+                                  {.kind = Kind::Term, .term = c.text, .text = c.text},
                                   {.kind = Kind::Display, .text = c.text}};
     const ManualSection sections[] = {{.title = c.text, .blocks = blocks}};
     const ManualReference references[] = {{.name = c.text, .section = c.text}};
