@@ -8,13 +8,13 @@ set -euo pipefail
 
 debian_run=(cmake ninja-build g++ libutf8proc-dev nlohmann-json3-dev lld)
 debian_test=(
-  clang clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   bash bash-completion zsh fish man-db groff-base mandoc valgrind hyperfine python3
 )
 # The compiler on macOS is Apple's (Xcode Command Line Tools); the release links dynamically there.
 brew_run=(cmake ninja nlohmann-json utf8proc)
-brew_test=(googletest google-benchmark bash bash-completion@2 zsh fish groff mandoc hyperfine)
+brew_test=(clang-format googletest google-benchmark bash bash-completion@2 zsh fish groff mandoc hyperfine)
 
 case ${1:-all} in
   run) debian_packages=("${debian_run[@]}") brew_packages=("${brew_run[@]}") ;;
