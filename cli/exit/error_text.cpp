@@ -109,6 +109,73 @@ std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
   return message;
 }
 
+// The message table: one overload per kind of parse outcome, so that a kind without one does not
+// build. The built-in requests have no message.
+class MessageTable {
+public:
+  using Message = std::optional<std::string>;
+  explicit MessageTable(std::span<const ArgumentSpec* const> arguments) : arguments_(arguments) {}
+
+  Message operator()(const parse_error::HelpRequested&) const { return std::nullopt; }
+  Message operator()(const parse_error::CompletionScriptRequested&) const { return std::nullopt; }
+  Message operator()(const parse_error::CompletionScriptCustomResponse&) const { return std::nullopt; }
+  Message operator()(const parse_error::UnsupportedShell& kind) const {
+    return unsupportedShellMessage(kind.shell);
+  }
+  Message operator()(const parse_error::UnknownOption& kind) const {
+    return unknownOptionMessage(kind, arguments_);
+  }
+  Message operator()(const parse_error::InvalidOption& kind) const { return "Invalid option: " + kind.text; }
+  Message operator()(const parse_error::NonAlphanumericShortOption& kind) const {
+    return "Invalid option: -" + kind.character + " (a short option name must be a letter or a digit)";
+  }
+  Message operator()(const parse_error::MissingValueForOption& kind) const {
+    return "Missing value for " + quoted(nameWithValue(kind.name, arguments_));
+  }
+  Message operator()(const parse_error::MissingValueOrUnknownCompositeOption& kind) const {
+    return "Missing value for " + quoted(nameWithValue(kind.letter, arguments_)) + " or unknown option " +
+           quoted(spelledName(kind.whole));
+  }
+  Message operator()(const parse_error::UnexpectedValueForOption& kind) const {
+    return "The option " + quoted(spelledName(kind.name)) + " does not take any value, but " +
+           quoted(kind.value) + " was specified.";
+  }
+  Message operator()(const parse_error::UnexpectedExtraValues& kind) const {
+    if (kind.values.empty()) return std::nullopt;
+    return unexpectedValuesMessage(kind);
+  }
+  Message operator()(const parse_error::DuplicateExclusiveValues& kind) const {
+    return quoted(writtenForm(kind.duplicate, kind.arguments)) + " cannot be used together with " +
+           quoted(writtenForm(kind.previous, kind.arguments));
+  }
+  Message operator()(const parse_error::NoValue& kind) const { return noValueMessage(kind, arguments_); }
+  Message operator()(const parse_error::UnableToParseValue& kind) const {
+    return unparsableValueMessage(kind, arguments_);
+  }
+  Message operator()(const parse_error::ValidationRejected& kind) const { return kind.message; }
+  Message operator()(const parse_error::NoArguments& kind) const {
+    if (!kind.inner) return std::nullopt;
+    return std::visit(*this, kind.inner->kind);
+  }
+  Message operator()(const parse_error::VersionRequested&) const { return std::nullopt; }
+  Message operator()(const parse_error::DumpHelpRequested&) const { return std::nullopt; }
+  Message operator()(const parse_error::NotImplemented&) const { return "This command is not implemented"; }
+  Message operator()(const parse_error::InvalidState&) const {
+    return "Internal error. Invalid state while parsing command-line arguments.";
+  }
+  Message operator()(const parse_error::MissingSubcommand&) const { return "Missing expected subcommand"; }
+
+private:
+  std::span<const ArgumentSpec* const> arguments_;
+};
+
+template <typename Visitor, typename Variant> struct VisitsEveryKind;
+template <typename Visitor, typename... Kinds>
+struct VisitsEveryKind<Visitor, std::variant<Kinds...>>
+    : std::bool_constant<(std::is_invocable_v<const Visitor&, const Kinds&> && ...)> {};
+static_assert(VisitsEveryKind<MessageTable, ParseError::Kind>::value,
+              "every kind of parse outcome needs its own entry in the message table");
+
 } // namespace
 
 std::vector<const ArgumentSpec*> argumentList(const CommandPath& path) {
@@ -121,53 +188,7 @@ std::vector<const ArgumentSpec*> argumentList(const CommandPath& path) {
 
 std::optional<std::string> parseErrorMessage(const ParseError& error,
                                              std::span<const ArgumentSpec* const> arguments) {
-  namespace pe = parse_error;
-  return std::visit(
-      [&](const auto& kind) -> std::optional<std::string> {
-        using Kind = std::decay_t<decltype(kind)>;
-        if constexpr (std::is_same_v<Kind, pe::UnknownOption>) {
-          return unknownOptionMessage(kind, arguments);
-        } else if constexpr (std::is_same_v<Kind, pe::MissingValueForOption>) {
-          return "Missing value for " + quoted(nameWithValue(kind.name, arguments));
-        } else if constexpr (std::is_same_v<Kind, pe::MissingValueOrUnknownCompositeOption>) {
-          return "Missing value for " + quoted(nameWithValue(kind.letter, arguments)) + " or unknown option " +
-                 quoted(spelledName(kind.whole));
-        } else if constexpr (std::is_same_v<Kind, pe::UnexpectedExtraValues>) {
-          if (kind.values.empty()) return std::nullopt;
-          return unexpectedValuesMessage(kind);
-        } else if constexpr (std::is_same_v<Kind, pe::NoValue>) {
-          return noValueMessage(kind, arguments);
-        } else if constexpr (std::is_same_v<Kind, pe::UnexpectedValueForOption>) {
-          return "The option " + quoted(spelledName(kind.name)) + " does not take any value, but " +
-                 quoted(kind.value) + " was specified.";
-        } else if constexpr (std::is_same_v<Kind, pe::InvalidOption>) {
-          return "Invalid option: " + kind.text;
-        } else if constexpr (std::is_same_v<Kind, pe::NonAlphanumericShortOption>) {
-          return "Invalid option: -" + kind.character + " (a short option name must be a letter or a digit)";
-        } else if constexpr (std::is_same_v<Kind, pe::DuplicateExclusiveValues>) {
-          return quoted(writtenForm(kind.duplicate, kind.arguments)) + " cannot be used together with " +
-                 quoted(writtenForm(kind.previous, kind.arguments));
-        } else if constexpr (std::is_same_v<Kind, pe::UnableToParseValue>) {
-          return unparsableValueMessage(kind, arguments);
-        } else if constexpr (std::is_same_v<Kind, pe::ValidationRejected>) {
-          return kind.message;
-        } else if constexpr (std::is_same_v<Kind, pe::NoArguments>) {
-          if (!kind.inner) return std::nullopt;
-          return parseErrorMessage(*kind.inner, arguments);
-        } else if constexpr (std::is_same_v<Kind, pe::UnsupportedShell>) {
-          return unsupportedShellMessage(kind.shell);
-        } else if constexpr (std::is_same_v<Kind, pe::InvalidState>) {
-          return "Internal error. Invalid state while parsing command-line arguments.";
-        } else if constexpr (std::is_same_v<Kind, pe::MissingSubcommand>) {
-          return "Missing expected subcommand";
-        } else if constexpr (std::is_same_v<Kind, pe::NotImplemented>) {
-          return "This command is not implemented";
-        } else {
-          // The built-in requests: help, completion scripts and answers, the dump and the version.
-          return std::nullopt;
-        }
-      },
-      error.kind);
+  return std::visit(MessageTable(arguments), error.kind);
 }
 
 std::optional<std::string> parseErrorHelpLine(const ParseError& error,

@@ -267,85 +267,147 @@ private:
     return taken;
   }
 
+  // The strategy that one occurrence of `argument` takes its values by. A non-repeating option
+  // keeps one value per occurrence: upToNextOption takes one value as default does, and
+  // allRemainingInput the next argument as unconditional does.
+  static ParsingStrategy occurrenceStrategy(const ArgumentSpec& argument) {
+    if (argument.isRepeating) return argument.parsingStrategy;
+    if (argument.parsingStrategy == ParsingStrategy::AllRemainingInput) return ParsingStrategy::Unconditional;
+    if (argument.parsingStrategy == ParsingStrategy::UpToNextOption) return ParsingStrategy::Default;
+    return argument.parsingStrategy;
+  }
+
   std::optional<ParseError> matchOption(std::size_t i, std::size_t a) {
     const ArgumentSpec& argument = command_.arguments[a];
-    const Token& current = token(i);
-    const ArgumentName& name = declaredName(a, current.name);
-    ParsingStrategy strategy = argument.parsingStrategy;
-    if (!argument.isRepeating && strategy == ParsingStrategy::AllRemainingInput)
-      strategy = ParsingStrategy::Unconditional;
-    if (!argument.isRepeating && strategy == ParsingStrategy::UpToNextOption) strategy = ParsingStrategy::Default;
+    const ArgumentName& name = declaredName(a, token(i).name);
+    ParsingStrategy strategy = occurrenceStrategy(argument);
     use(i);
-
     std::vector<Taken> taken;
-    if (current.attachedValue) {
-      taken.push_back({*current.attachedValue, {}});
-    } else if (name.isShort() && name.allowingJoined && current.index.letter == std::size_t{0}) {
-      const std::string& argumentText = list_.arguments[current.index.input];
-      taken.push_back({argumentText.substr(1 + current.name.text.size()), {TokenIndex::whole(current.index.input)}});
-      // The other letters are part of the value; the whole index takes them all.
-      auto [begin, end] = argumentRange(i);
-      for (std::size_t k = begin; k < end; ++k) gone_[k] = true;
-      used_.push_back(TokenIndex::whole(current.index.input));
-    }
-
+    takeOwnValue(i, name, taken);
     switch (strategy) {
     case ParsingStrategy::ScanningForValue:
-      if (taken.empty()) {
-        for (std::size_t j = i + 1; j < list_.tokens.size() && token(j).kind != Token::Kind::Terminator; ++j) {
-          if (!gone_[j] && token(j).kind == Token::Kind::Value) {
-            taken.push_back(takeToken(j));
-            break;
-          }
-        }
-      }
+      takeScannedValue(i, taken);
       break;
     case ParsingStrategy::Unconditional:
-      if (taken.empty())
-        if (std::optional<std::size_t> j = nextArgument(i)) taken.push_back(takeToken(*j));
+      takeNextArgument(i, taken);
       break;
     case ParsingStrategy::UpToNextOption:
-      for (std::size_t j = i + 1; j < list_.tokens.size(); ++j) {
-        if (gone_[j] || token(j).index.input == current.index.input) continue;
-        if (token(j).kind != Token::Kind::Value) break;
-        taken.push_back(takeToken(j));
-      }
+      takeValuesUpToNextOption(i, taken);
       break;
     case ParsingStrategy::AllRemainingInput:
-      for (std::size_t j = i + 1; j < list_.tokens.size(); ++j)
-        if (!gone_[j] && token(j).index.input != current.index.input && !coveredByWhole(j))
-          taken.push_back(takeToken(j));
+      takeAllRemaining(i, taken);
       break;
-    default:
-      if (taken.empty())
-        if (std::optional<std::size_t> j = nextToken(i); j && token(*j).kind == Token::Kind::Value)
-          taken.push_back(takeToken(*j));
+    case ParsingStrategy::Default:
+    case ParsingStrategy::PostTerminator:
+    case ParsingStrategy::AllUnrecognized:
+      takeNextValue(i, taken);
       break;
     }
+    if (!taken.empty()) return assignOptionValues(argument, name, token(i).index, taken);
+    if (strategy != ParsingStrategy::AllRemainingInput) return missingValueFailure(i, name);
+    keepRemainingList(argument, token(i).index);
+    return std::nullopt;
+  }
 
-    ArgumentOrigin optionOrigin = ArgumentOrigin::at({current.index});
-    if (taken.empty()) {
-      if (strategy == ParsingStrategy::AllRemainingInput) {
-        ValueSlots::Slot* slot = values_.find(argument.key);
-        if (slot == nullptr || slot->isDefault)
-          values_.assign(argument.key, std::vector<std::string>{}, {current.index});
-        else
-          ValueSlots::unite(*slot, {current.index});
-        return std::nullopt;
-      }
-      if (current.index.isWhole()) return ParseError::missingValueForOption(optionOrigin, name);
-      return ParseError::missingValueOrUnknownCompositeOption(
-          optionOrigin, name, wholeArgumentName(list_.arguments[current.index.input]));
+  // The value written in the option's own argument: the attached "=value", or, for a short name
+  // that allows joining written as the first letter of a group, the rest of that argument. A
+  // joined value uses the whole argument, since the other letters are part of the value.
+  void takeOwnValue(std::size_t i, const ArgumentName& name, std::vector<Taken>& taken) {
+    const Token& current = token(i);
+    if (current.attachedValue) {
+      taken.push_back({*current.attachedValue, {}});
+      return;
     }
+    if (!name.isShort() || !name.allowingJoined || current.index.letter != std::size_t{0}) return;
+    const std::string& argumentText = list_.arguments[current.index.input];
+    taken.push_back(
+        {argumentText.substr(1 + current.name.text.size()), {TokenIndex::whole(current.index.input)}});
+    auto [begin, end] = argumentRange(i);
+    for (std::size_t k = begin; k < end; ++k)
+      gone_[k] = true;
+    used_.push_back(TokenIndex::whole(current.index.input));
+  }
+
+  // default, and the strategies of positional arguments: the next token, letters of groups
+  // skipped, when it is a value; an option or "--" there means no value.
+  void takeNextValue(std::size_t i, std::vector<Taken>& taken) {
+    if (!taken.empty()) return;
+    if (std::optional<std::size_t> j = nextToken(i); j && token(*j).kind == Token::Kind::Value)
+      taken.push_back(takeToken(*j));
+  }
+
+  // scanningForValue: the first value token further on, passing over options; "--" ends the search.
+  void takeScannedValue(std::size_t i, std::vector<Taken>& taken) {
+    if (!taken.empty()) return;
+    for (std::size_t j = i + 1; j < list_.tokens.size() && token(j).kind != Token::Kind::Terminator; ++j) {
+      if (!gone_[j] && token(j).kind == Token::Kind::Value) {
+        taken.push_back(takeToken(j));
+        return;
+      }
+    }
+  }
+
+  // unconditional: the next argument whatever it is ("--", "-x", "--y"), in its written form.
+  void takeNextArgument(std::size_t i, std::vector<Taken>& taken) {
+    if (!taken.empty()) return;
+    if (std::optional<std::size_t> j = nextArgument(i)) taken.push_back(takeToken(*j));
+  }
+
+  // upToNextOption: every value token of the later arguments, up to the next option or "--".
+  void takeValuesUpToNextOption(std::size_t i, std::vector<Taken>& taken) {
+    std::size_t input = token(i).index.input;
+    for (std::size_t j = i + 1; j < list_.tokens.size(); ++j) {
+      if (gone_[j] || token(j).index.input == input) continue;
+      if (token(j).kind != Token::Kind::Value) return;
+      taken.push_back(takeToken(j));
+    }
+  }
+
+  // allRemainingInput: every later argument, unexamined, in its written form; a group whose whole
+  // token is left goes as one argument.
+  void takeAllRemaining(std::size_t i, std::vector<Taken>& taken) {
+    std::size_t input = token(i).index.input;
+    for (std::size_t j = i + 1; j < list_.tokens.size(); ++j)
+      if (!gone_[j] && token(j).index.input != input && !coveredByWhole(j)) taken.push_back(takeToken(j));
+  }
+
+  // An occurrence with no value: the option token stands for a whole argument, or is a letter of
+  // a group, which may as well be a mistyped name that the whole argument forms.
+  ParseError missingValueFailure(std::size_t i, const ArgumentName& name) const {
+    const Token& current = token(i);
+    ArgumentOrigin origin = ArgumentOrigin::at({current.index});
+    if (current.index.isWhole()) return ParseError::missingValueForOption(origin, name);
+    return ParseError::missingValueOrUnknownCompositeOption(
+        origin, name, wholeArgumentName(list_.arguments[current.index.input]));
+  }
+
+  // A repeating allRemainingInput option with nothing after it keeps its list (empty in place of
+  // a default), and the occurrence joins the origin.
+  void keepRemainingList(const ArgumentSpec& argument, const TokenIndex& index) {
+    ValueSlots::Slot* slot = values_.find(argument.key);
+    if (slot == nullptr || slot->isDefault)
+      values_.assign(argument.key, std::vector<std::string>{}, {index});
+    else
+      ValueSlots::unite(*slot, {index});
+  }
+
+  // Checks and stores the values of one occurrence, each with the option token in its origin.
+  std::optional<ParseError> assignOptionValues(const ArgumentSpec& argument, const ArgumentName& name,
+                                               const TokenIndex& index, std::vector<Taken>& taken) {
     for (Taken& value : taken) {
-      value.indices.push_back(current.index);
+      value.indices.push_back(index);
       if (std::optional<ParseError> failure = checkValue(argument, name, value.text, value.indices)) return failure;
-      if (argument.isRepeating)
-        values_.append(argument.key, std::move(value.text), value.indices);
-      else
-        values_.assign(argument.key, std::move(value.text), value.indices);
+      store(argument, std::move(value.text), value.indices);
     }
     return std::nullopt;
+  }
+
+  // A repeating argument appends the value to its list; any other replaces its value.
+  void store(const ArgumentSpec& argument, std::string text, const std::vector<TokenIndex>& indices) {
+    if (argument.isRepeating)
+      values_.append(argument.key, std::move(text), indices);
+    else
+      values_.assign(argument.key, std::move(text), indices);
   }
 
   std::optional<ParseError> checkValue(const ArgumentSpec& argument, const std::optional<ArgumentName>& name,
@@ -358,69 +420,116 @@ private:
     return ParseError::unableToParseValue(ArgumentOrigin::at(indices), name, text, std::string(argument.key), std::move(error));
   }
 
+  // Which tokens the positional arguments take, before any value is assigned.
+  struct PositionalChoice {
+    std::vector<std::size_t> pool;                // value tokens that no option took, before any capture
+    std::vector<bool> taken;                      // by token position
+    std::vector<std::vector<std::size_t>> chosen; // by argument: the positions it takes
+  };
+
+  // The positional arguments choose in three rounds: postTerminator ones first, then the others in
+  // declaration order, then allUnrecognized ones from whatever is left.
   std::optional<ParseError> matchPositionals(std::size_t captureStart) {
-    std::optional<std::size_t> terminatorInput;
-    for (std::size_t k = 0; k < list_.arguments.size() && !terminatorInput; ++k)
-      if (list_.arguments[k] == "--") terminatorInput = k;
-
-    std::vector<std::size_t> pool; // value tokens not taken, before any capture
+    PositionalChoice choice{{}, std::vector<bool>(list_.tokens.size(), false), {}};
+    choice.chosen.resize(command_.arguments.size());
     for (std::size_t i = 0; i < captureStart; ++i)
-      if (!gone_[i] && token(i).kind == Token::Kind::Value) pool.push_back(i);
-    std::vector<bool> taken(list_.tokens.size(), false);
-    std::vector<std::vector<std::size_t>> chosen(command_.arguments.size());
-
-    auto takeFrom = [&](std::size_t a, auto accepts) {
-      const ArgumentSpec& argument = command_.arguments[a];
-      for (std::size_t i : pool) {
-        if (taken[i] || !accepts(i)) continue;
-        taken[i] = true;
-        chosen[a].push_back(i);
-        if (!argument.isRepeating) return;
-      }
-    };
-    auto positional = [&](std::size_t a) { return command_.arguments[a].kind == ArgumentKind::Positional; };
-    auto strategyOf = [&](std::size_t a) { return command_.arguments[a].parsingStrategy; };
-
+      if (!gone_[i] && token(i).kind == Token::Kind::Value) choice.pool.push_back(i);
+    std::vector<std::size_t> positionals;
     for (std::size_t a = 0; a < command_.arguments.size(); ++a)
-      if (positional(a) && strategyOf(a) == ParsingStrategy::PostTerminator)
-        takeFrom(a, [&](std::size_t i) { return terminatorInput && token(i).index.input > *terminatorInput; });
-    bool captured = false;
-    for (std::size_t a = 0; a < command_.arguments.size(); ++a) {
-      if (!positional(a) || strategyOf(a) == ParsingStrategy::PostTerminator ||
-          strategyOf(a) == ParsingStrategy::AllUnrecognized)
-        continue;
-      if (strategyOf(a) == ParsingStrategy::AllRemainingInput && command_.arguments[a].isRepeating && !captured) {
-        captured = true;
-        for (std::size_t i = captureStart; i < list_.tokens.size(); ++i)
-          if (!gone_[i] && !coveredByWhole(i)) chosen[a].push_back(i), taken[i] = true;
-        continue;
-      }
-      takeFrom(a, [](std::size_t) { return true; });
-    }
-    for (std::size_t a = 0; a < command_.arguments.size(); ++a) {
-      if (!positional(a) || strategyOf(a) != ParsingStrategy::AllUnrecognized) continue;
-      for (std::size_t i = 0; i < list_.tokens.size(); ++i) {
-        if (gone_[i] || taken[i] || token(i).kind == Token::Kind::Terminator || coveredByWhole(i)) continue;
-        taken[i] = true;
-        chosen[a].push_back(i);
-        if (!command_.arguments[a].isRepeating) break;
-      }
-    }
+      if (command_.arguments[a].kind == ArgumentKind::Positional) positionals.push_back(a);
 
-    // Values are assigned in token order, so the first rejected value is the first written.
+    for (std::size_t a : positionals)
+      if (command_.arguments[a].parsingStrategy == ParsingStrategy::PostTerminator)
+        chooseAfterTerminator(a, choice);
+    bool captured = false;
+    for (std::size_t a : positionals) {
+      const ArgumentSpec& argument = command_.arguments[a];
+      switch (argument.parsingStrategy) {
+      case ParsingStrategy::PostTerminator:
+      case ParsingStrategy::AllUnrecognized:
+        break; // their own rounds
+      case ParsingStrategy::AllRemainingInput:
+        // The first repeating one captures; another takes values as default does.
+        if (argument.isRepeating && !captured) {
+          captured = true;
+          chooseRemaining(a, captureStart, choice);
+        } else {
+          chooseInOrder(a, choice);
+        }
+        break;
+      case ParsingStrategy::Default:
+      case ParsingStrategy::ScanningForValue:
+      case ParsingStrategy::Unconditional:
+      case ParsingStrategy::UpToNextOption:
+        chooseInOrder(a, choice);
+        break;
+      }
+    }
+    for (std::size_t a : positionals)
+      if (command_.arguments[a].parsingStrategy == ParsingStrategy::AllUnrecognized)
+        chooseUnrecognized(a, choice);
+    return assignPositionals(choice);
+  }
+
+  // Takes from the pool, in order, the tokens that `accepts` and no argument took yet: one, or
+  // every such token for a repeating argument.
+  template <typename Accepts>
+  void chooseFromPool(std::size_t a, PositionalChoice& choice, Accepts accepts) const {
+    for (std::size_t i : choice.pool) {
+      if (choice.taken[i] || !accepts(i)) continue;
+      choice.taken[i] = true;
+      choice.chosen[a].push_back(i);
+      if (!command_.arguments[a].isRepeating) return;
+    }
+  }
+
+  // default, and every strategy without a positional rule of its own: the next values in order.
+  void chooseInOrder(std::size_t a, PositionalChoice& choice) const {
+    chooseFromPool(a, choice, [](std::size_t) { return true; });
+  }
+
+  // postTerminator: only the values after the first "--".
+  void chooseAfterTerminator(std::size_t a, PositionalChoice& choice) const {
+    auto terminator = std::find(list_.arguments.begin(), list_.arguments.end(), "--");
+    if (terminator == list_.arguments.end()) return;
+    auto terminatorInput = static_cast<std::size_t>(terminator - list_.arguments.begin());
+    chooseFromPool(a, choice, [&](std::size_t i) { return token(i).index.input > terminatorInput; });
+  }
+
+  // allRemainingInput: every token from the capture on, options and "--" included; a group whose
+  // whole token is left goes as one argument.
+  void chooseRemaining(std::size_t a, std::size_t captureStart, PositionalChoice& choice) const {
+    for (std::size_t i = captureStart; i < list_.tokens.size(); ++i) {
+      if (gone_[i] || coveredByWhole(i)) continue;
+      choice.taken[i] = true;
+      choice.chosen[a].push_back(i);
+    }
+  }
+
+  // allUnrecognized: every token that nothing took, values and unknown options, but not "--".
+  void chooseUnrecognized(std::size_t a, PositionalChoice& choice) const {
+    for (std::size_t i = 0; i < list_.tokens.size(); ++i) {
+      if (gone_[i] || choice.taken[i] || token(i).kind == Token::Kind::Terminator || coveredByWhole(i))
+        continue;
+      choice.taken[i] = true;
+      choice.chosen[a].push_back(i);
+      if (!command_.arguments[a].isRepeating) return;
+    }
+  }
+
+  // Values are assigned in token order, so the first rejected value is the first written.
+  std::optional<ParseError> assignPositionals(const PositionalChoice& choice) {
     std::vector<std::pair<std::size_t, std::size_t>> assignments; // (token, argument)
-    for (std::size_t a = 0; a < chosen.size(); ++a)
-      for (std::size_t i : chosen[a]) assignments.emplace_back(i, a);
+    for (std::size_t a = 0; a < choice.chosen.size(); ++a)
+      for (std::size_t i : choice.chosen[a])
+        assignments.emplace_back(i, a);
     std::sort(assignments.begin(), assignments.end());
     for (auto [i, a] : assignments) {
       const ArgumentSpec& argument = command_.arguments[a];
       const Token& value = token(i);
       std::string text = writtenForm(list_, value);
       if (std::optional<ParseError> failure = checkValue(argument, std::nullopt, text, {value.index})) return failure;
-      if (argument.isRepeating)
-        values_.append(argument.key, std::move(text), {value.index});
-      else
-        values_.assign(argument.key, std::move(text), {value.index});
+      store(argument, std::move(text), {value.index});
     }
     for (auto [i, a] : assignments) use(i);
     return std::nullopt;

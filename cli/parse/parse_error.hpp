@@ -23,11 +23,13 @@ struct CompletionScriptCustomResponse { std::string text; };
 struct UnsupportedShell { std::optional<std::string> shell; };
 struct UnknownOption { TokenIndex index; ArgumentName name; };
 struct InvalidOption { std::string text; };
+// Reserved: splitting takes any character as a letter of a group, "-" included, so none is refused.
 struct NonAlphanumericShortOption { std::string character; };
 struct MissingValueForOption { ArgumentOrigin origin; ArgumentName name; };
 struct MissingValueOrUnknownCompositeOption { ArgumentOrigin origin; ArgumentName letter; ArgumentName whole; };
 struct UnexpectedValueForOption { TokenIndex index; ArgumentName name; std::string value; };
 struct UnexpectedExtraValues { std::vector<std::pair<ArgumentOrigin, std::string>> values; };
+// Reserved: no argument can be declared exclusive of another, so no two values can clash.
 struct DuplicateExclusiveValues { ArgumentOrigin previous; ArgumentOrigin duplicate; std::vector<std::string> arguments; };
 struct NoValue { std::string key; };
 struct UnableToParseValue {
@@ -41,8 +43,10 @@ struct ValidationRejected { std::string message; };
 struct NoArguments { std::shared_ptr<const ParseError> inner; };
 struct VersionRequested {};
 struct DumpHelpRequested {};
+// Reserved: parsing never runs a command, so it cannot find one that has nothing to run.
 struct NotImplemented {};
 struct InvalidState {};
+// Reserved: the descent may end at any command, a parent included, so no command line lacks a subcommand.
 struct MissingSubcommand {};
 } // namespace parse_error
 
