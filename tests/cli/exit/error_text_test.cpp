@@ -76,6 +76,7 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
       {"one extra value", ParseError::unexpectedExtraValues({{at(1), "a"}}), "Unexpected argument 'a'", std::nullopt},
       {"extra values", ParseError::unexpectedExtraValues({{at(1), "a"}, {at(2), ""}, {at(3), "c d"}}),
        "3 unexpected arguments: 'a', '', 'c d'", std::nullopt},
+      {"no extra values", ParseError::unexpectedExtraValues({}), std::nullopt, std::nullopt},
       {"no value, an option whose first name is short", ParseError::noValue("count"),
        "Missing expected argument '--count <count>'", "-c <count>  How many."},
       {"no value, positional", ParseError::noValue("file"), "Missing expected argument '<file>'",
@@ -103,6 +104,7 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
        "The file 'a/b' must not contain '/'.", std::nullopt},
       {"no arguments shows the inner failure", ParseError::noArguments(ParseError::noValue("count")),
        "Missing expected argument '--count <count>'", "-c <count>  How many."},
+      {"no arguments around nothing", ParseError{cli::parse_error::NoArguments{}}, std::nullopt, std::nullopt},
       {"unsupported shell", ParseError::unsupportedShell("tcsh"),
        "Can't generate completion scripts for 'tcsh'.\n"
        "Please use --generate-completion-script=<shell> with one of:\n"

@@ -45,6 +45,7 @@ constexpr ArgumentSpec kOptionArguments[] = {
     {.key = "files", .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::UpToNextOption},
     {.key = "one", .isOptional = true, .parsingStrategy = ParsingStrategy::UpToNextOption},
     {.key = "rest", .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::AllRemainingInput},
+    {.key = "tail", .isOptional = true, .parsingStrategy = ParsingStrategy::AllRemainingInput},
     {.key = "last", .isOptional = true},
     {.key = "count", .isOptional = true, .check = checkNumber},
     {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortV, .isRepeating = true},
@@ -71,6 +72,12 @@ TEST(MatchArguments, TakesOptionValuesByStrategy) {
       {{"--rest", "a", "-v", "--", "b"}, "opts rest=['a','-v','--','b']"},
       {{"-v", "--rest", "-abc", "x"}, "opts rest=['-abc','x'] verbose=1"},
       {{"--rest"}, "opts rest=[]"},
+      {{"--rest=a", "-v", "b"}, "opts rest=['a','-v','b']"},
+      {{"--tail", "--color", "x"}, "opts tail='--color' item='x'"},
+      {{"--tail=a", "b"}, "opts tail='a' item='b'"},
+      {{"--tail"}, "missingValueForOption --tail#0 @ opts"},
+      {{"--scan=a", "b"}, "opts scan='a' item='b'"},
+      {{"--raw=a", "b"}, "opts raw='a' item='b'"},
       {{"--last", "a", "--last", "b"}, "opts last='b'"},
       {{"--last", "-v"}, "missingValueForOption --last#0 @ opts"},
       {{"x", "y"}, "unexpectedExtraValues 'y'#1 @ opts"},
@@ -161,6 +168,20 @@ constexpr ArgumentSpec kWrapArguments[] = {
 };
 constexpr CommandSpec kWrap = {.typeName = "Wrap", .arguments = kWrapArguments};
 
+// Strategies that take many values, on non-repeating positional arguments, and a second capture.
+constexpr ArgumentSpec kPickArguments[] = {
+    {.key = "after", .kind = ArgumentKind::Positional, .isOptional = true,
+     .parsingStrategy = ParsingStrategy::PostTerminator},
+    {.key = "first", .kind = ArgumentKind::Positional, .isOptional = true,
+     .parsingStrategy = ParsingStrategy::AllRemainingInput},
+    {.key = "rest", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::AllRemainingInput},
+    {.key = "more", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::AllRemainingInput},
+    {.key = "flag", .kind = ArgumentKind::Flag},
+};
+constexpr CommandSpec kPick = {.typeName = "Pick", .arguments = kPickArguments};
+
 TEST(MatchArguments, FillsPositionalArgumentsByStrategy) {
   const MatchCase exec[] = {
       {{"--dry", "ls", "-la", "--dry"}, "exec dry=true args=['-la','--dry'] target='ls'"},
@@ -188,6 +209,13 @@ TEST(MatchArguments, FillsPositionalArgumentsByStrategy) {
       {{"x"}, "unableToParseValue first 'x'#0: not a number @ wrap"},
   };
   expectCases(kWrap, wrap);
+  const MatchCase pick[] = {
+      {{"--", "a", "b"}, "pick rest=['b'] after='a'"},
+      {{"a", "--", "b", "c"}, "pick rest=['b','c'] first='a'"},
+      {{"a", "b", "--flag", "c"}, "pick rest=['b','--flag','c'] first='a'"},
+      {{"--flag", "a"}, "pick flag=true first='a'"},
+  };
+  expectCases(kPick, pick);
 }
 
 constexpr ArgumentSpec kDefaultArguments[] = {
