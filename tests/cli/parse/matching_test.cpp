@@ -170,13 +170,23 @@ constexpr CommandSpec kWrap = {.typeName = "Wrap", .arguments = kWrapArguments};
 
 // Strategies that take many values, on non-repeating positional arguments, and a second capture.
 constexpr ArgumentSpec kPickArguments[] = {
-    {.key = "after", .kind = ArgumentKind::Positional, .isOptional = true,
+    {.key = "after",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
      .parsingStrategy = ParsingStrategy::PostTerminator},
-    {.key = "first", .kind = ArgumentKind::Positional, .isOptional = true,
+    {.key = "first",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
      .parsingStrategy = ParsingStrategy::AllRemainingInput},
-    {.key = "rest", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+    {.key = "rest",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
      .parsingStrategy = ParsingStrategy::AllRemainingInput},
-    {.key = "more", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+    {.key = "more",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
      .parsingStrategy = ParsingStrategy::AllRemainingInput},
     {.key = "flag", .kind = ArgumentKind::Flag},
 };
