@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/exit/error_text.hpp"
+#include "cli/exit/write.hpp"
 #include "cli/help/help_screen.hpp"
 #include "cli/help/terminal_width.hpp"
 #include "cli/help/wrap.hpp"
@@ -102,28 +102,18 @@ ExitMessage definitionErrorMessage(const DefinitionError& error) {
   return otherMessage(definitionErrorReport(error), kRunErrorStatus, "");
 }
 
-void writeAll(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return; // a closed or broken stream is not reported and does not change the status
-    }
-    if (written == 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
-
-[[noreturn]] void writeAndExit(const ExitMessage& message) {
+[[noreturn]] void writeAndExit(const ExitMessage& message, std::string_view errorLabel) {
   std::string text = renderExitMessage(message);
+  int status = message.exitStatus();
   if (!text.empty()) {
     text += '\n';
     // Every child has ended by now; a reader that went away must not kill the process or change
     // its status, so the write just fails with EPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    writeAll(message.toStandardOutput() ? STDOUT_FILENO : STDERR_FILENO, text);
+    status = deliver(message.toStandardOutput() ? STDOUT_FILENO : STDERR_FILENO, text, errorLabel, status,
+                     kRunErrorStatus);
   }
-  std::exit(message.exitStatus());
+  std::exit(status);
 }
 
 } // namespace
@@ -190,19 +180,19 @@ std::string renderExitMessage(const ExitMessage& message) {
 
 void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree) {
   if (!outcome) std::exit(0);
-  writeAndExit(makeExitMessage(*outcome, tree, Environment::process()));
+  writeAndExit(makeExitMessage(*outcome, tree, Environment::process()), tree.root().errorLabel);
 }
 
-void exitWithDefinitionError(const DefinitionError& error) { writeAndExit(definitionErrorMessage(error)); }
+void exitWithDefinitionError(const DefinitionError& error) {
+  // Written to standard error, which has nowhere else to report its own failure.
+  writeAndExit(definitionErrorMessage(error), "");
+}
 
 void exitAfterEscapedException(std::string_view label, const char* what) noexcept {
   std::signal(SIGPIPE, SIG_IGN);
-  if (!label.empty()) {
-    writeAll(STDERR_FILENO, label);
-    writeAll(STDERR_FILENO, ": ");
-  }
-  writeAll(STDERR_FILENO, what == nullptr ? "Unknown error" : what);
-  writeAll(STDERR_FILENO, "\n");
+  const std::string_view parts[] = {label, label.empty() ? "" : ": ",
+                                    what == nullptr ? "Unknown error" : what};
+  static_cast<void>(writeLineFully(STDERR_FILENO, parts));
   std::exit(kRunErrorStatus);
 }
 

@@ -37,6 +37,9 @@ std::string renderExitMessage(const ExitMessage& message);
 
 // Writes the rendered text of `outcome` (when not empty) with one newline to its stream, once,
 // and ends the process with its status; with no outcome, ends with status 0 and writes nothing.
+// A stream that cannot take the text (a full disk, a closed descriptor) is reported on standard
+// error as "Error: <the system's description>", and a status of 0 becomes 1; a reader that went
+// away is not reported and changes nothing.
 [[noreturn]] void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree);
 
 // The report of a defect in the tree's own definition, before anything is parsed; status 1.

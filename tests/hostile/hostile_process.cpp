@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -38,6 +39,8 @@ public:
   Pipe& operator=(const Pipe&) = delete;
 
   int end(int which) const { return ends_[which]; }
+  // Bytes put into the pipe before the program started, which the reader drops.
+  std::size_t filler = 0;
   void close(int which) {
     if (ends_[which] >= 0) ::close(ends_[which]);
     ends_[which] = -1;
@@ -52,6 +55,23 @@ void arrange(posix_spawn_file_actions_t& actions, Stream mode, int target, Pipe&
   if (mode == Stream::Closed) {
     posix_spawn_file_actions_addclose(&actions, target);
     return;
+  }
+  if (mode == Stream::Full) {
+    posix_spawn_file_actions_addopen(&actions, target, "/dev/full", O_WRONLY, 0);
+    return;
+  }
+  if (mode == Stream::Slow) {
+    // The writing end is shared with the child's copy: the child's writes find the pipe full
+    // ("try again") instead of waiting.
+    fcntl(pipe.end(1), F_SETFL, fcntl(pipe.end(1), F_GETFL) | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+    fcntl(pipe.end(1), F_SETPIPE_SZ, 4096);
+#endif
+    // The pipe starts full, so that even the program's first write finds no room.
+    const char filler[512] = {};
+    ssize_t count = 0;
+    while ((count = write(pipe.end(1), filler, sizeof filler)) > 0)
+      pipe.filler += static_cast<std::size_t>(count);
   }
   posix_spawn_file_actions_adddup2(&actions, pipe.end(1), target);
   if (mode == Stream::NoReader) pipe.close(0);
@@ -79,10 +99,19 @@ void drain(Pipe& out, Stream outMode, Pipe& err, Stream errMode, ProcessOutput& 
       if (entry.revents == 0) continue;
       Reader& reader = entry.fd == readers[0].pipe.end(0) ? readers[0] : readers[1];
       char buffer[65536];
-      const std::size_t wanted = reader.mode == Stream::OneByte ? 1 : sizeof buffer;
+      std::size_t wanted = sizeof buffer;
+      if (reader.mode == Stream::OneByte) wanted = 1;
+      if (reader.mode == Stream::Slow) {
+        // Lets the pipe fill up before every small read.
+        usleep(1000);
+        wanted = 1024;
+      }
       ssize_t count = read(entry.fd, buffer, wanted);
-      if (count > 0 && reader.mode == Stream::Collected)
-        reader.sink.append(buffer, static_cast<std::size_t>(count));
+      if (count > 0 && (reader.mode == Stream::Collected || reader.mode == Stream::Slow)) {
+        std::size_t dropped = std::min(reader.pipe.filler, static_cast<std::size_t>(count));
+        reader.pipe.filler -= dropped;
+        reader.sink.append(buffer + dropped, static_cast<std::size_t>(count) - dropped);
+      }
       if (count == 0 || (count < 0 && errno != EINTR) || reader.mode == Stream::OneByte) reader.pipe.close(0);
     }
   }
@@ -131,6 +160,8 @@ ProcessOutput runAs(const Caller& caller, const std::string& program,
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   arrange(actions, caller.out, STDOUT_FILENO, out);
   arrange(actions, caller.err, STDERR_FILENO, err);
+  for (int descriptor : caller.openDescriptors)
+    posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_RDONLY, 0);
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -155,6 +186,11 @@ ProcessOutput runAs(const Caller& caller, const std::string& program,
   if (error != 0) {
     ADD_FAILURE() << "could not start " << program << ": " << std::strerror(error);
     return output;
+  }
+  if (caller.out == Stream::Slow || caller.err == Stream::Slow) {
+    // A slow reader starts late: by then the program has met the full pipe with its first write,
+    // unless the machine is slower still (the run then only proves less).
+    usleep(200000);
   }
   drain(out, caller.out, err, caller.err, output);
 

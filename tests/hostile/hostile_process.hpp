@@ -15,6 +15,9 @@ enum class Stream {
   Closed,    // the descriptor is not open (`>&-`)
   NoReader,  // a pipe whose reading end is closed before the program starts
   OneByte,   // a pipe whose reader takes one byte and goes away (`| head -c1`)
+  Full,      // /dev/full: every write fails with ENOSPC, as on a full disk
+  Slow,      // a non-blocking pipe, as small as the system allows and full when the program starts,
+             // read a little at a time
 };
 
 struct Caller {
@@ -24,10 +27,12 @@ struct Caller {
   std::vector<std::string> ignoredSignals{}; // names as `trap` takes them, e.g. "PIPE"
   std::vector<int> blockedSignals{};
   long addressSpaceKiB = 0; // a limit on the program's address space (`ulimit -v`); 0 for none
+  std::vector<int> openDescriptors{}; // more descriptors left open on /dev/null, e.g. {7, 8}
 };
 
 // Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is
-// /dev/null. Only collected streams are filled in. A failure to start fails the current test.
+// /dev/null. Only collected and slow streams are filled in. A failure to start fails the current
+// test.
 testing_support::ProcessOutput runAs(const Caller& caller, const std::string& program,
                                      const std::vector<std::string>& arguments);
 

@@ -246,25 +246,26 @@ BrokenStreamRun runWithBrokenStream(const std::vector<std::string>& args, int de
   return run;
 }
 
-TEST(HelperBinary, ABrokenOutputStreamChangesNeitherStatusNorSurvival) {
+TEST(HelperBinary, ABrokenOutputStreamEndsTheProcessWithAStatusNotASignal) {
   struct Row {
     std::vector<std::string> args;
     int descriptor;
-    int status;
+    int status;       // into a pipe without reader: the status with the stream open
+    int closedStatus; // with the stream closed: a write that fails is no success
   };
   const std::vector<Row> rows = {
-      {{"--help"}, STDOUT_FILENO, 0},
-      {{}, STDOUT_FILENO, 0},
-      {{"--generate-completion-script", "bash"}, STDOUT_FILENO, 0},
-      {{"--experimental-dump-help"}, STDOUT_FILENO, 0},
-      {{"reload-launch-agent"}, STDERR_FILENO, 64},
+      {{"--help"}, STDOUT_FILENO, 0, 1},
+      {{}, STDOUT_FILENO, 0, 1},
+      {{"--generate-completion-script", "bash"}, STDOUT_FILENO, 0, 1},
+      {{"--experimental-dump-help"}, STDOUT_FILENO, 0, 1},
+      {{"reload-launch-agent"}, STDERR_FILENO, 64, 64},
   };
   for (const Row& row : rows) {
     for (Broken broken : {Broken::Closed, Broken::NoReader}) {
       SCOPED_TRACE(commandLine(row.args) + (broken == Broken::Closed ? " with the stream closed" : " into a pipe without reader"));
       BrokenStreamRun run = runWithBrokenStream(row.args, row.descriptor, broken);
       EXPECT_EQ(run.signal, 0);
-      EXPECT_EQ(run.status, row.status);
+      EXPECT_EQ(run.status, broken == Broken::Closed ? row.closedStatus : row.status);
     }
   }
 }

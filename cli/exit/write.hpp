@@ -1,0 +1,33 @@
+// Writing a whole text to a descriptor, whatever kind of stream it is, and what a failure to
+// write does to the status the process ends with.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace cli {
+
+// Writes every byte of `text` to `descriptor`: a write that a signal interrupts is retried, a short
+// write goes on with the rest, and a stream that is not ready ("try again" on a non-blocking
+// stream) is waited for until it takes more. Gives 0 when everything was written, else the error
+// number of the failure (ENOSPC for a full disk, EPIPE when the reader went away...).
+// Allocates nothing.
+int writeFully(int descriptor, std::string_view text) noexcept;
+
+// Writes `parts` one after the other and a newline with `writeFully`, composed without allocating
+// into one write when they are short enough (4 KiB in all), else part by part. Gives 0 or the
+// error number of the failure.
+int writeLineFully(int descriptor, std::span<const std::string_view> parts) noexcept;
+
+// Writes `text` to `descriptor` with `writeFully` and gives the status to end with.
+// `intendedStatus` stays when every byte was written, and when the reader went away (EPIPE: not
+// reading all of the output is the reader's choice). Any other failure is reported on standard
+// error as "<errorLabel>: <the system's description of the failure>" and a newline, written once
+// (nothing is added when standard error is the stream that failed), and turns an intended status
+// of 0 into `failureStatus`; a failure status that was intended stays.
+// `deliver(1, "text\n", "Error", 0, 1)` with standard output on a full disk writes
+// "Error: No space left on device" to standard error and gives 1.
+int deliver(int descriptor, std::string_view text, std::string_view errorLabel, int intendedStatus,
+            int failureStatus);
+
+} // namespace cli
