@@ -9,6 +9,13 @@
 #include <cerrno>
 #include <csignal>
 
+// glibc 2.34 and later have a file action that closes every descriptor from a number on.
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+#define HELPER_SPAWN_HAS_CLOSEFROM 1
+#else
+#define HELPER_SPAWN_HAS_CLOSEFROM 0
+#endif
+
 namespace app {
 namespace {
 
@@ -36,6 +43,36 @@ public:
   int discardStandardOutput() {
     if (status_ != 0) return status_;
     return posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  // The child gets descriptors 0, 1 and 2 only: whatever else the helper's caller left open
+  // (a log file, the end of a pipe) is no business of launchctl's and must not be held open by it.
+  int closeOtherDescriptors() {
+    if (status_ != 0) return status_;
+#if defined(__APPLE__)
+    // With POSIX_SPAWN_CLOEXEC_DEFAULT (set with the attributes) every descriptor is closed that
+    // no file action names: standard input and error are named to be inherited as they are,
+    // standard output is the /dev/null opened above. A closed one stays closed.
+    for (int descriptor : {STDIN_FILENO, STDERR_FILENO}) {
+      if (fcntl(descriptor, F_GETFD) == -1) continue;
+      if (int error = posix_spawn_file_actions_addinherit_np(&actions_, descriptor); error != 0) return error;
+    }
+    return 0;
+#elif HELPER_SPAWN_HAS_CLOSEFROM
+    return posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+#else
+    // No file action closes a range here: each descriptor open now gets its own. The helper runs
+    // one thread, so none opens between this look and the spawn. The look ends at the limit on
+    // open descriptors (at most 65,536); one above it exists only when the limit was lowered
+    // after it was opened.
+    constexpr long kMostLooked = 65536;
+    long limit = sysconf(_SC_OPEN_MAX);
+    if (limit < 0 || limit > kMostLooked) limit = kMostLooked;
+    for (int descriptor = STDERR_FILENO + 1; descriptor < limit; ++descriptor) {
+      if (fcntl(descriptor, F_GETFD) == -1) continue;
+      if (int error = posix_spawn_file_actions_addclose(&actions_, descriptor); error != 0) return error;
+    }
+    return 0;
+#endif
   }
   const posix_spawn_file_actions_t* get() const { return &actions_; }
 
@@ -67,6 +104,18 @@ public:
     if (int error = posix_spawnattr_setsigmask(&attributes_, &noneBlocked); error != 0) return error;
     return posix_spawnattr_setflags(&attributes_,
                                     static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+  }
+  // Where the system offers it, the child closes every descriptor that no file action names
+  // (see FileActions::closeOtherDescriptors).
+  int closeUnnamedDescriptors() {
+    if (status_ != 0) return status_;
+#if defined(__APPLE__)
+    short flags = 0;
+    if (int error = posix_spawnattr_getflags(&attributes_, &flags); error != 0) return error;
+    return posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_CLOEXEC_DEFAULT));
+#else
+    return 0;
+#endif
   }
   const posix_spawnattr_t* get() const { return &attributes_; }
 
@@ -112,8 +161,10 @@ ProcessEnd PosixProcessRunner::run(const std::string& path, const std::vector<st
 
   FileActions actions;
   if (int error = actions.discardStandardOutput(); error != 0) return ProcessEnd::notLaunched(error);
+  if (int error = actions.closeOtherDescriptors(); error != 0) return ProcessEnd::notLaunched(error);
   SpawnAttributes attributes;
   if (int error = attributes.resetSignals(); error != 0) return ProcessEnd::notLaunched(error);
+  if (int error = attributes.closeUnnamedDescriptors(); error != 0) return ProcessEnd::notLaunched(error);
 
   ChildStatusKept keepStatus;
   pid_t child = 0;

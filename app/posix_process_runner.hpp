@@ -10,8 +10,10 @@ namespace app {
 
 // Starts the executable directly with the given words and environment, standard input and
 // error inherited and standard output on /dev/null, so that neither a child writing without end
-// nor a background grandchild keeping that output open can hold up the wait. The child starts
-// with default signal dispositions and no blocked signal, whatever the helper inherited.
+// nor a background grandchild keeping that output open can hold up the wait. The child has
+// descriptors 0, 1 and 2 only: every other descriptor the helper's caller left open is closed in
+// it. The child starts with default signal dispositions and no blocked signal, whatever the
+// helper inherited.
 class PosixProcessRunner final : public ProcessRunner {
 public:
   ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,

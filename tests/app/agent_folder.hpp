@@ -63,8 +63,7 @@ public:
   void stopGrandchild() const {
     if (pid_t pid = grandchild(); pid > 0) kill(pid, SIGKILL);
   }
-
-private:
+  // The contents of the file `name` of the agents folder; empty when there is none.
   std::string read(std::string_view name) const {
     std::ifstream in(folder() + "/" + std::string(name));
     std::ostringstream contents;
@@ -72,6 +71,7 @@ private:
     return contents.str();
   }
 
+private:
   std::string home_;
 };
 

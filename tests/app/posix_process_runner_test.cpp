@@ -1,7 +1,9 @@
 #include "app/posix_process_runner.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -100,6 +102,34 @@ TEST(PosixProcessRunner, ReturnsWhileAGrandchildKeepsStandardOutputOpen) {
   ASSERT_GT(grandchild, 0);
   // Had the wait lasted until the output closed, the grandchild would be gone by now.
   EXPECT_EQ(kill(grandchild, 0), 0);
+}
+
+// Descriptor `number` open on /dev/null, without close-on-exec, as a caller may leave one, while
+// the object lives.
+class InheritableDescriptor {
+public:
+  explicit InheritableDescriptor(int number) : number_(number) {
+    if (fcntl(number_, F_GETFD) != -1) ADD_FAILURE() << "descriptor " << number_ << " is already open";
+    int opened = open("/dev/null", O_RDONLY);
+    if (opened < 0 || dup2(opened, number_) != number_) ADD_FAILURE() << "cannot open descriptor " << number_;
+    if (opened >= 0 && opened != number_) close(opened);
+  }
+  ~InheritableDescriptor() { close(number_); }
+  InheritableDescriptor(const InheritableDescriptor&) = delete;
+  InheritableDescriptor& operator=(const InheritableDescriptor&) = delete;
+
+private:
+  int number_;
+};
+
+TEST(PosixProcessRunner, ChildGetsTheStandardDescriptorsOnly) {
+  AgentFolder agents;
+  InheritableDescriptor seven(7);
+  InheritableDescriptor eight(8);
+  PosixProcessRunner runner;
+  EXPECT_EQ(runner.run(HELPER_OPEN_DESCRIPTORS_PATH, {agents.folder() + "/descriptors"}, {}),
+            ProcessEnd::exited(0));
+  EXPECT_EQ(agents.read("descriptors"), "0 1 2\n");
 }
 
 // Restores one signal's disposition and the signal mask when the test ends.

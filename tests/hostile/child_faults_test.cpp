@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,33 @@ TEST(HostileChild, EndsWithTheToolsOutcome) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(tool.log(), bothCalls(home));
+  }
+}
+
+TEST(HostileChild, ToolGetsTheStandardDescriptorsOnly) {
+  ToolFolder tool;
+  tool.script("\"" HELPER_OPEN_DESCRIPTORS_PATH "\" \"${0%/*}/descriptors\"");
+  struct Case {
+    const char* name;
+    Stream err;
+    std::string seen; // by each of the two runs
+  };
+  const Case cases[] = {
+      {"descriptors 7 and 8 left open", Stream::Collected, "0 1 2\n"},
+      // A closed standard error stays closed.
+      {"descriptors 7 and 8 left open, error closed", Stream::Closed, "0 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove((tool.folder() + "/descriptors").c_str());
+    ProcessOutput result =
+        runAs({.environment = {"HOME=" + tool.folder()}, .err = c.err, .openDescriptors = {7, 8}},
+              kHelperWithTool, kReload);
+    EXPECT_EQ(result.status, 0);
+    std::ifstream in(tool.folder() + "/descriptors");
+    std::ostringstream seen;
+    seen << in.rdbuf();
+    EXPECT_EQ(seen.str(), c.seen + c.seen);
   }
 }
 
