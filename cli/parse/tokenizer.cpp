@@ -2,6 +2,7 @@
 #include "cli/parse/tokenizer.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "cli/model/naming.hpp"
@@ -27,10 +28,19 @@ Token optionToken(TokenIndex index, ArgumentName name, std::optional<std::string
   return token;
 }
 
-// One dash: `rest` is the argument after it, and holds at least one character that is not "-"
-// before any "=" (so it is not empty).
-std::optional<ParseError> appendSingleDash(std::vector<Token>& tokens, std::size_t input, std::string_view rest) {
-  if (std::size_t equals = rest.find('='); equals != std::string_view::npos) {
+// The byte offset of the first character "=" among `characters` (views into `text`), or npos. An
+// "=" that a combining mark or joiner follows is another character.
+std::size_t firstEquals(std::string_view text, std::span<const std::string_view> characters) {
+  auto equals = std::find(characters.begin(), characters.end(), "=");
+  if (equals == characters.end()) return std::string_view::npos;
+  return static_cast<std::size_t>(equals->data() - text.data());
+}
+
+// One dash: `rest` is the argument after it and `letters` its characters; it holds at least one
+// character that is not "-" before any "=" (so it is not empty).
+std::optional<ParseError> appendSingleDash(std::vector<Token>& tokens, std::size_t input,
+                                           std::string_view rest, std::span<const std::string_view> letters) {
+  if (std::size_t equals = firstEquals(rest, letters); equals != std::string_view::npos) {
     std::string_view name = rest.substr(0, equals);
     if (name.empty()) return ParseError::invalidOption("-" + std::string(rest));
     ArgumentName parsed = text::graphemeCount(name) == 1 ? ArgumentName::shortName(std::string(name))
@@ -39,7 +49,6 @@ std::optional<ParseError> appendSingleDash(std::vector<Token>& tokens, std::size
     tokens.push_back(optionToken(TokenIndex::whole(input), std::move(parsed), std::string(rest.substr(equals + 1))));
     return std::nullopt;
   }
-  std::vector<std::string_view> letters = text::graphemes(rest);
   if (letters.size() == 1) {
     tokens.push_back(optionToken(TokenIndex::whole(input), ArgumentName::shortName(std::string(rest))));
     return std::nullopt;
@@ -50,8 +59,10 @@ std::optional<ParseError> appendSingleDash(std::vector<Token>& tokens, std::size
   return std::nullopt;
 }
 
-void appendDoubleDash(std::vector<Token>& tokens, std::size_t input, std::string_view argument) {
-  std::size_t equals = argument.find('=');
+// Two dashes: `characters` are those of the whole `argument`.
+void appendDoubleDash(std::vector<Token>& tokens, std::size_t input, std::string_view argument,
+                      std::span<const std::string_view> characters) {
+  std::size_t equals = firstEquals(argument, characters);
   std::string_view base = argument.substr(0, equals);
   std::optional<std::string> attached;
   if (equals != std::string_view::npos && equals + 1 < argument.size())
@@ -72,8 +83,16 @@ std::variant<TokenList, ParseError> tokenize(std::span<const std::string> args) 
       list.tokens.push_back(valueToken(input, argument));
       continue;
     }
-    std::size_t dashes = std::min(argument.find_first_not_of('-'), argument.size());
-    if (dashes == argument.size() && dashes >= 2) {
+    if (!argument.starts_with('-')) {
+      list.tokens.push_back(valueToken(input, argument));
+      continue;
+    }
+    // Dashes and "=" are characters like any other: "-" with a combining mark after it is no dash.
+    std::vector<std::string_view> characters = text::graphemes(argument);
+    auto firstOther = std::find_if(characters.begin(), characters.end(),
+                                   [](std::string_view character) { return character != "-"; });
+    auto dashes = static_cast<std::size_t>(firstOther - characters.begin());
+    if (dashes == characters.size() && dashes >= 2) {
       if (dashes > 2) return ParseError::invalidOption(argument);
       Token terminator;
       terminator.kind = Token::Kind::Terminator;
@@ -82,14 +101,16 @@ std::variant<TokenList, ParseError> tokenize(std::span<const std::string> args) 
       terminated = true;
       continue;
     }
-    // "" and "-" are plain values.
+    // "-" is a plain value, as is "" above.
     if (dashes == 0 || argument == "-") {
       list.tokens.push_back(valueToken(input, argument));
     } else if (dashes == 1) {
-      if (std::optional<ParseError> failure = appendSingleDash(list.tokens, input, std::string_view(argument).substr(1)))
+      std::span<const std::string_view> letters = std::span<const std::string_view>(characters).subspan(1);
+      if (std::optional<ParseError> failure =
+              appendSingleDash(list.tokens, input, std::string_view(argument).substr(1), letters))
         return *std::move(failure);
     } else if (dashes == 2) {
-      appendDoubleDash(list.tokens, input, argument);
+      appendDoubleDash(list.tokens, input, argument, characters);
     } else {
       return ParseError::invalidOption(argument);
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,35 @@ TEST(Tokenize, SplitsEveryShapeOfArgument) {
       {{"-\xff"}, "o:-\xff#0"},
       {{"-\xff\xfe"}, "o:-\xff\xfe#0 o:-\xff#0.0 o:-\xfe#0.1"},
       {{"--\xff"}, "o:--\xff#0"},
+      // Dashes and "=" are characters too: with a combining mark or a joiner after them they are
+      // other characters.
+      {{"-\u0301h", "-\u200dh"}, "v:-\u0301h#0 v:-\u200dh#1"},
+      {{"--help=\u0301"}, "o:--help=\u0301#0"},
+      {{"-x=\u0301"}, "o:-x=\u0301#0 o:-x#0.0 o:-=\u0301#0.1"},
+      {{"---\u0301", "--\u0301"}, "o:---\u0301#0 o:--\u0301#1"},
+      {{"--service-identifier=\u0301x"}, "o:--service-identifier=\u0301x#0"},
   };
   for (const TokenizeCase& c : cases) EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
+}
+
+TEST(Tokenize, SplitsNameAndValueAtTheFirstCharacterEquals) {
+  using cli::ArgumentName;
+  struct Case {
+    std::string argument;
+    ArgumentName name;
+    std::optional<std::string> attached;
+  };
+  const Case cases[] = {
+      {"--x=\u0301=1", ArgumentName::longName("x=\u0301"), "1"},
+      {"-x=\u0301=", ArgumentName::longWithSingleDash("x=\u0301"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{c.argument}));
+    ASSERT_EQ(list.tokens.size(), 1u);
+    EXPECT_EQ(list.tokens.front().name, c.name);
+    EXPECT_EQ(list.tokens.front().attachedValue, c.attached);
+  }
 }
 
 TEST(Tokenize, RejectsTooManyDashesAndEmptySingleDashNames) {
