@@ -11,6 +11,7 @@
 #include "cli/help/wrap.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
@@ -70,12 +71,11 @@ std::string writtenForm(const ArgumentOrigin& origin, const std::vector<std::str
 
 std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& error) {
   if (error.values.size() == 1) return "Unexpected argument " + quoted(error.values.front().second);
-  std::string joined;
-  for (const auto& [origin, value] : error.values) {
-    if (!joined.empty()) joined += "', '";
-    joined += value;
-  }
-  return std::to_string(error.values.size()) + " unexpected arguments: '" + joined + "'";
+  std::vector<std::string_view> values;
+  values.reserve(error.values.size());
+  for (const auto& [origin, value] : error.values)
+    values.emplace_back(value);
+  return std::to_string(error.values.size()) + " unexpected arguments: '" + text::join(values, "', '") + "'";
 }
 
 std::string noValueMessage(const parse_error::NoValue& error, std::span<const ArgumentSpec* const> arguments) {
@@ -83,12 +83,10 @@ std::string noValueMessage(const parse_error::NoValue& error, std::span<const Ar
   // An argument outside the list (hidden or private) is still named, by its key.
   if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
   if (carriers.size() == 1) return "Missing expected argument " + quoted(argumentSynopsis(*carriers.front(), true));
-  std::string joined;
-  for (const ArgumentSpec* argument : carriers) {
-    if (!joined.empty()) joined += "', '";
-    joined += argumentSynopsis(*argument, true);
-  }
-  return "Missing one of: '" + joined + "'";
+  std::vector<std::string> synopses;
+  for (const ArgumentSpec* argument : carriers)
+    synopses.push_back(argumentSynopsis(*argument, true));
+  return "Missing one of: '" + text::join(synopses, "', '") + "'";
 }
 
 std::string unknownOptionMessage(const parse_error::UnknownOption& error,

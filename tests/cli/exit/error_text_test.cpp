@@ -76,6 +76,11 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
       {"one extra value", ParseError::unexpectedExtraValues({{at(1), "a"}}), "Unexpected argument 'a'", std::nullopt},
       {"extra values", ParseError::unexpectedExtraValues({{at(1), "a"}, {at(2), ""}, {at(3), "c d"}}),
        "3 unexpected arguments: 'a', '', 'c d'", std::nullopt},
+      {"extra values, empty ones first", ParseError::unexpectedExtraValues({{at(1), ""}, {at(2), ""}}),
+       "2 unexpected arguments: '', ''", std::nullopt},
+      {"extra values, an empty one before a word",
+       ParseError::unexpectedExtraValues({{at(1), ""}, {at(2), "a"}}), "2 unexpected arguments: '', 'a'",
+       std::nullopt},
       {"no extra values", ParseError::unexpectedExtraValues({}), std::nullopt, std::nullopt},
       {"no value, an option whose first name is short", ParseError::noValue("count"),
        "Missing expected argument '--count <count>'", "-c <count>  How many."},
@@ -133,6 +138,18 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
     EXPECT_EQ(cli::parseErrorMessage(row.error, arguments), row.message);
     EXPECT_EQ(cli::parseErrorHelpLine(row.error, arguments), row.helpLine);
   }
+}
+
+TEST(ParseErrorMessage, ListsEveryOneOfManyEmptyExtraValues) {
+  constexpr std::size_t kCount = 10000;
+  std::vector<std::pair<cli::ArgumentOrigin, std::string>> values;
+  std::string listed;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    values.emplace_back(at(i + 1), "");
+    listed += i == 0 ? "''" : ", ''";
+  }
+  EXPECT_EQ(cli::parseErrorMessage(ParseError::unexpectedExtraValues(std::move(values)), {}),
+            std::to_string(kCount) + " unexpected arguments: " + listed);
 }
 
 TEST(EditDistance, CountsGraphemeClusters) {
