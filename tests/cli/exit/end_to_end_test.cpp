@@ -106,7 +106,12 @@ struct FailureCase {
 };
 
 TEST(HelperBinary, CommandLineFailuresGoToStandardErrorWithStatus64) {
+  std::vector<std::string> manyEmpty = {"reload-launch-agent", "--service-identifier", "x"};
+  manyEmpty.resize(manyEmpty.size() + 10000);
+  std::string listed = "''";
+  for (int i = 1; i < 10000; ++i) listed += ", ''";
   const std::vector<FailureCase> cases = {
+      {manyEmpty, "Error: 10000 unexpected arguments: " + listed + "\n" + kReloadUsage},
       {{"reload-launch-agent"},
        "Error: Missing expected argument '--service-identifier <service-identifier>'\n" + kReloadHelpLine +
            kReloadUsage},
