@@ -29,6 +29,47 @@ std::vector<char*> nullTerminated(const std::vector<std::string>& words) {
   return pointers;
 }
 
+// The child gets descriptors 0, 1 and 2 only: whatever else the helper's caller left open (a log
+// file, the end of a pipe) is no business of launchctl's and must not be held open by it.
+int addCloseOfOtherDescriptors(posix_spawn_file_actions_t& actions) {
+#if defined(__APPLE__)
+  // With POSIX_SPAWN_CLOEXEC_DEFAULT (see setCloseOfUnnamedDescriptors) every descriptor is closed that
+  // no file action names: standard input and error are named to be inherited as they are,
+  // standard output is the /dev/null opened by its own action. A closed one stays closed.
+  for (int descriptor : {STDIN_FILENO, STDERR_FILENO}) {
+    if (fcntl(descriptor, F_GETFD) == -1) continue;
+    if (int error = posix_spawn_file_actions_addinherit_np(&actions, descriptor); error != 0) return error;
+  }
+  return 0;
+#elif HELPER_SPAWN_HAS_CLOSEFROM
+  return posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#else
+  // No file action closes a range here: each descriptor open now gets its own. The helper runs
+  // one thread, so none opens between this look and the spawn. The look ends at the limit on
+  // open descriptors (at most 65,536); one above it exists only when the limit was lowered
+  // after it was opened.
+  constexpr long kMostLooked = 65536;
+  long limit = sysconf(_SC_OPEN_MAX);
+  if (limit < 0 || limit > kMostLooked) limit = kMostLooked;
+  for (int descriptor = STDERR_FILENO + 1; descriptor < limit; ++descriptor) {
+    if (fcntl(descriptor, F_GETFD) == -1) continue;
+    if (int error = posix_spawn_file_actions_addclose(&actions, descriptor); error != 0) return error;
+  }
+  return 0;
+#endif
+}
+
+// On macOS, the child closes every descriptor that no file action names.
+int setCloseOfUnnamedDescriptors([[maybe_unused]] posix_spawnattr_t& attributes) {
+#if defined(__APPLE__)
+  short flags = 0;
+  if (int error = posix_spawnattr_getflags(&attributes, &flags); error != 0) return error;
+  return posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_CLOEXEC_DEFAULT));
+#else
+  return 0;
+#endif
+}
+
 class FileActions {
 public:
   FileActions() { status_ = posix_spawn_file_actions_init(&actions_); }
@@ -44,35 +85,10 @@ public:
     if (status_ != 0) return status_;
     return posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
-  // The child gets descriptors 0, 1 and 2 only: whatever else the helper's caller left open
-  // (a log file, the end of a pipe) is no business of launchctl's and must not be held open by it.
+  // The child gets descriptors 0, 1 and 2 only (see addCloseOfOtherDescriptors).
   int closeOtherDescriptors() {
     if (status_ != 0) return status_;
-#if defined(__APPLE__)
-    // With POSIX_SPAWN_CLOEXEC_DEFAULT (set with the attributes) every descriptor is closed that
-    // no file action names: standard input and error are named to be inherited as they are,
-    // standard output is the /dev/null opened above. A closed one stays closed.
-    for (int descriptor : {STDIN_FILENO, STDERR_FILENO}) {
-      if (fcntl(descriptor, F_GETFD) == -1) continue;
-      if (int error = posix_spawn_file_actions_addinherit_np(&actions_, descriptor); error != 0) return error;
-    }
-    return 0;
-#elif HELPER_SPAWN_HAS_CLOSEFROM
-    return posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-#else
-    // No file action closes a range here: each descriptor open now gets its own. The helper runs
-    // one thread, so none opens between this look and the spawn. The look ends at the limit on
-    // open descriptors (at most 65,536); one above it exists only when the limit was lowered
-    // after it was opened.
-    constexpr long kMostLooked = 65536;
-    long limit = sysconf(_SC_OPEN_MAX);
-    if (limit < 0 || limit > kMostLooked) limit = kMostLooked;
-    for (int descriptor = STDERR_FILENO + 1; descriptor < limit; ++descriptor) {
-      if (fcntl(descriptor, F_GETFD) == -1) continue;
-      if (int error = posix_spawn_file_actions_addclose(&actions_, descriptor); error != 0) return error;
-    }
-    return 0;
-#endif
+    return addCloseOfOtherDescriptors(actions_);
   }
   const posix_spawn_file_actions_t* get() const { return &actions_; }
 
@@ -105,17 +121,10 @@ public:
     return posix_spawnattr_setflags(&attributes_,
                                     static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
   }
-  // Where the system offers it, the child closes every descriptor that no file action names
-  // (see FileActions::closeOtherDescriptors).
+  // Where the system offers it, the child closes every descriptor that no file action names.
   int closeUnnamedDescriptors() {
     if (status_ != 0) return status_;
-#if defined(__APPLE__)
-    short flags = 0;
-    if (int error = posix_spawnattr_getflags(&attributes_, &flags); error != 0) return error;
-    return posix_spawnattr_setflags(&attributes_, static_cast<short>(flags | POSIX_SPAWN_CLOEXEC_DEFAULT));
-#else
-    return 0;
-#endif
+    return setCloseOfUnnamedDescriptors(attributes_);
   }
   const posix_spawnattr_t* get() const { return &attributes_; }
 

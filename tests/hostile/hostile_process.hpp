@@ -27,7 +27,8 @@ struct Caller {
   std::vector<std::string> ignoredSignals{}; // names as `trap` takes them, e.g. "PIPE"
   std::vector<int> blockedSignals{};
   long addressSpaceKiB = 0; // a limit on the program's address space (`ulimit -v`); 0 for none
-  std::vector<int> openDescriptors{}; // more descriptors left open on /dev/null, e.g. {7, 8}
+  // More descriptors left open, on /dev/null, e.g. {7, 8}.
+  std::vector<int> openDescriptors{};
 };
 
 // Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is
