@@ -20,8 +20,9 @@ constexpr Block kDescription[] = {
              "loaded;\n"
              "a failed load ends helper with an error message and exit status 1.\n"
              "Each launchctl runs with PATH=/usr/bin as its whole environment;\n"
-             "what it writes to standard output is discarded, and its messages on standard error "
-             "reach helper's standard error.\n"
+             "what it writes to standard output is discarded, its messages on standard error "
+             "reach helper's standard error,\n"
+             "and it gets no other open descriptor of helper's caller.\n"
              "An identifier that contains \"/\" is refused before anything runs,\n"
              "so that no property list outside ~/Library/LaunchAgents is loaded."},
     {.text = "helper also describes itself: help screens wrapped to the terminal (-h, --help and the help "
@@ -44,7 +45,9 @@ constexpr Block kExitStatus[] = {
     {.kind = Kind::Term,
      .term = "1",
      .text = "The reload failed: launchctl load ended with a status other than 0 or could not be run, "
-             "or the current user's home folder could not be found.\n"
+             "or the current user's home folder could not be found;\n"
+             "or the help, a completion script or the JSON description could not be written in full "
+             "(a full disk, a closed standard output).\n"
              "helper writes an error message to standard error."},
 };
 
