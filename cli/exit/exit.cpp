@@ -114,16 +114,11 @@ void writeAll(int descriptor, std::string_view text) {
   }
 }
 
-[[noreturn]] void writeAndExit(const ExitMessage& message) {
-  std::string text = renderExitMessage(message);
-  if (!text.empty()) {
-    text += '\n';
-    // Every child has ended by now; a reader that went away must not kill the process or change
-    // its status, so the write just fails with EPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
-    writeAll(message.toStandardOutput() ? STDOUT_FILENO : STDERR_FILENO, text);
-  }
-  std::exit(message.exitStatus());
+RenderedOutcome rendered(const ExitMessage& message) {
+  RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput : OutputStream::StandardError,
+                         message.exitStatus(), renderExitMessage(message)};
+  if (!result.bytes.empty()) result.bytes += '\n';
+  return result;
 }
 
 } // namespace
@@ -188,12 +183,23 @@ std::string renderExitMessage(const ExitMessage& message) {
   return opening + message.text;
 }
 
-void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree) {
-  if (!outcome) std::exit(0);
-  writeAndExit(makeExitMessage(*outcome, tree, Environment::process()));
+RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree,
+                              const Environment& environment) {
+  if (!outcome) return {};
+  return rendered(makeExitMessage(*outcome, tree, environment));
 }
 
-void exitWithDefinitionError(const DefinitionError& error) { writeAndExit(definitionErrorMessage(error)); }
+void exitWith(const RenderedOutcome& rendered) {
+  if (!rendered.bytes.empty()) {
+    // Every child has ended by now; a reader that went away must not kill the process or change
+    // its status, so the write just fails with EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    writeAll(rendered.stream == OutputStream::StandardOutput ? STDOUT_FILENO : STDERR_FILENO, rendered.bytes);
+  }
+  std::exit(rendered.status);
+}
+
+void exitWithDefinitionError(const DefinitionError& error) { exitWith(rendered(definitionErrorMessage(error))); }
 
 void exitAfterEscapedException(std::string_view label, const char* what) noexcept {
   std::signal(SIGPIPE, SIG_IGN);

@@ -1,5 +1,6 @@
-// Running a program the way a careless or hostile caller would: an exact environment, standard
-// output or error closed or left without a reader, and signals ignored or blocked on entry.
+// Running a program the way a careless or hostile caller would, through the tests' one process
+// runner: an exact environment, standard output or error closed or left without a reader, and
+// signals ignored or blocked on entry. And what every such run must give.
 #pragma once
 
 #include <string>
@@ -9,13 +10,7 @@
 
 namespace hostile_testing {
 
-// What one of the program's output streams is connected to.
-enum class Stream {
-  Collected, // a pipe read to its end
-  Closed,    // the descriptor is not open (`>&-`)
-  NoReader,  // a pipe whose reading end is closed before the program starts
-  OneByte,   // a pipe whose reader takes one byte and goes away (`| head -c1`)
-};
+using testing_support::Stream;
 
 struct Caller {
   std::vector<std::string> environment{}; // exactly these "NAME=value" entries

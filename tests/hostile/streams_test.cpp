@@ -78,8 +78,8 @@ TEST(HostileStreams, ReloadKeepsItsStatusWithClosedStreams) {
   for (const ReloadCase& c : cases) {
     SCOPED_TRACE(c.name);
     tool.script(c.body);
-    ProcessOutput result = runAs({.environment = {home}, .out = c.out, .err = c.err}, kHelperWithTool,
-                                 {"reload-launch-agent", "--service-identifier", "agent"});
+    ProcessOutput result = tool.runHelper({.environment = {home}, .out = c.out, .err = c.err},
+                                          {"reload-launch-agent", "--service-identifier", "agent"});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "");

@@ -82,9 +82,19 @@ std::vector<char*> nullTerminated(std::vector<std::string>& words) {
   return pointers;
 }
 
-// Feeds standard input and drains both outputs together, so that no pipe fills up while the
-// other is waited on.
-void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, ProcessOutput& output) {
+// Connects descriptor `target` of the child as `mode` asks; `pipe` carries the pipe modes.
+void connectOutput(posix_spawn_file_actions_t& actions, Stream mode, int target, Pipe& pipe) {
+  if (mode == Stream::Closed) {
+    posix_spawn_file_actions_addclose(&actions, target);
+    return;
+  }
+  posix_spawn_file_actions_adddup2(&actions, pipe.writeEnd(), target);
+}
+
+// Feeds standard input and drains the outputs together, so that no pipe fills up while another
+// is waited on. A one-byte reader goes away after its first byte.
+void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, const RunOptions& options,
+              ProcessOutput& output) {
   std::size_t written = 0;
   if (text.empty()) input.closeWrite();
   while (out.readEnd() >= 0 || err.readEnd() >= 0) {
@@ -105,15 +115,14 @@ void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, Proces
         if ((count < 0 && errno != EINTR && errno != EAGAIN) || written == text.size()) input.closeWrite();
         continue;
       }
-      Pipe& source = entry.fd == out.readEnd() ? out : err;
-      std::string& sink = entry.fd == out.readEnd() ? output.out : output.err;
+      const bool isOut = entry.fd == out.readEnd();
+      Pipe& source = isOut ? out : err;
+      const Stream mode = isOut ? options.out : options.err;
+      std::string& sink = isOut ? output.out : output.err;
       char buffer[65536];
-      ssize_t count = read(entry.fd, buffer, sizeof buffer);
-      if (count > 0) {
-        sink.append(buffer, static_cast<std::size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
-        source.closeRead();
-      }
+      ssize_t count = read(entry.fd, buffer, mode == Stream::OneByte ? 1 : sizeof buffer);
+      if (count > 0 && mode == Stream::Collected) sink.append(buffer, static_cast<std::size_t>(count));
+      if (count == 0 || (count < 0 && errno != EINTR) || mode == Stream::OneByte) source.closeRead();
     }
   }
   input.closeWrite();
@@ -132,6 +141,25 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
     return output;
   }
 
+  std::vector<std::string> words;
+  std::string program = path;
+  if (!options.ignoredSignals.empty() || options.addressSpaceKiB > 0) {
+    // A signal ignored at exec stays ignored in the new program, and limits stay too; the shell
+    // sets them up and replaces itself with the program.
+    std::string setup;
+    if (!options.ignoredSignals.empty()) {
+      setup += "trap ''";
+      for (const std::string& name : options.ignoredSignals) setup += " " + name;
+      setup += "; ";
+    }
+    if (options.addressSpaceKiB > 0) setup += "ulimit -v " + std::to_string(options.addressSpaceKiB) + "; ";
+    program = "/bin/sh";
+    words = {"sh", "-c", setup + "exec \"$0\" \"$@\"", path};
+  } else {
+    words = {path};
+  }
+  words.insert(words.end(), arguments.begin(), arguments.end());
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (options.input) {
@@ -139,8 +167,10 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   } else {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
-  posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
+  connectOutput(actions, options.out, STDOUT_FILENO, out);
+  connectOutput(actions, options.err, STDERR_FILENO, err);
+  if (options.out == Stream::NoReader || options.out == Stream::Closed) out.closeRead();
+  if (options.err == Stream::NoReader || options.err == Stream::Closed) err.closeRead();
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -148,20 +178,19 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   sigfillset(&defaults);
   sigdelset(&defaults, SIGKILL);
   sigdelset(&defaults, SIGSTOP);
-  sigset_t noneBlocked;
-  sigemptyset(&noneBlocked);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal : options.blockedSignals) sigaddset(&blocked, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
   posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
 
-  std::vector<std::string> words{path};
-  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> variables = childEnvironment(options);
   std::vector<char*> argv = nullTerminated(words);
   std::vector<char*> envp = nullTerminated(variables);
 
   pid_t child = 0;
-  int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+  int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   input.closeRead();
@@ -180,7 +209,7 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   sigemptyset(&ignore.sa_mask);
   struct sigaction previous {};
   sigaction(SIGPIPE, &ignore, &previous);
-  exchange(input, options.input.value_or(""), out, err, output);
+  exchange(input, options.input.value_or(""), out, err, options, output);
   sigaction(SIGPIPE, &previous, nullptr);
 
   int status = 0;
@@ -200,6 +229,13 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
 
 ProcessOutput runHelper(const std::vector<std::string>& arguments, const RunOptions& options) {
   return runProcess(HELPER_BINARY_PATH, arguments, options);
+}
+
+ProcessOutput runHelperWithTool(const std::string& toolPath, const std::vector<std::string>& arguments,
+                                const RunOptions& options) {
+  std::vector<std::string> words = {toolPath};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return runProcess(HELPER_WITH_TOOL_PATH, words, options);
 }
 
 } // namespace testing_support

@@ -1,4 +1,4 @@
-// The built helper end to end: help requests and failures with their streams and statuses, help
+// The built helper end to end: the shared command lines with their streams and statuses, help
 // screens at several widths, and output to a stream that is closed or has no reader.
 #include <fcntl.h>
 #include <signal.h>
@@ -19,8 +19,9 @@
 #include <system_error>
 #include <vector>
 
-#include "tests/cli/exit/helper_shaped_tree.hpp"
+#include "tests/support/agent_folder.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/helper_command_lines.hpp"
 #include "tests/support/run_process.hpp"
 
 namespace {
@@ -28,52 +29,23 @@ namespace {
 using testing_support::ProcessOutput;
 using testing_support::RunOptions;
 
-using exit_fixture::kReloadHelpLine;
-using exit_fixture::kReloadUsage;
-using exit_fixture::kRootUsage;
-
 // The width-related variables unset, the rest of the test's environment kept.
 RunOptions withColumns(std::optional<std::string> columns) {
   return {{{"COLUMNS", std::move(columns)}, {"LINES", std::nullopt}}, false, std::nullopt};
 }
 
-std::string commandLine(const std::vector<std::string>& args) {
-  std::string line = "helper";
-  for (const std::string& arg : args) line += " [" + arg + "]";
-  return line;
-}
-
-struct ScreenCase {
-  std::vector<std::string> args;
-  std::string golden; // under tests/golden/exit, without the width
-};
-
-TEST(HelperBinary, EveryWayOfAskingForHelpPrintsItsScreen) {
-  const std::vector<ScreenCase> cases = {
-      {{}, "root"},
-      {{"-h"}, "root"},
-      {{"--help"}, "root"},
-      {{"--help-hidden"}, "root"},
-      {{"--help", "--help-hidden"}, "root"},
-      {{"help"}, "root"},
-      {{"help", "unknown-word"}, "root"},
-      {{"help", "-h"}, "root"},
-      {{"help", "--help"}, "root"},
-      {{"help", "-help"}, "root"},
-      {{"help", "reload-launch-agent"}, "reload"},
-      {{"help", "reload-launch-agent", "extra", "words"}, "reload"},
-      {{"reload-launch-agent", "-h"}, "reload"},
-      {{"reload-launch-agent", "--help"}, "reload"},
-      {{"reload-launch-agent", "--service-identifier", "sample-agent", "--help"}, "reload"},
-      {{"reload-launch-agent", "-h", "--service-identifier", "sample-agent"}, "reload"},
-      {{"help", "help"}, "help"},
-  };
-  for (const ScreenCase& row : cases) {
-    SCOPED_TRACE(commandLine(row.args));
-    ProcessOutput output = testing_support::runHelper(row.args, withColumns(std::nullopt));
-    EXPECT_EQ(output.status, 0);
-    testing_support::expectMatchesGolden(output.out, "exit/" + row.golden + "-80.txt");
-    EXPECT_EQ(output.err, "");
+TEST(HelperBinary, AnswersEveryCommandLineOfTheSharedTable) {
+  for (const helper_shape::CommandLineCase& row : helper_shape::commandLineCases()) {
+    SCOPED_TRACE(helper_shape::commandLineText(row.args));
+    // Only the row's variables, and a home whose agents the stand-in launchctl reloads.
+    testing_support::AgentFolder agents;
+    RunOptions options{.clearEnvironment = true};
+    for (const auto& [name, value] : row.environment) options.environment[name] = value;
+    options.environment["HOME"] = agents.home();
+    ProcessOutput output = testing_support::runHelperWithTool(HELPER_FAKE_LAUNCHCTL, row.args, options);
+    EXPECT_EQ(output.status, row.status);
+    testing_support::expectWritten(output.out, row.out);
+    testing_support::expectWritten(output.err, row.err);
   }
 }
 
@@ -87,99 +59,20 @@ TEST(HelperBinary, HelpScreensFollowColumns) {
       // Values that are not a whole decimal integer do not count.
       {"80 ", "80"}, {"abc", "80"}, {"", "80"}, {"4x", "80"},
   };
-  const std::vector<ScreenCase> screens = {{{}, "root"}, {{"help", "reload-launch-agent"}, "reload"},
-                                           {{"help", "help"}, "help"}};
+  struct Screen {
+    std::vector<std::string> args;
+    std::string golden; // under tests/golden/help, without the width
+  };
+  const std::vector<Screen> screens = {
+      {{}, "root"}, {{"help", "reload-launch-agent"}, "reload-launch-agent"}, {{"help", "help"}, "help"}};
   for (const Row& row : rows) {
-    for (const ScreenCase& screen : screens) {
-      SCOPED_TRACE("COLUMNS=[" + row.columns.value_or("unset") + "] " + commandLine(screen.args));
+    for (const Screen& screen : screens) {
+      SCOPED_TRACE("COLUMNS=[" + row.columns.value_or("unset") + "] " + helper_shape::commandLineText(screen.args));
       ProcessOutput output = testing_support::runHelper(screen.args, withColumns(row.columns));
       EXPECT_EQ(output.status, 0);
-      testing_support::expectMatchesGolden(output.out, "exit/" + screen.golden + "-" + row.width + ".txt");
+      testing_support::expectWritten(output.out, "golden:help/" + screen.golden + "-" + row.width + ".txt");
       EXPECT_EQ(output.err, "");
     }
-  }
-}
-
-struct FailureCase {
-  std::vector<std::string> args;
-  std::string err;
-};
-
-TEST(HelperBinary, CommandLineFailuresGoToStandardErrorWithStatus64) {
-  const std::vector<FailureCase> cases = {
-      {{"reload-launch-agent"},
-       "Error: Missing expected argument '--service-identifier <service-identifier>'\n" + kReloadHelpLine +
-           kReloadUsage},
-      {{"reload-launch-agent", "--service-identifier"},
-       "Error: Missing value for '--service-identifier <service-identifier>'\n" + kReloadHelpLine + kReloadUsage},
-      {{"reload-launch-agent", "--service-identifier", "x", "--bogus"},
-       "Error: Unknown option '--bogus'\n" + kReloadUsage},
-      {{"reload-launch-agent", "--service-identifier", "x", "--service-identifer", "y"},
-       "Error: Unknown option '--service-identifer'. Did you mean '--service-identifier'?\n" + kReloadUsage},
-      {{"--service-identifer", "x"}, "Error: Unknown option '--service-identifer'\n" + kRootUsage},
-      {{"reload-launch-agent", "--service-identifier", "x", "a"}, "Error: Unexpected argument 'a'\n" + kReloadUsage},
-      {{"reload-launch-agent", "--service-identifier", "x", "a", "b"},
-       "Error: 2 unexpected arguments: 'a', 'b'\n" + kReloadUsage},
-      {{"--generate-completion-script", "foo"},
-       "Error: Can't generate completion scripts for 'foo'.\n"
-       "Please use --generate-completion-script=<shell> with one of:\n"
-       "    zsh bash fish\n" +
-           kRootUsage},
-      {{"reload-launch-agent", "--service-identifier", "a/b"},
-       "Error: The service identifier 'a/b' must not contain '/'.\n" + kReloadUsage},
-      {{"---completion"}, "Error: Internal error. Invalid state while parsing command-line arguments.\n" + kRootUsage},
-  };
-  for (const FailureCase& row : cases) {
-    SCOPED_TRACE(commandLine(row.args));
-    ProcessOutput output = testing_support::runHelper(row.args, withColumns(std::nullopt));
-    EXPECT_EQ(output.status, 64);
-    EXPECT_EQ(output.out, "");
-    EXPECT_EQ(output.err, row.err);
-  }
-}
-
-// A home folder whose Library/LaunchAgents the stand-in launchctl reads its orders from.
-class TemporaryHome {
-public:
-  TemporaryHome() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "helper-exit-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
-    path_ = pattern;
-    std::filesystem::create_directories(path_ + "/Library/LaunchAgents");
-  }
-  ~TemporaryHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryHome(const TemporaryHome&) = delete;
-  TemporaryHome& operator=(const TemporaryHome&) = delete;
-
-  const std::string& path() const { return path_; }
-  void failStep(const std::string& subcommand) const {
-    std::ofstream(path_ + "/Library/LaunchAgents/" + subcommand + ".status") << "1\n";
-  }
-
-private:
-  std::string path_;
-};
-
-TEST(HelperBinary, ReloadEndsWithZeroOrTheRunErrorStatus) {
-  const std::vector<std::string> args = {"reload-launch-agent", "--service-identifier", "sample-agent"};
-  {
-    TemporaryHome home;
-    home.failStep("unload"); // an agent that was not loaded still gets loaded
-    ProcessOutput output = testing_support::runHelper(args, {{{"HOME", home.path()}}, false, std::nullopt});
-    EXPECT_EQ(output.status, 0);
-    EXPECT_EQ(output.out, "");
-    EXPECT_EQ(output.err, "");
-  }
-  {
-    TemporaryHome home;
-    home.failStep("load");
-    ProcessOutput output = testing_support::runHelper(args, {{{"HOME", home.path()}}, false, std::nullopt});
-    EXPECT_EQ(output.status, 1);
-    EXPECT_EQ(output.out, "");
-    EXPECT_EQ(output.err, "Error: Failed to restart. Please make sure the launch agent is already loaded.\n");
   }
 }
 
@@ -261,7 +154,7 @@ TEST(HelperBinary, ABrokenOutputStreamChangesNeitherStatusNorSurvival) {
   };
   for (const Row& row : rows) {
     for (Broken broken : {Broken::Closed, Broken::NoReader}) {
-      SCOPED_TRACE(commandLine(row.args) + (broken == Broken::Closed ? " with the stream closed" : " into a pipe without reader"));
+      SCOPED_TRACE(helper_shape::commandLineText(row.args) + (broken == Broken::Closed ? " with the stream closed" : " into a pipe without reader"));
       BrokenStreamRun run = runWithBrokenStream(row.args, row.descriptor, broken);
       EXPECT_EQ(run.signal, 0);
       EXPECT_EQ(run.status, row.status);
