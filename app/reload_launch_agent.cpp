@@ -17,7 +17,8 @@ std::optional<std::string> agentPropertyList(std::string_view serviceIdentifier,
 
 } // namespace
 
-std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier, const LaunchctlRunner& launchctl,
+std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
+                                              const LaunchctlRunner& launchctl,
                                               const cli::Environment& environment) {
   // Without a home folder there is no agent to name; guessing one could load another user's or
   // the system's property list.

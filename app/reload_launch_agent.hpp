@@ -17,7 +17,8 @@ inline constexpr std::string_view kNoHomeFolderMessage =
 // Runs `launchctl unload P` and then `launchctl load P` through `launchctl`, P being the
 // property list of `serviceIdentifier` in the home folder that `environment` leads to. Whatever
 // the unload raises is ignored; gives what the load raised, or nothing when it succeeded.
-std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier, const LaunchctlRunner& launchctl,
+std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
+                                              const LaunchctlRunner& launchctl,
                                               const cli::Environment& environment);
 
 } // namespace app

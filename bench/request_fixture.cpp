@@ -63,14 +63,16 @@ namespace {
 // Aborts: the reload is not part of the in-process benchmarks.
 class NoProcesses final : public app::ProcessRunner {
 public:
-  app::ProcessEnd run(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&) override {
+  app::ProcessEnd run(const std::string&, const std::vector<std::string>&,
+                      const std::vector<std::string>&) override {
     std::abort();
   }
 };
 
 } // namespace
 
-std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance, const cli::Environment& environment) {
+std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance,
+                                             const cli::Environment& environment) {
   static NoProcesses processes;
   static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
   return app::run(instance, environment, launchctl);
@@ -79,7 +81,8 @@ std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instanc
 cli::Outcome outcomeOf(const std::vector<std::string>& args) {
   cli::ParseResult parsed = cli::parse(args, helperTree());
   if (auto* outcome = std::get_if<cli::ParseOutcome>(&parsed)) return std::move(*outcome);
-  std::optional<cli::Outcome> raised = runWithoutReload(std::get<cli::CommandInstance>(parsed), pinnedEnvironment());
+  std::optional<cli::Outcome> raised =
+      runWithoutReload(std::get<cli::CommandInstance>(parsed), pinnedEnvironment());
   if (!raised) std::abort();
   return std::move(*raised);
 }

@@ -33,7 +33,8 @@ const std::vector<CommandLine>& commonCommandLines();
 const std::vector<CommandLine>& errorCommandLines();
 
 // The helper's run, except that a reload aborts: no benchmark starts a process.
-std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance, const cli::Environment& environment);
+std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance,
+                                             const cli::Environment& environment);
 
 // The outcome that `args` end in when parsed and, for a help request, run: what the exit routine
 // gets. Aborts for a command line that would reload an agent.

@@ -23,13 +23,15 @@ const cli::ParseTree& helperTree() {
 // The reload is checked where it would start launchctl; no process is ever started.
 class NoProcesses final : public app::ProcessRunner {
 public:
-  app::ProcessEnd run(const std::string&, const std::vector<std::string>&, const std::vector<std::string>&) override {
+  app::ProcessEnd run(const std::string&, const std::vector<std::string>&,
+                      const std::vector<std::string>&) override {
     fuzz::require(false, "a reload is never run here");
     return {};
   }
 };
 
-std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance, const cli::Environment& environment) {
+std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
+                                       const cli::Environment& environment) {
   if (!instance.helpRequest && !instance.path.empty() && instance.path.back() == &app::kReloadLaunchAgent) {
     // The reload runs launchctl; reaching it with an identifier is the outcome here.
     const std::string* identifier = instance.values.text("serviceIdentifier");
@@ -67,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   cli::RenderedOutcome first = renderOnce(words);
   fuzz::require(first.status == 0 || first.status == 1 || first.status == 64, "status is 0, 1 or 64");
   const bool toStandardOutput = first.stream == cli::OutputStream::StandardOutput;
-  fuzz::require(toStandardOutput == (first.status == 0), "help kind on standard output, failures on standard error");
+  fuzz::require(toStandardOutput == (first.status == 0),
+                "help kind on standard output, failures on standard error");
   fuzz::require(first.bytes.empty() || first.bytes.back() == '\n', "what is written ends with a newline");
   if (toStandardOutput) {
     // A help screen may end with its last entry's line feed, never with a blank line.

@@ -28,7 +28,8 @@ RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);
   });
-  if (const auto* outcome = std::get_if<ParseOutcome>(&parsed)) return renderOutcome(*outcome, tree, environment);
+  if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
+    return renderOutcome(*outcome, tree, environment);
   return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
 }
 

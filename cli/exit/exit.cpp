@@ -115,7 +115,8 @@ void writeAll(int descriptor, std::string_view text) {
 }
 
 RenderedOutcome rendered(const ExitMessage& message) {
-  RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput : OutputStream::StandardError,
+  RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput
+                                                    : OutputStream::StandardError,
                          message.exitStatus(), renderExitMessage(message)};
   if (!result.bytes.empty()) result.bytes += '\n';
   return result;
@@ -199,7 +200,9 @@ void exitWith(const RenderedOutcome& rendered) {
   std::exit(rendered.status);
 }
 
-void exitWithDefinitionError(const DefinitionError& error) { exitWith(rendered(definitionErrorMessage(error))); }
+void exitWithDefinitionError(const DefinitionError& error) {
+  exitWith(rendered(definitionErrorMessage(error)));
+}
 
 void exitAfterEscapedException(std::string_view label, const char* what) noexcept {
   std::signal(SIGPIPE, SIG_IGN);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/posix_process_runner.hpp"
-#include "tests/support/agent_folder.hpp"
 #include "tests/app/outcome_summary.hpp"
 #include "tests/app/scripted_runner.hpp"
+#include "tests/support/agent_folder.hpp"
 
 namespace {
 
@@ -27,9 +27,9 @@ TEST(LaunchctlRunner, RunsTheToolWithOnlyPathInItsEnvironment) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
   LaunchctlRunner launchctl(processes, "/bin/launchctl");
   EXPECT_EQ(outcomeSummary(launchctl.run({"unload", "/Users/a/Library/LaunchAgents/x.plist"})), "none");
-  EXPECT_EQ(processes.calls(), (std::vector<ScriptedRunner::Call>{{"/bin/launchctl",
-                                                                  {"unload", "/Users/a/Library/LaunchAgents/x.plist"},
-                                                                  {"PATH=/usr/bin"}}}));
+  EXPECT_EQ(processes.calls(),
+            (std::vector<ScriptedRunner::Call>{
+                {"/bin/launchctl", {"unload", "/Users/a/Library/LaunchAgents/x.plist"}, {"PATH=/usr/bin"}}}));
 }
 
 TEST(LaunchctlRunner, TurnsEveryEndButStatusZeroIntoAnError) {

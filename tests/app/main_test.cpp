@@ -21,7 +21,8 @@ ProcessOutput reload(const AgentFolder& agents, const std::vector<std::string>& 
   arguments.insert(arguments.end(), identifierArguments.begin(), identifierArguments.end());
   // A variable of the helper's own must not reach launchctl.
   return testing_support::runHelperWithTool(
-      HELPER_FAKE_LAUNCHCTL, arguments, {.environment = {{"HOME", agents.home()}, {"HELPER_TEST_MARKER", "1"}}});
+      HELPER_FAKE_LAUNCHCTL, arguments,
+      {.environment = {{"HOME", agents.home()}, {"HELPER_TEST_MARKER", "1"}}});
 }
 
 class HelperBinary : public testing::Test {

@@ -12,17 +12,17 @@
 
 #include "app/launchctl_runner.hpp"
 #include "app/posix_process_runner.hpp"
-#include "tests/support/agent_folder.hpp"
 #include "tests/app/outcome_summary.hpp"
 #include "tests/app/scripted_runner.hpp"
+#include "tests/support/agent_folder.hpp"
 #include "tests/support/fake_environment.hpp"
 
 namespace {
 
 using app::ProcessEnd;
-using testing_support::AgentFolder;
 using app_testing::outcomeSummary;
 using app_testing::ScriptedRunner;
+using testing_support::AgentFolder;
 
 const std::string kRestartFailed =
     "CommandError: Failed to restart. Please make sure the launch agent is already loaded.";

@@ -22,8 +22,8 @@ using app_testing::ScriptedRunner;
 TEST(Run, HelperAloneAsksForItsOwnHelp) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
   cli::CommandInstance instance{.path = {&app::kHelper}, .values = {}};
-  std::optional<cli::Outcome> outcome =
-      app::run(instance, testing_support::fakeEnvironment(), app::LaunchctlRunner(processes, "/bin/launchctl"));
+  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
+                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
   const auto* stop = std::get_if<cli::EarlyExit>(&*outcome);
   ASSERT_NE(stop, nullptr);
@@ -39,8 +39,8 @@ TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
                                 .values = {},
                                 .helpRequest =
                                     cli::CommandInstance::HelpRequest{requested, cli::Visibility::Hidden}};
-  std::optional<cli::Outcome> outcome =
-      app::run(instance, testing_support::fakeEnvironment(), app::LaunchctlRunner(processes, "/bin/launchctl"));
+  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
+                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
   const auto* parsed = std::get_if<cli::ParseOutcome>(&*outcome);
   ASSERT_NE(parsed, nullptr);
@@ -63,14 +63,21 @@ TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
     cli::RenderedOutcome rendered;
     std::vector<std::string> subcommands;
   };
-  const std::string failed = "Error: Failed to restart. Please make sure the launch agent is already loaded.\n";
+  const std::string failed =
+      "Error: Failed to restart. Please make sure the launch agent is already loaded.\n";
   const cli::RenderedOutcome success{cli::OutputStream::StandardOutput, 0, ""};
   const cli::RenderedOutcome failure{cli::OutputStream::StandardError, 1, failed};
   const Case cases[] = {
       {"both succeed", {{"HOME", "/Users/example"}}, {ProcessEnd::exited(0)}, success, {"unload", "load"}},
-      {"unload fails", {{"HOME", "/Users/example"}}, {ProcessEnd::exited(1), ProcessEnd::exited(0)}, success,
+      {"unload fails",
+       {{"HOME", "/Users/example"}},
+       {ProcessEnd::exited(1), ProcessEnd::exited(0)},
+       success,
        {"unload", "load"}},
-      {"load fails", {{"HOME", "/Users/example"}}, {ProcessEnd::exited(0), ProcessEnd::exited(1)}, failure,
+      {"load fails",
+       {{"HOME", "/Users/example"}},
+       {ProcessEnd::exited(0), ProcessEnd::exited(1)},
+       failure,
        {"unload", "load"}},
       {"tool missing",
        {{"HOME", "/Users/example"}},

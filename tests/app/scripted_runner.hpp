@@ -34,7 +34,8 @@ public:
   // The first argument of every call: "unload", "load"...
   std::vector<std::string> subcommands() const {
     std::vector<std::string> words;
-    for (const Call& call : calls_) words.push_back(call.arguments.empty() ? "" : call.arguments.front());
+    for (const Call& call : calls_)
+      words.push_back(call.arguments.empty() ? "" : call.arguments.front());
     return words;
   }
 

@@ -7,7 +7,8 @@ namespace hostile_testing {
 
 using testing_support::ProcessOutput;
 
-ProcessOutput runAs(const Caller& caller, const std::string& program, const std::vector<std::string>& arguments) {
+ProcessOutput runAs(const Caller& caller, const std::string& program,
+                    const std::vector<std::string>& arguments) {
   testing_support::RunOptions options{.clearEnvironment = true,
                                       .out = caller.out,
                                       .err = caller.err,
@@ -16,7 +17,8 @@ ProcessOutput runAs(const Caller& caller, const std::string& program, const std:
                                       .addressSpaceKiB = caller.addressSpaceKiB};
   for (const std::string& entry : caller.environment) {
     std::size_t equals = entry.find('=');
-    options.environment[entry.substr(0, equals)] = equals == std::string::npos ? "" : entry.substr(equals + 1);
+    options.environment[entry.substr(0, equals)] =
+        equals == std::string::npos ? "" : entry.substr(equals + 1);
   }
   return testing_support::runProcess(program, arguments, options);
 }

@@ -40,6 +40,22 @@ TEST(HostileStreams, KeepTheStatusWhenOutputCannotBeWritten) {
       {"failure, error read for one byte", failure, Stream::Collected, Stream::OneByte, 64},
       {"help, both closed", help, Stream::Closed, Stream::Closed, 0},
       {"failure, both without a reader", failure, Stream::NoReader, Stream::NoReader, 64},
+      // The root's help comes from its run, not from the parse.
+      {"root alone, output closed", {}, Stream::Closed, Stream::Collected, 0},
+      {"root alone, output without a reader", {}, Stream::NoReader, Stream::Collected, 0},
+      {"script, output closed",
+       {"--generate-completion-script", "bash"},
+       Stream::Closed,
+       Stream::Collected,
+       0},
+      {"dump, output closed", {"--experimental-dump-help"}, Stream::Closed, Stream::Collected, 0},
+      {"dump, output without a reader", {"--experimental-dump-help"}, Stream::NoReader, Stream::Collected, 0},
+      {"missing option, error closed", {"reload-launch-agent"}, Stream::Collected, Stream::Closed, 64},
+      {"missing option, error without a reader",
+       {"reload-launch-agent"},
+       Stream::Collected,
+       Stream::NoReader,
+       64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

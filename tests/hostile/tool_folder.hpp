@@ -48,7 +48,8 @@ public:
   }
 
   // The helper run with `arguments` as `caller` arranges, starting this folder's tool.
-  testing_support::ProcessOutput runHelper(const Caller& caller, const std::vector<std::string>& arguments) const {
+  testing_support::ProcessOutput runHelper(const Caller& caller,
+                                           const std::vector<std::string>& arguments) const {
     std::vector<std::string> words = {toolPath()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     return runAs(caller, HELPER_WITH_TOOL_PATH, words);

@@ -53,7 +53,9 @@ public:
 
 private:
   static constexpr std::string_view kAgents = "Library/LaunchAgents";
-  static std::string agentsFile(std::string_view name) { return std::string(kAgents) + "/" + std::string(name); }
+  static std::string agentsFile(std::string_view name) {
+    return std::string(kAgents) + "/" + std::string(name);
+  }
 
   TemporaryFolder home_;
 };

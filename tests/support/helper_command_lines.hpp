@@ -23,7 +23,8 @@ struct CommandLineCase {
 // "helper [a] [b]", for traces.
 inline std::string commandLineText(const std::vector<std::string>& args) {
   std::string line = "helper";
-  for (const std::string& arg : args) line += " [" + arg + "]";
+  for (const std::string& arg : args)
+    line += " [" + arg + "]";
   return line;
 }
 
@@ -71,11 +72,13 @@ inline const std::vector<CommandLineCase>& commandLineCases() {
       {{"reload-launch-agent", "--service-identifier"},
        64,
        "",
-       "Error: Missing value for '--service-identifier <service-identifier>'\n" + kReloadHelpLine + kReloadUsage},
+       "Error: Missing value for '--service-identifier <service-identifier>'\n" + kReloadHelpLine +
+           kReloadUsage},
       {{"reload-launch-agent", "--service-identifier", "--help"},
        64,
        "",
-       "Error: Missing value for '--service-identifier <service-identifier>'\n" + kReloadHelpLine + kReloadUsage},
+       "Error: Missing value for '--service-identifier <service-identifier>'\n" + kReloadHelpLine +
+           kReloadUsage},
       {{"reload-launch-agent", "--service-identifier", "x", "--bogus"},
        64,
        "",
@@ -108,7 +111,10 @@ inline const std::vector<CommandLineCase>& commandLineCases() {
        64,
        "",
        "Error: The service identifier 'a/b' must not contain '/'.\n" + kReloadUsage},
-      {{"---completion"}, 64, "", "Error: Internal error. Invalid state while parsing command-line arguments.\n" + kRootUsage},
+      {{"---completion"},
+       64,
+       "",
+       "Error: Internal error. Invalid state while parsing command-line arguments.\n" + kRootUsage},
       {{"---completion", "reload-launch-agent", "--", "--service-identifier"},
        64,
        "",
@@ -127,7 +133,10 @@ inline const std::vector<CommandLineCase>& commandLineCases() {
        "",
        "Error: Can't autodetect a supported shell.\n" + shellNames + kRootUsage,
        {{"SHELL", "/bin/tcsh"}}},
-      {{"--generate-completion-script"}, 64, "", "Error: Can't autodetect a supported shell.\n" + shellNames + kRootUsage},
+      {{"--generate-completion-script"},
+       64,
+       "",
+       "Error: Can't autodetect a supported shell.\n" + shellNames + kRootUsage},
       {{"--generate-completion-script"},
        64,
        "",

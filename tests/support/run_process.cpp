@@ -149,7 +149,8 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
     std::string setup;
     if (!options.ignoredSignals.empty()) {
       setup += "trap ''";
-      for (const std::string& name : options.ignoredSignals) setup += " " + name;
+      for (const std::string& name : options.ignoredSignals)
+        setup += " " + name;
       setup += "; ";
     }
     if (options.addressSpaceKiB > 0) setup += "ulimit -v " + std::to_string(options.addressSpaceKiB) + "; ";
@@ -180,7 +181,8 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   sigdelset(&defaults, SIGSTOP);
   sigset_t blocked;
   sigemptyset(&blocked);
-  for (int signal : options.blockedSignals) sigaddset(&blocked, signal);
+  for (int signal : options.blockedSignals)
+    sigaddset(&blocked, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &blocked);
   posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));

@@ -18,7 +18,8 @@ class TemporaryFolder {
 public:
   // `prefix` opens the folder's name, e.g. "helper-home" gives /tmp/helper-home-Xq3f9a.
   explicit TemporaryFolder(std::string_view prefix = "helper-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
     path_ = pattern;
   }

@@ -29,7 +29,8 @@ using helper_shape::kRootUsage;
 // (a reload that succeeded).
 std::optional<cli::Outcome> runFixture(const cli::CommandInstance& instance, const cli::Environment&) {
   if (instance.helpRequest)
-    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level), instance.helpRequest->path};
+    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
+                             instance.helpRequest->path};
   if (instance.path.back() == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   return std::nullopt;
 }
@@ -37,7 +38,8 @@ std::optional<cli::Outcome> runFixture(const cli::CommandInstance& instance, con
 // `args` answered against the fixture tree with only `variables` set.
 cli::RenderedOutcome respondTo(const std::vector<std::string>& args,
                                const std::map<std::string, std::string>& variables = {}) {
-  return cli::respond(args, helper_shape::helperTree(), runFixture, testing_support::fakeEnvironment(variables));
+  return cli::respond(args, helper_shape::helperTree(), runFixture,
+                      testing_support::fakeEnvironment(variables));
 }
 
 cli::RenderedOutcome render(const std::optional<cli::Outcome>& outcome,
@@ -47,7 +49,8 @@ cli::RenderedOutcome render(const std::optional<cli::Outcome>& outcome,
 
 // Checks the status and both streams of `rendered`; an expected stream is the text itself or
 // "golden:" and its golden file.
-void expectEnd(const cli::RenderedOutcome& rendered, int status, const std::string& out, const std::string& err) {
+void expectEnd(const cli::RenderedOutcome& rendered, int status, const std::string& out,
+               const std::string& err) {
   EXPECT_EQ(rendered.status, status);
   const bool toOut = rendered.stream == cli::OutputStream::StandardOutput;
   testing_support::expectWritten(toOut ? rendered.bytes : "", out);
@@ -123,35 +126,42 @@ TEST_F(ExitOutcome, WhatARunRaises) {
     std::string err;
   };
   const std::vector<Row> rows = {
-      {"help of a named command", cli::EarlyExit::helpRequest(&kReload), 0, "golden:help/reload-launch-agent-80.txt", ""},
+      {"help of a named command", cli::EarlyExit::helpRequest(&kReload), 0,
+       "golden:help/reload-launch-agent-80.txt", ""},
       {"help of no command", cli::EarlyExit::helpRequest(), 0, "golden:help/root-80.txt", ""},
-      {"help of a command outside the tree", cli::EarlyExit::helpRequest(&kStranger), 0, "golden:help/root-80.txt",
-       ""},
+      {"help of a command outside the tree", cli::EarlyExit::helpRequest(&kStranger), 0,
+       "golden:help/root-80.txt", ""},
       {"dump of a named command", cli::EarlyExit::dumpRequest(&kReload), 0,
        cli::renderHelpDump({&kHelper, &kReload}) + "\n", ""},
       {"dump of no command", cli::EarlyExit::dumpRequest(), 0, cli::renderHelpDump({&kHelper}) + "\n", ""},
       {"message", cli::EarlyExit::withMessage("All done."), 0, "All done.\n", ""},
       {"empty message writes nothing", cli::EarlyExit::withMessage(""), 0, "", ""},
-      {"callback answer", cli::ParseError::completionScriptCustomResponse("alpha\nbeta"), 0, "alpha\nbeta\n", ""},
-      {"empty callback answer writes nothing", cli::ParseError::completionScriptCustomResponse(""), 0, "", ""},
+      {"callback answer", cli::ParseError::completionScriptCustomResponse("alpha\nbeta"), 0, "alpha\nbeta\n",
+       ""},
+      {"empty callback answer writes nothing", cli::ParseError::completionScriptCustomResponse(""), 0, "",
+       ""},
       {"validation error", cli::ValidationError{"Pick one."}, 64, "", "Error: Pick one.\n" + kRootUsage},
       {"exit request", cli::ExitRequest{3}, 3, "", ""},
       {"error with a description",
-       cli::CommandError{"Failed to restart. Please make sure the launch agent is already loaded.", "E()"}, 1, "",
-       "Error: Failed to restart. Please make sure the launch agent is already loaded.\n"},
-      {"error without a description", cli::CommandError{std::nullopt, "disk full"}, 1, "", "Error: disk full\n"},
+       cli::CommandError{"Failed to restart. Please make sure the launch agent is already loaded.", "E()"}, 1,
+       "", "Error: Failed to restart. Please make sure the launch agent is already loaded.\n"},
+      {"error without a description", cli::CommandError{std::nullopt, "disk full"}, 1, "",
+       "Error: disk full\n"},
       {"error with an empty description", cli::CommandError{"", "ignored"}, 1, "", ""},
       {"system error", cli::SystemError{ENOENT}, 1, "", "Error: No such file or directory\n"},
       {"parse error without a path", cli::ParseError::invalidOption("---"), 64, "",
        "Error: Invalid option: ---\n" + kRootUsage},
-      {"parse outcome with an empty path", cli::ParseOutcome{cli::ParseError::noValue("serviceIdentifier"), {}}, 64,
-       "", "Error: Missing expected argument 'service-identifier'\n" + kRootUsage},
+      {"parse outcome with an empty path",
+       cli::ParseOutcome{cli::ParseError::noValue("serviceIdentifier"), {}}, 64, "",
+       "Error: Missing expected argument 'service-identifier'\n" + kRootUsage},
       {"definition error",
        cli::DefinitionError{"The command \"Helper.Loop\" can't have itself as its own subcommand."}, 1, "",
-       "\n\n" + rule + "\nThe command \"Helper.Loop\" can't have itself as its own subcommand.\n" + rule + "\n\n\n"},
+       "\n\n" + rule + "\nThe command \"Helper.Loop\" can't have itself as its own subcommand.\n" + rule +
+           "\n\n\n"},
       {"long definition error, wrapped at 70",
-       cli::DefinitionError{"The command \"Helper.ReloadLaunchAgent\" can't have an alias with the same name as the "
-                            "command itself."},
+       cli::DefinitionError{
+           "The command \"Helper.ReloadLaunchAgent\" can't have an alias with the same name as the "
+           "command itself."},
        1, "",
        "\n\n" + rule +
            "\nThe command \"Helper.ReloadLaunchAgent\" can't have an alias with the\n"

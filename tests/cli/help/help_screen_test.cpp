@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "cli/model/parse_tree.hpp"
-#include "tests/support/helper_shaped_tree.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace cli {
 namespace {
