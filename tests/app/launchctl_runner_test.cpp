@@ -17,11 +17,11 @@ namespace {
 
 using app::LaunchctlRunner;
 using app::ProcessEnd;
+using app_testing::kRestartFailed;
+using app_testing::kToolNotFound;
+using app_testing::kToolNotPermitted;
 using app_testing::outcomeSummary;
 using app_testing::ScriptedRunner;
-
-const std::string kRestartFailed =
-    "CommandError: Failed to restart. Please make sure the launch agent is already loaded.";
 
 TEST(LaunchctlRunner, RunsTheToolWithOnlyPathInItsEnvironment) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
@@ -43,8 +43,8 @@ TEST(LaunchctlRunner, TurnsEveryEndButStatusZeroIntoAnError) {
       {ProcessEnd::exited(255), kRestartFailed},
       {ProcessEnd::signaled(SIGKILL), kRestartFailed},
       {ProcessEnd::waitFailed(ECHILD), kRestartFailed},
-      {ProcessEnd::notLaunched(ENOENT), "SystemError: " + std::to_string(ENOENT)},
-      {ProcessEnd::notLaunched(EACCES), "SystemError: " + std::to_string(EACCES)},
+      {ProcessEnd::notLaunched(ENOENT), kToolNotFound},
+      {ProcessEnd::notLaunched(EACCES), kToolNotPermitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -65,8 +65,8 @@ TEST(LaunchctlRunner, RunsARealTool) {
   const Case cases[] = {
       {HELPER_FAKE_LAUNCHCTL, "unload", "none"},
       {HELPER_FAKE_LAUNCHCTL, "load", kRestartFailed},
-      {agents.folder() + "/missing", "load", "SystemError: " + std::to_string(ENOENT)},
-      {agents.folder() + "/launchctl", "load", "SystemError: " + std::to_string(EACCES)},
+      {agents.folder() + "/missing", "load", kToolNotFound},
+      {agents.folder() + "/launchctl", "load", kToolNotPermitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + " " + c.subcommand);

@@ -20,12 +20,12 @@
 namespace {
 
 using app::ProcessEnd;
+using app_testing::kRestartFailed;
+using app_testing::kToolNotFound;
+using app_testing::kToolNotPermitted;
 using app_testing::outcomeSummary;
 using app_testing::ScriptedRunner;
 using testing_support::AgentFolder;
-
-const std::string kRestartFailed =
-    "CommandError: Failed to restart. Please make sure the launch agent is already loaded.";
 
 cli::Environment environmentWithHome(const std::string& home) {
   return testing_support::fakeEnvironment({{"HOME", home}});
@@ -78,8 +78,8 @@ TEST(ReloadLaunchAgentLaunch, IgnoresAFailedUnloadLaunchAndPassesOnAFailedLoadLa
   const Case cases[] = {
       {ProcessEnd::notLaunched(ENOENT), ProcessEnd::exited(0), "none"},
       {ProcessEnd::notLaunched(ENOENT), ProcessEnd::notLaunched(ENOENT),
-       "SystemError: " + std::to_string(ENOENT)},
-      {ProcessEnd::exited(0), ProcessEnd::notLaunched(EACCES), "SystemError: " + std::to_string(EACCES)},
+       kToolNotFound},
+      {ProcessEnd::exited(0), ProcessEnd::notLaunched(EACCES), kToolNotPermitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
