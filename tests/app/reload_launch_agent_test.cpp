@@ -77,8 +77,7 @@ TEST(ReloadLaunchAgentLaunch, IgnoresAFailedUnloadLaunchAndPassesOnAFailedLoadLa
   };
   const Case cases[] = {
       {ProcessEnd::notLaunched(ENOENT), ProcessEnd::exited(0), "none"},
-      {ProcessEnd::notLaunched(ENOENT), ProcessEnd::notLaunched(ENOENT),
-       kToolNotFound},
+      {ProcessEnd::notLaunched(ENOENT), ProcessEnd::notLaunched(ENOENT), kToolNotFound},
       {ProcessEnd::exited(0), ProcessEnd::notLaunched(EACCES), kToolNotPermitted},
   };
   for (const Case& c : cases) {
