@@ -3,10 +3,6 @@
 
 namespace app {
 
-std::string_view launchctlPath() {
-  return HELPER_LAUNCHCTL_PATH;
-}
-
 std::optional<cli::Outcome> LaunchctlRunner::run(const std::vector<std::string>& arguments) const {
   // Nothing of the helper's own environment reaches the tool.
   static const std::vector<std::string> kEnvironment = {"PATH=/usr/bin"};

@@ -12,14 +12,12 @@
 
 namespace app {
 
-// The path of the launchd control tool that the reload runs ("/bin/launchctl" in the product).
-std::string_view launchctlPath();
-
 // The message of a tool run that ended with a non-zero status.
 inline constexpr std::string_view kRestartFailedMessage =
     "Failed to restart. Please make sure the launch agent is already loaded.";
 
-// Runs one tool with an environment of exactly `PATH=/usr/bin`.
+// Runs one tool (the launchd control tool, "/bin/launchctl" in the product) with an environment
+// of exactly `PATH=/usr/bin`.
 class LaunchctlRunner {
 public:
   LaunchctlRunner(ProcessRunner& processes, std::string toolPath)

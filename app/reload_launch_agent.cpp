@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/home_folder.hpp"
-#include "app/launchctl_runner.hpp"
 
 namespace app {
 namespace {
@@ -18,13 +17,13 @@ std::optional<std::string> agentPropertyList(std::string_view serviceIdentifier,
 
 } // namespace
 
-std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier, ProcessRunner& processes,
+std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
+                                              const LaunchctlRunner& launchctl,
                                               const cli::Environment& environment) {
   // Without a home folder there is no agent to name; guessing one could load another user's or
   // the system's property list.
   std::optional<std::string> unloadPath = agentPropertyList(serviceIdentifier, environment);
   if (!unloadPath) return cli::CommandError{std::string(kNoHomeFolderMessage)};
-  LaunchctlRunner launchctl(processes, std::string(launchctlPath()));
   // The unload's result is ignored: an agent that is not loaded yet must still get loaded.
   (void)launchctl.run({"unload", *unloadPath});
   std::optional<std::string> loadPath = agentPropertyList(serviceIdentifier, environment);

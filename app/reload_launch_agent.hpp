@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/process_runner.hpp"
+#include "app/launchctl_runner.hpp"
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
 
@@ -14,10 +14,11 @@ namespace app {
 inline constexpr std::string_view kNoHomeFolderMessage =
     "The home folder of the current user could not be found.";
 
-// Runs `launchctl unload P` and then `launchctl load P` through `processes`, P being the
+// Runs `launchctl unload P` and then `launchctl load P` through `launchctl`, P being the
 // property list of `serviceIdentifier` in the home folder that `environment` leads to. Whatever
 // the unload raises is ignored; gives what the load raised, or nothing when it succeeded.
-std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier, ProcessRunner& processes,
+std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
+                                              const LaunchctlRunner& launchctl,
                                               const cli::Environment& environment);
 
 } // namespace app

@@ -1,14 +1,17 @@
 // The runs of the helper's commands.
 #include "app/run.hpp"
 
+#include <string>
+
 #include "app/command_tree.hpp"
 #include "app/posix_process_runner.hpp"
 #include "app/reload_launch_agent.hpp"
-#include "cli/model/environment.hpp"
+#include "cli/exit/command_line.hpp"
 
 namespace app {
 
-std::optional<cli::Outcome> run(const cli::CommandInstance& instance) {
+std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli::Environment& environment,
+                                const LaunchctlRunner& launchctl) {
   if (instance.helpRequest) {
     return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
                              instance.helpRequest->path};
@@ -19,10 +22,18 @@ std::optional<cli::Outcome> run(const cli::CommandInstance& instance) {
     const std::string* identifier = instance.values.text("serviceIdentifier");
     if (identifier == nullptr)
       return cli::ParseOutcome{cli::ParseError::noValue("serviceIdentifier"), instance.path};
-    PosixProcessRunner processes;
-    return reloadLaunchAgent(*identifier, processes, cli::Environment::process());
+    return reloadLaunchAgent(*identifier, launchctl, environment);
   }
   return cli::ParseOutcome{cli::ParseError::invalidState(), instance.path};
+}
+
+void runHelper(int argc, char** argv, std::string_view launchctlPath) {
+  PosixProcessRunner processes;
+  const LaunchctlRunner launchctl(processes, std::string(launchctlPath));
+  cli::runCommandLine(argc, argv, kHelper,
+                      [&](const cli::CommandInstance& instance, const cli::Environment& environment) {
+                        return run(instance, environment, launchctl);
+                      });
 }
 
 } // namespace app

@@ -1,16 +1,25 @@
-// The runs of the helper's commands.
+// The runs of the helper's commands, and the helper's whole life as a process.
 #pragma once
 
 #include <optional>
+#include <string_view>
 
+#include "app/launchctl_runner.hpp"
 #include "cli/exit/outcome.hpp"
+#include "cli/model/environment.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace app {
 
 // Runs the selected command: nothing when it succeeds, else what it raised.
 // `helper` alone asks for its own help; the built-in `help` command asks for the help of the path
-// it carries; `reload-launch-agent` restarts the launch agent.
-std::optional<cli::Outcome> run(const cli::CommandInstance& instance);
+// it carries; `reload-launch-agent` restarts the launch agent of the home folder that
+// `environment` leads to, through `launchctl`.
+std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli::Environment& environment,
+                                const LaunchctlRunner& launchctl);
+
+// The helper as a process: answers `argv` in the process's environment, starting the launchd
+// control tool at `launchctlPath` as a child process, and ends the process.
+[[noreturn]] void runHelper(int argc, char** argv, std::string_view launchctlPath);
 
 } // namespace app

@@ -16,8 +16,8 @@ void renderOutcome(benchmark::State& state, const cli::Outcome& outcome) {
   const cli::ParseTree& tree = bench::helperTree();
   const cli::Environment& environment = bench::pinnedEnvironment();
   for (auto _ : state) {
-    std::string text = cli::renderExitMessage(cli::makeExitMessage(outcome, tree, environment));
-    benchmark::DoNotOptimize(text);
+    cli::RenderedOutcome rendered = cli::renderOutcome(outcome, tree, environment);
+    benchmark::DoNotOptimize(rendered);
   }
 }
 

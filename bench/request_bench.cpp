@@ -1,13 +1,12 @@
-// Micro-benchmarks of whole requests inside one process: from the argument vector to the text
-// that the exit routine writes (parse tree, parse, run of a help request, classification and
-// rendering), for the requests that bench/run.sh compares against its floor programs.
+// Micro-benchmarks of whole requests inside one process: the entry point's road from the argument
+// vector to the bytes that the exit routine writes (parse, run of a help request, classification
+// and rendering), for the requests that bench/run.sh compares against its floor programs.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "bench/request_fixture.hpp"
-#include "cli/exit/exit.hpp"
 
 namespace {
 
@@ -32,11 +31,9 @@ const bool kRegistered = [] {
   for (const Request& request : requests()) {
     const Request* r = &request;
     benchmark::RegisterBenchmark((std::string("Request/") + r->name).c_str(), [r](benchmark::State& state) {
-      const cli::ParseTree& tree = bench::helperTree();
-      const cli::Environment& environment = bench::pinnedEnvironment();
       for (auto _ : state) {
-        std::string text = cli::renderExitMessage(cli::makeExitMessage(bench::outcomeOf(r->args), tree, environment));
-        benchmark::DoNotOptimize(text);
+        cli::RenderedOutcome rendered = bench::respondTo(r->args);
+        benchmark::DoNotOptimize(rendered);
       }
     });
   }

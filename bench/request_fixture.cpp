@@ -6,7 +6,9 @@
 #include <variant>
 
 #include "app/command_tree.hpp"
+#include "app/process_runner.hpp"
 #include "app/run.hpp"
+#include "cli/exit/command_line.hpp"
 #include "cli/parse/parser.hpp"
 
 namespace bench {
@@ -56,14 +58,37 @@ const std::vector<CommandLine>& errorCommandLines() {
   return lines;
 }
 
+namespace {
+
+// Aborts: the reload is not part of the in-process benchmarks.
+class NoProcesses final : public app::ProcessRunner {
+public:
+  app::ProcessEnd run(const std::string&, const std::vector<std::string>&,
+                      const std::vector<std::string>&) override {
+    std::abort();
+  }
+};
+
+} // namespace
+
+std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance,
+                                             const cli::Environment& environment) {
+  static NoProcesses processes;
+  static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
+  return app::run(instance, environment, launchctl);
+}
+
 cli::Outcome outcomeOf(const std::vector<std::string>& args) {
   cli::ParseResult parsed = cli::parse(args, helperTree());
   if (auto* outcome = std::get_if<cli::ParseOutcome>(&parsed)) return std::move(*outcome);
-  const auto& instance = std::get<cli::CommandInstance>(parsed);
-  if (!instance.helpRequest && instance.path.back() == &app::kReloadLaunchAgent) std::abort();
-  std::optional<cli::Outcome> raised = app::run(instance);
+  std::optional<cli::Outcome> raised =
+      runWithoutReload(std::get<cli::CommandInstance>(parsed), pinnedEnvironment());
   if (!raised) std::abort();
   return std::move(*raised);
+}
+
+cli::RenderedOutcome respondTo(const std::vector<std::string>& args) {
+  return cli::respond(args, helperTree(), runWithoutReload, pinnedEnvironment());
 }
 
 } // namespace bench

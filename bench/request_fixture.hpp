@@ -2,10 +2,12 @@
 // width to 80 columns, the common command lines, and the outcome a command line ends in.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/exit/exit.hpp"
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
 #include "cli/model/parse_tree.hpp"
@@ -30,8 +32,15 @@ const std::vector<CommandLine>& commonCommandLines();
 // The command lines whose outcome is an error on standard error, one per failure text.
 const std::vector<CommandLine>& errorCommandLines();
 
+// The helper's run, except that a reload aborts: no benchmark starts a process.
+std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance,
+                                             const cli::Environment& environment);
+
 // The outcome that `args` end in when parsed and, for a help request, run: what the exit routine
 // gets. Aborts for a command line that would reload an agent.
 cli::Outcome outcomeOf(const std::vector<std::string>& args);
+
+// What the process ends with for `args`, by the entry point's whole road in this process.
+cli::RenderedOutcome respondTo(const std::vector<std::string>& args);
 
 } // namespace bench

@@ -7,28 +7,44 @@
 #include <variant>
 
 #include "app/command_tree.hpp"
+#include "app/process_runner.hpp"
 #include "app/run.hpp"
-#include "cli/completion/callback.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/exit/exit.hpp"
-#include "cli/parse/parser.hpp"
+#include "cli/exit/command_line.hpp"
 #include "fuzz/fuzz_input.hpp"
 
 namespace {
-
-struct Rendered {
-  int status;
-  bool toStandardOutput;
-  std::string text;
-  bool operator==(const Rendered&) const = default;
-};
 
 const cli::ParseTree& helperTree() {
   static const std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(app::kHelper);
   return std::get<cli::ParseTree>(built);
 }
 
-Rendered renderOnce(const std::vector<std::string>& words) {
+// The reload is checked where it would start launchctl; no process is ever started.
+class NoProcesses final : public app::ProcessRunner {
+public:
+  app::ProcessEnd run(const std::string&, const std::vector<std::string>&,
+                      const std::vector<std::string>&) override {
+    fuzz::require(false, "a reload is never run here");
+    return {};
+  }
+};
+
+std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
+                                       const cli::Environment& environment) {
+  if (!instance.helpRequest && !instance.path.empty() && instance.path.back() == &app::kReloadLaunchAgent) {
+    // The reload runs launchctl; reaching it with an identifier is the outcome here.
+    const std::string* identifier = instance.values.text("serviceIdentifier");
+    fuzz::require(identifier != nullptr, "a reload always has its identifier");
+    fuzz::require(identifier->find('/') == std::string::npos, "a reload never gets an identifier with '/'");
+    return std::nullopt;
+  }
+  static NoProcesses processes;
+  static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
+  return app::run(instance, environment, launchctl);
+}
+
+cli::RenderedOutcome renderOnce(const std::vector<std::string>& words) {
   // The requesting shell is process-wide; each request starts without one, as a process does.
   cli::setRequestingShell(std::nullopt);
   cli::setRequestingShellVersion(std::nullopt);
@@ -43,44 +59,25 @@ Rendered renderOnce(const std::vector<std::string>& words) {
   };
   cli::Environment environment{variable, [] { return std::optional<long long>(); }};
   std::vector<std::string> args(words.size() > 4 ? words.begin() + 4 : words.end(), words.end());
-
-  const cli::ParseTree& tree = helperTree();
-  cli::ParseResult parsed = cli::parse(args, tree, [&](std::span<const std::string> callbackWords) {
-    return cli::answerCompletionCallback(callbackWords, tree, environment);
-  });
-  std::optional<cli::Outcome> outcome;
-  if (auto* failed = std::get_if<cli::ParseOutcome>(&parsed)) {
-    outcome = *failed;
-  } else {
-    const auto& instance = std::get<cli::CommandInstance>(parsed);
-    if (!instance.helpRequest && !instance.path.empty() && instance.path.back() == &app::kReloadLaunchAgent) {
-      // The reload runs launchctl; reaching it with an identifier is the outcome here.
-      const std::string* identifier = instance.values.text("serviceIdentifier");
-      fuzz::require(identifier != nullptr, "a reload always has its identifier");
-      fuzz::require(identifier->find('/') == std::string::npos, "a reload never gets an identifier with '/'");
-    } else {
-      outcome = app::run(instance);
-    }
-  }
-  if (!outcome) return {0, true, ""};
-  cli::ExitMessage message = cli::makeExitMessage(*outcome, tree, environment);
-  return {message.exitStatus(), message.toStandardOutput(), cli::renderExitMessage(message)};
+  return cli::respond(args, helperTree(), runChecked, environment);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> words = fuzz::splitWords(data, size);
-  Rendered first = renderOnce(words);
+  cli::RenderedOutcome first = renderOnce(words);
   fuzz::require(first.status == 0 || first.status == 1 || first.status == 64, "status is 0, 1 or 64");
-  fuzz::require(first.toStandardOutput == (first.status == 0),
+  const bool toStandardOutput = first.stream == cli::OutputStream::StandardOutput;
+  fuzz::require(toStandardOutput == (first.status == 0),
                 "help kind on standard output, failures on standard error");
-  if (first.toStandardOutput) {
+  fuzz::require(first.bytes.empty() || first.bytes.back() == '\n', "what is written ends with a newline");
+  if (toStandardOutput) {
     // A help screen may end with its last entry's line feed, never with a blank line.
-    fuzz::require(!first.text.ends_with("\n\n"), "a help text ends in at most one newline of its own");
+    fuzz::require(!first.bytes.ends_with("\n\n\n"), "a help text ends in at most one newline of its own");
   } else {
-    fuzz::require(!first.text.empty(), "a failure always says what failed");
-    fuzz::require(first.text.back() != '\n', "a failure text ends without a newline of its own");
+    fuzz::require(!first.bytes.empty(), "a failure always says what failed");
+    fuzz::require(!first.bytes.ends_with("\n\n"), "a failure text ends without a newline of its own");
   }
   fuzz::require(renderOnce(words) == first, "the same input gives the same output");
   return 0;

@@ -102,18 +102,12 @@ ExitMessage definitionErrorMessage(const DefinitionError& error) {
   return otherMessage(definitionErrorReport(error), kRunErrorStatus, "");
 }
 
-[[noreturn]] void writeAndExit(const ExitMessage& message, std::string_view errorLabel) {
-  std::string text = renderExitMessage(message);
-  int status = message.exitStatus();
-  if (!text.empty()) {
-    text += '\n';
-    // Every child has ended by now; a reader that went away must not kill the process or change
-    // its status, so the write just fails with EPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
-    status = deliver(message.toStandardOutput() ? STDOUT_FILENO : STDERR_FILENO, text, errorLabel, status,
-                     kRunErrorStatus);
-  }
-  std::exit(status);
+RenderedOutcome rendered(const ExitMessage& message) {
+  RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput
+                                                    : OutputStream::StandardError,
+                         message.exitStatus(), renderExitMessage(message)};
+  if (!result.bytes.empty()) result.bytes += '\n';
+  return result;
 }
 
 } // namespace
@@ -178,14 +172,27 @@ std::string renderExitMessage(const ExitMessage& message) {
   return opening + message.text;
 }
 
-void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree) {
-  if (!outcome) std::exit(0);
-  writeAndExit(makeExitMessage(*outcome, tree, Environment::process()), tree.root().errorLabel);
+RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree,
+                              const Environment& environment) {
+  if (!outcome) return {};
+  return rendered(makeExitMessage(*outcome, tree, environment));
+}
+
+void exitWith(const RenderedOutcome& rendered, std::string_view errorLabel) {
+  int status = rendered.status;
+  if (!rendered.bytes.empty()) {
+    // Every child has ended by now; a reader that went away must not kill the process or change
+    // its status, so the write just fails with EPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    status = deliver(rendered.stream == OutputStream::StandardOutput ? STDOUT_FILENO : STDERR_FILENO,
+                     rendered.bytes, errorLabel, status, kRunErrorStatus);
+  }
+  std::exit(status);
 }
 
 void exitWithDefinitionError(const DefinitionError& error) {
   // Written to standard error, which has nowhere else to report its own failure.
-  writeAndExit(definitionErrorMessage(error), "");
+  exitWith(rendered(definitionErrorMessage(error)), "");
 }
 
 void exitAfterEscapedException(std::string_view label, const char* what) noexcept {

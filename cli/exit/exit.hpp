@@ -35,12 +35,29 @@ ExitMessage makeExitMessage(const Outcome& outcome, const ParseTree& tree, const
 // The full text of `message`, without the final newline that writing adds.
 std::string renderExitMessage(const ExitMessage& message);
 
-// Writes the rendered text of `outcome` (when not empty) with one newline to its stream, once,
-// and ends the process with its status; with no outcome, ends with status 0 and writes nothing.
-// A stream that cannot take the text (a full disk, a closed descriptor) is reported on standard
-// error as "Error: <the system's description>", and a status of 0 becomes 1; a reader that went
-// away is not reported and changes nothing.
-[[noreturn]] void exitWithOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree);
+// The descriptor a response goes to.
+enum class OutputStream { StandardOutput, StandardError };
+
+// Everything a process ends with: the stream, the status, and the bytes written to the stream
+// (the final newline included; none at all for an empty text).
+struct RenderedOutcome {
+  OutputStream stream = OutputStream::StandardOutput;
+  int status = 0;
+  std::string bytes{};
+  friend bool operator==(const RenderedOutcome&, const RenderedOutcome&) = default;
+};
+
+// What the process ends with for `outcome`: help on standard output with status 0, failures on
+// standard error with their status, the text followed by one newline; with no outcome (a run that
+// succeeded), status 0 and no bytes. Help screens are rendered at the width `environment` gives.
+RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree,
+                              const Environment& environment);
+
+// Writes the bytes of `rendered` to its stream once and ends the process with its status.
+// A stream that cannot take the bytes (a full disk, a closed descriptor) is reported on standard
+// error as "<errorLabel>: <the system's description>", and a status of 0 becomes 1; a reader that
+// went away is not reported and changes nothing.
+[[noreturn]] void exitWith(const RenderedOutcome& rendered, std::string_view errorLabel);
 
 // The report of a defect in the tree's own definition, before anything is parsed; status 1.
 [[noreturn]] void exitWithDefinitionError(const DefinitionError& error);

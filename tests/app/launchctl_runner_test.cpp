@@ -9,43 +9,27 @@
 #include <vector>
 
 #include "app/posix_process_runner.hpp"
-#include "tests/app/agent_folder.hpp"
 #include "tests/app/outcome_summary.hpp"
+#include "tests/app/scripted_runner.hpp"
+#include "tests/support/agent_folder.hpp"
 
 namespace {
 
 using app::LaunchctlRunner;
 using app::ProcessEnd;
+using app_testing::kRestartFailed;
+using app_testing::kToolNotFound;
+using app_testing::kToolNotPermitted;
 using app_testing::outcomeSummary;
-
-// Records each call and ends it as told.
-class ScriptedRunner final : public app::ProcessRunner {
-public:
-  explicit ScriptedRunner(ProcessEnd end) : end_(end) {}
-  ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment) override {
-    path_ = path;
-    arguments_ = arguments;
-    environment_ = environment;
-    return end_;
-  }
-  ProcessEnd end_;
-  std::string path_;
-  std::vector<std::string> arguments_;
-  std::vector<std::string> environment_;
-};
-
-const std::string kRestartFailed =
-    "CommandError: Failed to restart. Please make sure the launch agent is already loaded.";
+using app_testing::ScriptedRunner;
 
 TEST(LaunchctlRunner, RunsTheToolWithOnlyPathInItsEnvironment) {
-  ScriptedRunner processes(ProcessEnd::exited(0));
+  ScriptedRunner processes({ProcessEnd::exited(0)});
   LaunchctlRunner launchctl(processes, "/bin/launchctl");
   EXPECT_EQ(outcomeSummary(launchctl.run({"unload", "/Users/a/Library/LaunchAgents/x.plist"})), "none");
-  EXPECT_EQ(processes.path_, "/bin/launchctl");
-  EXPECT_EQ(processes.arguments_,
-            (std::vector<std::string>{"unload", "/Users/a/Library/LaunchAgents/x.plist"}));
-  EXPECT_EQ(processes.environment_, std::vector<std::string>{"PATH=/usr/bin"});
+  EXPECT_EQ(processes.calls(),
+            (std::vector<ScriptedRunner::Call>{
+                {"/bin/launchctl", {"unload", "/Users/a/Library/LaunchAgents/x.plist"}, {"PATH=/usr/bin"}}}));
 }
 
 TEST(LaunchctlRunner, TurnsEveryEndButStatusZeroIntoAnError) {
@@ -59,18 +43,18 @@ TEST(LaunchctlRunner, TurnsEveryEndButStatusZeroIntoAnError) {
       {ProcessEnd::exited(255), kRestartFailed},
       {ProcessEnd::signaled(SIGKILL), kRestartFailed},
       {ProcessEnd::waitFailed(ECHILD), kRestartFailed},
-      {ProcessEnd::notLaunched(ENOENT), "SystemError: " + std::to_string(ENOENT)},
-      {ProcessEnd::notLaunched(EACCES), "SystemError: " + std::to_string(EACCES)},
+      {ProcessEnd::notLaunched(ENOENT), kToolNotFound},
+      {ProcessEnd::notLaunched(EACCES), kToolNotPermitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    ScriptedRunner processes(c.end);
+    ScriptedRunner processes({c.end});
     EXPECT_EQ(outcomeSummary(LaunchctlRunner(processes, "/bin/launchctl").run({"load", "x"})), c.expected);
   }
 }
 
 TEST(LaunchctlRunner, RunsARealTool) {
-  app_testing::AgentFolder agents;
+  testing_support::AgentFolder agents;
   agents.arrange("launchctl", "#!/bin/sh");
   agents.arrange("load.status", "1");
   struct Case {
@@ -81,8 +65,8 @@ TEST(LaunchctlRunner, RunsARealTool) {
   const Case cases[] = {
       {HELPER_FAKE_LAUNCHCTL, "unload", "none"},
       {HELPER_FAKE_LAUNCHCTL, "load", kRestartFailed},
-      {agents.folder() + "/missing", "load", "SystemError: " + std::to_string(ENOENT)},
-      {agents.folder() + "/launchctl", "load", "SystemError: " + std::to_string(EACCES)},
+      {agents.folder() + "/missing", "load", kToolNotFound},
+      {agents.folder() + "/launchctl", "load", kToolNotPermitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tool + " " + c.subcommand);

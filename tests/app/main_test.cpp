@@ -7,29 +7,26 @@
 #include <utility>
 #include <vector>
 
-#include "app/launchctl_runner.hpp"
-#include "tests/app/agent_folder.hpp"
+#include "tests/support/agent_folder.hpp"
 #include "tests/support/run_process.hpp"
 
 namespace {
 
-using app_testing::AgentFolder;
+using testing_support::AgentFolder;
 using testing_support::ProcessOutput;
-using testing_support::runHelper;
 
 // `helper reload-launch-agent <identifierArguments>` with HOME at `agents`.
 ProcessOutput reload(const AgentFolder& agents, const std::vector<std::string>& identifierArguments) {
   std::vector<std::string> arguments = {"reload-launch-agent"};
   arguments.insert(arguments.end(), identifierArguments.begin(), identifierArguments.end());
   // A variable of the helper's own must not reach launchctl.
-  return runHelper(arguments, {.environment = {{"HOME", agents.home()}, {"HELPER_TEST_MARKER", "1"}}});
+  return testing_support::runHelperWithTool(
+      HELPER_FAKE_LAUNCHCTL, arguments,
+      {.environment = {{"HOME", agents.home()}, {"HELPER_TEST_MARKER", "1"}}});
 }
 
 class HelperBinary : public testing::Test {
 protected:
-  void SetUp() override {
-    if (app::launchctlPath() != HELPER_FAKE_LAUNCHCTL) GTEST_SKIP() << "built with the real launchctl";
-  }
   AgentFolder agents_;
 };
 

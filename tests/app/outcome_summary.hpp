@@ -1,35 +1,34 @@
-// A one-line summary of what a run raised, so tables of cases can compare it as text.
+// What the helper ends with for a run's outcome, in one line, so tables of cases can compare it as
+// text; the exit routine's own rendering decides the stream, the status and the text.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <variant>
 
+#include "app/command_tree.hpp"
+#include "cli/exit/exit.hpp"
 #include "cli/exit/outcome.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace app_testing {
 
-// "none", "CommandError: <shown text>", "SystemError: <errno>", or the kind for anything else.
+// "none" when nothing is written and the status is 0; else the status, the stream and the text
+// without its final newline: "1 err: Error: Permission denied".
 inline std::string outcomeSummary(const std::optional<cli::Outcome>& outcome) {
-  if (!outcome) return "none";
-  return std::visit(
-      [](const auto& raised) -> std::string {
-        using T = std::decay_t<decltype(raised)>;
-        if constexpr (std::is_same_v<T, cli::CommandError>) {
-          return "CommandError: " +
-                 raised.errorDescription.value_or("(no description) " + raised.description);
-        } else if constexpr (std::is_same_v<T, cli::SystemError>) {
-          return "SystemError: " + std::to_string(raised.code);
-        } else if constexpr (std::is_same_v<T, cli::EarlyExit>) {
-          return "EarlyExit";
-        } else if constexpr (std::is_same_v<T, cli::ParseOutcome>) {
-          return "ParseOutcome";
-        } else {
-          return "other";
-        }
-      },
-      *outcome);
+  static const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(app::kHelper));
+  cli::RenderedOutcome rendered = cli::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
+  if (rendered.status == 0 && rendered.bytes.empty()) return "none";
+  std::string text = rendered.bytes;
+  if (text.ends_with('\n')) text.pop_back();
+  const char* stream = rendered.stream == cli::OutputStream::StandardOutput ? " out: " : " err: ";
+  return std::to_string(rendered.status) + stream + text;
 }
+
+// The summaries of the reload's failures.
+inline const std::string kRestartFailed =
+    "1 err: Error: Failed to restart. Please make sure the launch agent is already loaded.";
+inline const std::string kToolNotFound = "1 err: Error: No such file or directory";
+inline const std::string kToolNotPermitted = "1 err: Error: Permission denied";
 
 } // namespace app_testing

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/agent_folder.hpp"
+#include "tests/support/agent_folder.hpp"
 
 namespace app {
 void PrintTo(const ProcessEnd& end, std::ostream* out) {
@@ -26,7 +26,7 @@ namespace {
 
 using app::PosixProcessRunner;
 using app::ProcessEnd;
-using app_testing::AgentFolder;
+using testing_support::AgentFolder;
 
 // True when this process has no child left to reap: the runner has waited for its child, and a
 // grandchild it left behind is not ours.

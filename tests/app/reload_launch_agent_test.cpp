@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,36 +12,26 @@
 
 #include "app/launchctl_runner.hpp"
 #include "app/posix_process_runner.hpp"
-#include "tests/app/agent_folder.hpp"
 #include "tests/app/outcome_summary.hpp"
+#include "tests/app/scripted_runner.hpp"
+#include "tests/support/agent_folder.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace {
 
 using app::ProcessEnd;
-using app_testing::AgentFolder;
+using app_testing::kRestartFailed;
+using app_testing::kToolNotFound;
+using app_testing::kToolNotPermitted;
 using app_testing::outcomeSummary;
-
-const std::string kRestartFailed =
-    "CommandError: Failed to restart. Please make sure the launch agent is already loaded.";
+using app_testing::ScriptedRunner;
+using testing_support::AgentFolder;
 
 cli::Environment environmentWithHome(const std::string& home) {
-  return {
-      [home](std::string_view name) -> std::optional<std::string> {
-        if (name == "HOME") return home;
-        return std::nullopt;
-      },
-      []() -> std::optional<long long> { return std::nullopt; },
-  };
+  return testing_support::fakeEnvironment({{"HOME", home}});
 }
 
-class ReloadLaunchAgent : public testing::Test {
-protected:
-  void SetUp() override {
-    if (app::launchctlPath() != HELPER_FAKE_LAUNCHCTL) GTEST_SKIP() << "built with the real launchctl";
-  }
-};
-
-TEST_F(ReloadLaunchAgent, UnloadsThenLoadsAndReportsOnlyTheLoad) {
+TEST(ReloadLaunchAgent, UnloadsThenLoadsAndReportsOnlyTheLoad) {
   struct Case {
     const char* name;
     std::vector<std::pair<const char*, const char*>> arrangements;
@@ -63,35 +52,22 @@ TEST_F(ReloadLaunchAgent, UnloadsThenLoadsAndReportsOnlyTheLoad) {
     for (const auto& [file, contents] : c.arrangements)
       agents.arrange(file, contents);
     app::PosixProcessRunner processes;
+    const app::LaunchctlRunner launchctl(processes, HELPER_FAKE_LAUNCHCTL);
     EXPECT_EQ(
-        outcomeSummary(app::reloadLaunchAgent("sample-agent", processes, environmentWithHome(agents.home()))),
+        outcomeSummary(app::reloadLaunchAgent("sample-agent", launchctl, environmentWithHome(agents.home()))),
         c.expected);
     EXPECT_EQ(agents.log(), AgentFolder::expectedLog({"unload", "load"}, agents.plist("sample-agent")));
   }
 }
 
-TEST_F(ReloadLaunchAgent, FindsThePropertyListUnderAHomeWithTrailingSlashes) {
+TEST(ReloadLaunchAgent, FindsThePropertyListUnderAHomeWithTrailingSlashes) {
   AgentFolder agents;
   app::PosixProcessRunner processes;
-  EXPECT_EQ(outcomeSummary(app::reloadLaunchAgent("", processes, environmentWithHome(agents.home() + "//"))),
+  const app::LaunchctlRunner launchctl(processes, HELPER_FAKE_LAUNCHCTL);
+  EXPECT_EQ(outcomeSummary(app::reloadLaunchAgent("", launchctl, environmentWithHome(agents.home() + "//"))),
             "none");
   EXPECT_EQ(agents.log(), AgentFolder::expectedLog({"unload", "load"}, agents.folder() + "/.plist"));
 }
-
-// Ends each call in turn as told.
-class ScriptedRunner final : public app::ProcessRunner {
-public:
-  explicit ScriptedRunner(std::deque<ProcessEnd> ends) : ends_(std::move(ends)) {}
-  ProcessEnd run(const std::string&, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>&) override {
-    subcommands_.push_back(arguments.front());
-    ProcessEnd end = ends_.front();
-    ends_.pop_front();
-    return end;
-  }
-  std::deque<ProcessEnd> ends_;
-  std::vector<std::string> subcommands_;
-};
 
 TEST(ReloadLaunchAgentLaunch, IgnoresAFailedUnloadLaunchAndPassesOnAFailedLoadLaunch) {
   struct Case {
@@ -101,16 +77,16 @@ TEST(ReloadLaunchAgentLaunch, IgnoresAFailedUnloadLaunchAndPassesOnAFailedLoadLa
   };
   const Case cases[] = {
       {ProcessEnd::notLaunched(ENOENT), ProcessEnd::exited(0), "none"},
-      {ProcessEnd::notLaunched(ENOENT), ProcessEnd::notLaunched(ENOENT),
-       "SystemError: " + std::to_string(ENOENT)},
-      {ProcessEnd::exited(0), ProcessEnd::notLaunched(EACCES), "SystemError: " + std::to_string(EACCES)},
+      {ProcessEnd::notLaunched(ENOENT), ProcessEnd::notLaunched(ENOENT), kToolNotFound},
+      {ProcessEnd::exited(0), ProcessEnd::notLaunched(EACCES), kToolNotPermitted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     ScriptedRunner processes({c.unload, c.load});
-    EXPECT_EQ(outcomeSummary(app::reloadLaunchAgent("x", processes, environmentWithHome("/Users/example"))),
+    const app::LaunchctlRunner launchctl(processes, "/bin/launchctl");
+    EXPECT_EQ(outcomeSummary(app::reloadLaunchAgent("x", launchctl, environmentWithHome("/Users/example"))),
               c.expected);
-    EXPECT_EQ(processes.subcommands_, (std::vector<std::string>{"unload", "load"}));
+    EXPECT_EQ(processes.subcommands(), (std::vector<std::string>{"unload", "load"}));
   }
 }
 

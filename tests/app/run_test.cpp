@@ -1,29 +1,46 @@
 #include "app/run.hpp"
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
+#include <string>
+#include <variant>
+#include <vector>
+
 #include "app/command_tree.hpp"
+#include "cli/exit/command_line.hpp"
 #include "cli/model/parse_tree.hpp"
+#include "tests/app/scripted_runner.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace {
 
+using app::ProcessEnd;
+using app_testing::ScriptedRunner;
+
 TEST(Run, HelperAloneAsksForItsOwnHelp) {
+  ScriptedRunner processes({ProcessEnd::exited(0)});
   cli::CommandInstance instance{.path = {&app::kHelper}, .values = {}};
-  std::optional<cli::Outcome> outcome = app::run(instance);
+  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
+                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
   const auto* stop = std::get_if<cli::EarlyExit>(&*outcome);
   ASSERT_NE(stop, nullptr);
   EXPECT_EQ(stop->kind, cli::EarlyExit::Kind::HelpRequest);
   EXPECT_EQ(stop->command, &app::kHelper);
+  EXPECT_TRUE(processes.calls().empty());
 }
 
 TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
+  ScriptedRunner processes({ProcessEnd::exited(0)});
   const cli::CommandPath requested = {&app::kHelper, &app::kReloadLaunchAgent};
   cli::CommandInstance instance{.path = {&app::kHelper, &cli::kHelpSubcommand},
                                 .values = {},
                                 .helpRequest =
                                     cli::CommandInstance::HelpRequest{requested, cli::Visibility::Hidden}};
-  std::optional<cli::Outcome> outcome = app::run(instance);
+  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
+                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
   const auto* parsed = std::get_if<cli::ParseOutcome>(&*outcome);
   ASSERT_NE(parsed, nullptr);
@@ -31,6 +48,62 @@ TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
   const auto* help = parsed->error.as<cli::parse_error::HelpRequested>();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->level, cli::Visibility::Hidden);
+  EXPECT_TRUE(processes.calls().empty());
+}
+
+// The reload from the command line to what the process ends with, in this process: the tool,
+// the home folder and how each run of the tool ends are the test's.
+TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
+  const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(app::kHelper));
+  const std::string plist = "/Users/example/Library/LaunchAgents/sample-agent.plist";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> variables;
+    std::vector<ProcessEnd> ends; // of the unload and the load
+    cli::RenderedOutcome rendered;
+    std::vector<std::string> subcommands;
+  };
+  const std::string failed =
+      "Error: Failed to restart. Please make sure the launch agent is already loaded.\n";
+  const cli::RenderedOutcome success{cli::OutputStream::StandardOutput, 0, ""};
+  const cli::RenderedOutcome failure{cli::OutputStream::StandardError, 1, failed};
+  const Case cases[] = {
+      {"both succeed", {{"HOME", "/Users/example"}}, {ProcessEnd::exited(0)}, success, {"unload", "load"}},
+      {"unload fails",
+       {{"HOME", "/Users/example"}},
+       {ProcessEnd::exited(1), ProcessEnd::exited(0)},
+       success,
+       {"unload", "load"}},
+      {"load fails",
+       {{"HOME", "/Users/example"}},
+       {ProcessEnd::exited(0), ProcessEnd::exited(1)},
+       failure,
+       {"unload", "load"}},
+      {"tool missing",
+       {{"HOME", "/Users/example"}},
+       {ProcessEnd::notLaunched(ENOENT)},
+       {cli::OutputStream::StandardError, 1, "Error: No such file or directory\n"},
+       {"unload", "load"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedRunner processes({c.ends.begin(), c.ends.end()});
+    const app::LaunchctlRunner launchctl(processes, "/opt/tool");
+    const std::vector<std::string> args = {"reload-launch-agent", "--service-identifier", "sample-agent"};
+    cli::RenderedOutcome rendered = cli::respond(
+        args, tree,
+        [&](const cli::CommandInstance& instance, const cli::Environment& environment) {
+          return app::run(instance, environment, launchctl);
+        },
+        testing_support::fakeEnvironment(c.variables));
+    EXPECT_EQ(rendered, c.rendered);
+    EXPECT_EQ(processes.subcommands(), c.subcommands);
+    for (const ScriptedRunner::Call& call : processes.calls()) {
+      EXPECT_EQ(call.path, "/opt/tool");
+      EXPECT_EQ(call.arguments.back(), plist);
+      EXPECT_EQ(call.environment, std::vector<std::string>{"PATH=/usr/bin"});
+    }
+  }
 }
 
 } // namespace

@@ -26,7 +26,7 @@ class BashCompletion : public testing::Test {
 protected:
   void SetUp() override {
     bash_ = completion_shells::findProgram("bash");
-    if (!bash_) GTEST_SKIP() << "bash is not installed";
+    ASSERT_TRUE(bash_.has_value()) << "bash is not installed; scripts/setup.sh installs it";
   }
   void TearDown() override { EXPECT_EQ(directory_.injectedFiles(), Lines{}); }
 
@@ -151,7 +151,7 @@ TEST_F(BashCompletion, LoadsTheHostileScriptWithoutRunningItsTexts) {
 // sources it without a word on standard error.
 TEST(BashScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   std::optional<std::string> bash = completion_shells::findProgram("bash");
-  if (!bash) GTEST_SKIP() << "bash is not installed";
+  ASSERT_TRUE(bash.has_value()) << "bash is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
   const std::string file = directory.write(
       "hostile.bash", cli::bashScript(script_fixtures::describedTree(script_fixtures::kHostile)));

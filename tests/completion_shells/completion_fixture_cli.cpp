@@ -2,15 +2,11 @@
 // kind), beside lists, files, directories and a shell command, with hostile texts and a hostile
 // command name; wired like the helper's entry.
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "cli/completion/callback.hpp"
-#include "cli/exit/exit.hpp"
-#include "cli/parse/parser.hpp"
+#include "cli/exit/command_line.hpp"
 
 namespace {
 
@@ -126,16 +122,8 @@ constexpr cli::CommandSpec kRoot = {.typeName = "CompletionFixtureCli",
 } // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  auto built = cli::ParseTree::build(kRoot);
-  if (const auto* error = std::get_if<cli::DefinitionError>(&built)) cli::exitWithDefinitionError(*error);
-  const cli::ParseTree& tree = std::get<cli::ParseTree>(built);
-
-  cli::Environment environment = cli::Environment::process();
-  cli::ParseResult parsed = cli::parse(args, tree, [&](std::span<const std::string> words) {
-    return cli::answerCompletionCallback(words, tree, environment);
+  // Every command only completes: a command line that parses has nothing left to do.
+  cli::runCommandLine(argc, argv, kRoot, [](const cli::CommandInstance&, const cli::Environment&) {
+    return std::optional<cli::Outcome>();
   });
-  if (auto* outcome = std::get_if<cli::ParseOutcome>(&parsed))
-    cli::exitWithOutcome(std::move(*outcome), tree);
-  cli::exitWithOutcome(std::nullopt, tree);
 }

@@ -26,8 +26,9 @@ class FishCompletion : public testing::Test {
 protected:
   void SetUp() override {
     fish_ = completion_shells::findProgram("fish");
-    if (!fish_ || !completion_shells::findProgram("zsh"))
-      GTEST_SKIP() << "fish, or zsh to drive it, is not installed";
+    ASSERT_TRUE(fish_.has_value()) << "fish is not installed; scripts/setup.sh installs it";
+    ASSERT_TRUE(completion_shells::findProgram("zsh").has_value())
+        << "zsh, which drives fish on a terminal, is not installed; scripts/setup.sh installs it";
   }
   void TearDown() override { EXPECT_EQ(directory_.injectedFiles(), Lines{}); }
 
@@ -116,7 +117,7 @@ TEST_F(FishCompletion, CompletesTheHostileTreeWithoutRunningItsTexts) {
 // sources it without a word on standard error.
 TEST(FishScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   std::optional<std::string> fish = completion_shells::findProgram("fish");
-  if (!fish) GTEST_SKIP() << "fish is not installed";
+  ASSERT_TRUE(fish.has_value()) << "fish is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
   const std::string file = directory.write(
       "hostile.fish", cli::fishScript(script_fixtures::describedTree(script_fixtures::kHostile)));

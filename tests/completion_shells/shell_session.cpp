@@ -32,28 +32,13 @@ std::optional<std::string> findProgram(const std::string& program) {
   return std::nullopt;
 }
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "completion-shells-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a scratch directory";
-  path_ = pattern;
+ScratchDirectory::ScratchDirectory() : folder_("completion-shells") {
   std::filesystem::create_directories(workPath());
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code error;
-  std::filesystem::remove_all(path_, error);
-}
-
-std::string ScratchDirectory::write(const std::string& name, const std::string& contents) const {
-  std::filesystem::path file = std::filesystem::path(path_) / name;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << contents;
-  return file.string();
 }
 
 std::vector<std::string> ScratchDirectory::injectedFiles() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path())) {
     std::string name = entry.path().filename().string();
     if (name.rfind("pwned", 0) == 0) names.push_back(name);
   }

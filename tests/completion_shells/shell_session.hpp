@@ -8,6 +8,7 @@
 
 #include "cli/dump/describe.hpp"
 #include "tests/support/run_process.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace completion_shells {
 
@@ -20,20 +21,19 @@ std::optional<std::string> findProgram(const std::string& program);
 class ScratchDirectory {
 public:
   ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
-  const std::string& path() const { return path_; }
-  std::string workPath() const { return path_ + "/work"; }
+  const std::string& path() const { return folder_.path(); }
+  std::string workPath() const { return folder_.pathOf("work"); }
   // Writes `contents` to `name` inside the directory (creating the folders on the way) and gives
   // its full path.
-  std::string write(const std::string& name, const std::string& contents) const;
+  std::string write(const std::string& name, const std::string& contents) const {
+    return folder_.write(name, contents);
+  }
   // The names of the entries, anywhere in the directory, whose name starts with "pwned".
   std::vector<std::string> injectedFiles() const;
 
 private:
-  std::string path_;
+  testing_support::TemporaryFolder folder_;
 };
 
 // Runs `program` with `arguments` in the work folder of `directory`, with the helper's and the fixture

@@ -26,7 +26,7 @@ class ZshCompletion : public testing::TestWithParam<std::string> {
 protected:
   void SetUp() override {
     zsh_ = completion_shells::findProgram("zsh");
-    if (!zsh_) GTEST_SKIP() << "zsh is not installed";
+    ASSERT_TRUE(zsh_.has_value()) << "zsh is not installed; scripts/setup.sh installs it";
   }
   void TearDown() override { EXPECT_EQ(directory_.injectedFiles(), Lines{}); }
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(AutoloadedAndSourced, ZshCompletion, testing::Values("z
 // sources it after compinit, and autoloads it, without a word on standard error.
 TEST(ZshScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   std::optional<std::string> zsh = completion_shells::findProgram("zsh");
-  if (!zsh) GTEST_SKIP() << "zsh is not installed";
+  ASSERT_TRUE(zsh.has_value()) << "zsh is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
   const cli::CommandDescription tree = script_fixtures::describedTree(script_fixtures::kHostile);
   const std::string file = directory.write("hostile.zsh", cli::zshScript(tree));

@@ -162,8 +162,7 @@ struct ReloadCase {
 
 void expectReload(const ToolFolder& tool, const ReloadCase& c) {
   tool.clearLog();
-  ProcessOutput result =
-      runAs({.environment = {"HOME=" + tool.folder() + "/home"}}, kHelperWithTool, c.arguments);
+  ProcessOutput result = tool.runHelper({.environment = {"HOME=" + tool.folder() + "/home"}}, c.arguments);
   expectWellFormed(result);
   EXPECT_EQ(result.status, c.status);
   EXPECT_EQ(result.out, "");

@@ -52,7 +52,7 @@ TEST(HostileChild, EndsWithTheToolsOutcome) {
     SCOPED_TRACE(c.name);
     tool.clearLog();
     tool.script(c.body);
-    ProcessOutput result = runAs({.environment = {"HOME=" + home}}, kHelperWithTool, kReload);
+    ProcessOutput result = tool.runHelper({.environment = {"HOME=" + home}}, kReload);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "");
@@ -78,8 +78,8 @@ TEST(HostileChild, ToolGetsTheStandardDescriptorsOnly) {
     SCOPED_TRACE(c.name);
     std::remove((tool.folder() + "/descriptors").c_str());
     ProcessOutput result =
-        runAs({.environment = {"HOME=" + tool.folder()}, .err = c.err, .openDescriptors = {7, 8}},
-              kHelperWithTool, kReload);
+        tool.runHelper({.environment = {"HOME=" + tool.folder()}, .err = c.err, .openDescriptors = {7, 8}},
+                       kReload);
     EXPECT_EQ(result.status, 0);
     std::ifstream in(tool.folder() + "/descriptors");
     std::ostringstream seen;
@@ -107,7 +107,7 @@ TEST(HostileChild, ToolCannotStart) {
     if (c.kind == Tool::NotExecutable) tool.file("#!/bin/sh\nexit 0\n", 0644);
     if (c.kind == Tool::Directory) tool.directory();
     if (c.kind == Tool::MissingInterpreter) tool.file("#!/nonexistent/sh\nexit 0\n", 0755);
-    ProcessOutput result = runAs({.environment = {"HOME=" + tool.folder()}}, kHelperWithTool, kReload);
+    ProcessOutput result = tool.runHelper({.environment = {"HOME=" + tool.folder()}}, kReload);
     expectWellFormed(result);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
@@ -143,7 +143,7 @@ TEST(HostileChild, ToolStartsWithDefaultSignalsWhateverTheHelperInherited) {
     tool.script(c.body);
     Caller caller = c.caller;
     caller.environment = {"HOME=" + home};
-    ProcessOutput result = runAs(caller, kHelperWithTool, kReload);
+    ProcessOutput result = tool.runHelper(caller, kReload);
     expectWellFormed(result);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.status == 0 ? "" : kRestartFailed);
@@ -174,7 +174,7 @@ TEST(HostileChild, HomeFolderFallsBackToThePasswordDatabase) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.environment));
     tool.clearLog();
-    ProcessOutput result = runAs({.environment = c.environment}, kHelperWithTool, kReload);
+    ProcessOutput result = tool.runHelper({.environment = c.environment}, kReload);
     expectWellFormed(result);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");

@@ -1,5 +1,6 @@
-// Running a program the way a careless or hostile caller would: an exact environment, standard
-// output or error closed or left without a reader, and signals ignored or blocked on entry.
+// Running a program the way a careless or hostile caller would, through the tests' one process
+// runner: an exact environment, standard output or error closed or left without a reader, and
+// signals ignored or blocked on entry. And what every such run must give.
 #pragma once
 
 #include <string>
@@ -9,16 +10,7 @@
 
 namespace hostile_testing {
 
-// What one of the program's output streams is connected to.
-enum class Stream {
-  Collected, // a pipe read to its end
-  Closed,    // the descriptor is not open (`>&-`)
-  NoReader,  // a pipe whose reading end is closed before the program starts
-  OneByte,   // a pipe whose reader takes one byte and goes away (`| head -c1`)
-  Full,      // /dev/full: every write fails with ENOSPC, as on a full disk
-  Slow,      // a non-blocking pipe, as small as the system allows and full when the program starts,
-             // read a little at a time
-};
+using testing_support::Stream;
 
 struct Caller {
   std::vector<std::string> environment{}; // exactly these "NAME=value" entries
@@ -32,8 +24,7 @@ struct Caller {
 };
 
 // Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is
-// /dev/null. Only collected and slow streams are filled in. A failure to start fails the current
-// test.
+// /dev/null. Only collected and slow streams are filled in. A failure to start fails the current test.
 testing_support::ProcessOutput runAs(const Caller& caller, const std::string& program,
                                      const std::vector<std::string>& arguments);
 

@@ -41,6 +41,15 @@ TEST(HostileStreams, KeepTheStatusWhenOutputCannotBeWritten) {
       {"failure, error without a reader", failure, Stream::Collected, Stream::NoReader, 64},
       {"failure, error read for one byte", failure, Stream::Collected, Stream::OneByte, 64},
       {"failure, both without a reader", failure, Stream::NoReader, Stream::NoReader, 64},
+      // The root's help comes from its run, not from the parse.
+      {"root alone, output without a reader", {}, Stream::NoReader, Stream::Collected, 0},
+      {"dump, output without a reader", {"--experimental-dump-help"}, Stream::NoReader, Stream::Collected, 0},
+      {"missing option, error closed", {"reload-launch-agent"}, Stream::Collected, Stream::Closed, 64},
+      {"missing option, error without a reader",
+       {"reload-launch-agent"},
+       Stream::Collected,
+       Stream::NoReader,
+       64},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,6 +89,8 @@ TEST(HostileStreams, AFailedWriteIsReportedAndIsNoSuccess) {
       {"help, output closed", help, Stream::Closed, Stream::Collected, 1, badDescriptor},
       {"dump, output closed", dump, Stream::Closed, Stream::Collected, 1, badDescriptor},
       {"script, output closed", script, Stream::Closed, Stream::Collected, 1, badDescriptor},
+      // The root's help comes from its run, not from the parse.
+      {"root alone, output closed", {}, Stream::Closed, Stream::Collected, 1, badDescriptor},
       // With standard error failing too, nothing is left to tell the failure to.
       {"help, output on a full disk, error closed", help, Stream::Full, Stream::Closed, 1, ""},
       {"help, both closed", help, Stream::Closed, Stream::Closed, 1, ""},
@@ -152,8 +163,8 @@ TEST(HostileStreams, ReloadKeepsItsStatusWithClosedStreams) {
   for (const ReloadCase& c : cases) {
     SCOPED_TRACE(c.name);
     tool.script(c.body);
-    ProcessOutput result = runAs({.environment = {home}, .out = c.out, .err = c.err}, kHelperWithTool,
-                                 {"reload-launch-agent", "--service-identifier", "agent"});
+    ProcessOutput result = tool.runHelper({.environment = {home}, .out = c.out, .err = c.err},
+                                          {"reload-launch-agent", "--service-identifier", "agent"});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, "");

@@ -1,5 +1,6 @@
-// The folder of the tool that `helper_with_test_tool` runs: each case puts there a script that
-// logs its calls, or something that cannot run at all.
+// A temporary folder holding the tool that the helper starts in place of launchctl: each case
+// puts there a script that logs its calls, or something that cannot run at all, and runs the
+// helper with that tool.
 #pragma once
 
 #include <sys/stat.h>
@@ -7,31 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
+
+#include "tests/hostile/hostile_process.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace hostile_testing {
 
-inline const std::string kToolPath = HOSTILE_TOOL_PATH;
-
 class ToolFolder {
 public:
-  ToolFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder(), ignored);
-    std::filesystem::create_directories(folder());
-  }
-  ~ToolFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder(), ignored);
-  }
-  ToolFolder(const ToolFolder&) = delete;
-  ToolFolder& operator=(const ToolFolder&) = delete;
+  ToolFolder() : folder_("helper-tool") {}
 
-  static std::string folder() { return std::filesystem::path(kToolPath).parent_path().string(); }
+  const std::string& folder() const { return folder_.path(); }
+  std::string toolPath() const { return folder_.pathOf("launchctl"); }
 
   // An executable shell script that appends "call <arguments>" to the log, then runs `body`,
   // in which "$1" is the subcommand ("unload" or "load").
@@ -43,22 +35,28 @@ public:
   }
   // The tool as a file of `contents` with the permission bits `mode`.
   void file(const std::string& contents, mode_t mode) const {
-    std::ofstream(kToolPath, std::ios::trunc) << contents;
-    if (chmod(kToolPath.c_str(), mode) != 0) ADD_FAILURE() << "chmod " << kToolPath;
+    folder_.write("launchctl", contents);
+    if (chmod(toolPath().c_str(), mode) != 0) ADD_FAILURE() << "chmod " << toolPath();
   }
-  void directory() const { std::filesystem::create_directories(kToolPath); }
+  void directory() const { std::filesystem::create_directories(toolPath()); }
 
   // What the script logged, one "call ..." line per run; empty when it never ran.
-  std::string log() const {
-    std::ifstream in(folder() + "/log");
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-  }
+  std::string log() const { return folder_.read("log"); }
   void clearLog() const {
     std::error_code ignored;
-    std::filesystem::remove(folder() + "/log", ignored);
+    std::filesystem::remove(folder_.pathOf("log"), ignored);
   }
+
+  // The helper run with `arguments` as `caller` arranges, starting this folder's tool.
+  testing_support::ProcessOutput runHelper(const Caller& caller,
+                                           const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {toolPath()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return runAs(caller, HELPER_WITH_TOOL_PATH, words);
+  }
+
+private:
+  testing_support::TemporaryFolder folder_;
 };
 
 } // namespace hostile_testing

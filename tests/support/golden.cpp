@@ -64,4 +64,15 @@ void expectMatchesGolden(std::string_view actual, std::string_view relativePath)
   ADD_FAILURE() << "output differs from " << path << "\n" << diff.str();
 }
 
+void expectWritten(std::string_view actual, std::string_view expected) {
+  constexpr std::string_view kGolden = "golden:";
+  if (!expected.starts_with(kGolden)) {
+    EXPECT_EQ(actual, expected);
+    return;
+  }
+  EXPECT_TRUE(actual.ends_with('\n')) << "the text does not end with the newline of writing";
+  if (actual.ends_with('\n')) actual.remove_suffix(1);
+  expectMatchesGolden(actual, expected.substr(kGolden.size()));
+}
+
 } // namespace testing_support

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -42,6 +43,8 @@ public:
   int writeEnd() const { return ends_[1]; }
   void closeRead() { closeEnd(0); }
   void closeWrite() { closeEnd(1); }
+  // Bytes put into the pipe before the program started, which the reader drops.
+  std::size_t filler = 0;
 
 private:
   void closeEnd(int which) {
@@ -82,9 +85,36 @@ std::vector<char*> nullTerminated(std::vector<std::string>& words) {
   return pointers;
 }
 
-// Feeds standard input and drains both outputs together, so that no pipe fills up while the
-// other is waited on.
-void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, ProcessOutput& output) {
+// Connects descriptor `target` of the child as `mode` asks; `pipe` carries the pipe modes.
+void connectOutput(posix_spawn_file_actions_t& actions, Stream mode, int target, Pipe& pipe) {
+  if (mode == Stream::Closed) {
+    posix_spawn_file_actions_addclose(&actions, target);
+    return;
+  }
+  if (mode == Stream::Full) {
+    posix_spawn_file_actions_addopen(&actions, target, "/dev/full", O_WRONLY, 0);
+    return;
+  }
+  if (mode == Stream::Slow) {
+    // The writing end is shared with the child's copy: the child's writes find the pipe full
+    // ("try again") instead of waiting.
+    fcntl(pipe.writeEnd(), F_SETFL, fcntl(pipe.writeEnd(), F_GETFL) | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+    fcntl(pipe.writeEnd(), F_SETPIPE_SZ, 4096);
+#endif
+    // The pipe starts full, so that even the program's first write finds no room.
+    const char filler[512] = {};
+    ssize_t count = 0;
+    while ((count = write(pipe.writeEnd(), filler, sizeof filler)) > 0)
+      pipe.filler += static_cast<std::size_t>(count);
+  }
+  posix_spawn_file_actions_adddup2(&actions, pipe.writeEnd(), target);
+}
+
+// Feeds standard input and drains the outputs together, so that no pipe fills up while another
+// is waited on. A one-byte reader goes away after its first byte.
+void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, const RunOptions& options,
+              ProcessOutput& output) {
   std::size_t written = 0;
   if (text.empty()) input.closeWrite();
   while (out.readEnd() >= 0 || err.readEnd() >= 0) {
@@ -105,15 +135,25 @@ void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, Proces
         if ((count < 0 && errno != EINTR && errno != EAGAIN) || written == text.size()) input.closeWrite();
         continue;
       }
-      Pipe& source = entry.fd == out.readEnd() ? out : err;
-      std::string& sink = entry.fd == out.readEnd() ? output.out : output.err;
+      const bool isOut = entry.fd == out.readEnd();
+      Pipe& source = isOut ? out : err;
+      const Stream mode = isOut ? options.out : options.err;
+      std::string& sink = isOut ? output.out : output.err;
       char buffer[65536];
-      ssize_t count = read(entry.fd, buffer, sizeof buffer);
-      if (count > 0) {
-        sink.append(buffer, static_cast<std::size_t>(count));
-      } else if (count == 0 || errno != EINTR) {
-        source.closeRead();
+      std::size_t wanted = sizeof buffer;
+      if (mode == Stream::OneByte) wanted = 1;
+      if (mode == Stream::Slow) {
+        // Lets the pipe fill up before every small read.
+        usleep(1000);
+        wanted = 1024;
       }
+      ssize_t count = read(entry.fd, buffer, wanted);
+      if (count > 0 && (mode == Stream::Collected || mode == Stream::Slow)) {
+        std::size_t dropped = std::min(source.filler, static_cast<std::size_t>(count));
+        source.filler -= dropped;
+        sink.append(buffer + dropped, static_cast<std::size_t>(count) - dropped);
+      }
+      if (count == 0 || (count < 0 && errno != EINTR) || mode == Stream::OneByte) source.closeRead();
     }
   }
   input.closeWrite();
@@ -132,6 +172,26 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
     return output;
   }
 
+  std::vector<std::string> words;
+  std::string program = path;
+  if (!options.ignoredSignals.empty() || options.addressSpaceKiB > 0) {
+    // A signal ignored at exec stays ignored in the new program, and limits stay too; the shell
+    // sets them up and replaces itself with the program.
+    std::string setup;
+    if (!options.ignoredSignals.empty()) {
+      setup += "trap ''";
+      for (const std::string& name : options.ignoredSignals)
+        setup += " " + name;
+      setup += "; ";
+    }
+    if (options.addressSpaceKiB > 0) setup += "ulimit -v " + std::to_string(options.addressSpaceKiB) + "; ";
+    program = "/bin/sh";
+    words = {"sh", "-c", setup + "exec \"$0\" \"$@\"", path};
+  } else {
+    words = {path};
+  }
+  words.insert(words.end(), arguments.begin(), arguments.end());
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (options.input) {
@@ -139,8 +199,13 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   } else {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
-  posix_spawn_file_actions_adddup2(&actions, out.writeEnd(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err.writeEnd(), STDERR_FILENO);
+  connectOutput(actions, options.out, STDOUT_FILENO, out);
+  connectOutput(actions, options.err, STDERR_FILENO, err);
+  auto unread = [](Stream mode) { return mode == Stream::NoReader || mode == Stream::Closed || mode == Stream::Full; };
+  if (unread(options.out)) out.closeRead();
+  if (unread(options.err)) err.closeRead();
+  for (int descriptor : options.openDescriptors)
+    posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_RDONLY, 0);
 
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -148,20 +213,20 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   sigfillset(&defaults);
   sigdelset(&defaults, SIGKILL);
   sigdelset(&defaults, SIGSTOP);
-  sigset_t noneBlocked;
-  sigemptyset(&noneBlocked);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signal : options.blockedSignals)
+    sigaddset(&blocked, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  posix_spawnattr_setsigmask(&attributes, &blocked);
   posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
 
-  std::vector<std::string> words{path};
-  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<std::string> variables = childEnvironment(options);
   std::vector<char*> argv = nullTerminated(words);
   std::vector<char*> envp = nullTerminated(variables);
 
   pid_t child = 0;
-  int error = posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+  int error = posix_spawn(&child, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   input.closeRead();
@@ -172,6 +237,11 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
     return output;
   }
 
+  if (options.out == Stream::Slow || options.err == Stream::Slow) {
+    // A slow reader starts late: by then the program has met the full pipe with its first write,
+    // unless the machine is slower still (the run then only proves less).
+    usleep(200000);
+  }
   // Partial writes let the loop go back to draining output while the child is not reading.
   if (input.writeEnd() >= 0) fcntl(input.writeEnd(), F_SETFL, fcntl(input.writeEnd(), F_GETFL) | O_NONBLOCK);
   // A child that stops reading its input must not kill the test with SIGPIPE.
@@ -180,7 +250,7 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   sigemptyset(&ignore.sa_mask);
   struct sigaction previous {};
   sigaction(SIGPIPE, &ignore, &previous);
-  exchange(input, options.input.value_or(""), out, err, output);
+  exchange(input, options.input.value_or(""), out, err, options, output);
   sigaction(SIGPIPE, &previous, nullptr);
 
   int status = 0;
@@ -200,6 +270,13 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
 
 ProcessOutput runHelper(const std::vector<std::string>& arguments, const RunOptions& options) {
   return runProcess(HELPER_BINARY_PATH, arguments, options);
+}
+
+ProcessOutput runHelperWithTool(const std::string& toolPath, const std::vector<std::string>& arguments,
+                                const RunOptions& options) {
+  std::vector<std::string> words = {toolPath};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return runProcess(HELPER_WITH_TOOL_PATH, words, options);
 }
 
 } // namespace testing_support

@@ -1,5 +1,7 @@
 // Running a program in a test: given arguments, environment and standard input, its exit status
-// and everything it wrote to standard output and standard error.
+// and everything it wrote to standard output and standard error; or run the way a careless or
+// hostile caller would: output streams closed or left without a reader, signals ignored or
+// blocked on entry, the address space limited.
 #pragma once
 
 #include <map>
@@ -9,6 +11,17 @@
 
 namespace testing_support {
 
+// What one of the program's output streams is connected to.
+enum class Stream {
+  Collected, // a pipe read to its end
+  Closed,    // the descriptor is not open (`>&-`)
+  NoReader,  // a pipe whose reading end is closed before the program starts
+  OneByte,   // a pipe whose reader takes one byte and goes away (`| head -c1`)
+  Full,      // /dev/full: every write fails with ENOSPC, as on a full disk
+  Slow,      // a non-blocking pipe, as small as the system allows and full when the program starts,
+             // read a little at a time
+};
+
 struct RunOptions {
   // Changes to the environment: a value sets the variable, nothing unsets it.
   std::map<std::string, std::optional<std::string>> environment{};
@@ -16,6 +29,17 @@ struct RunOptions {
   bool clearEnvironment = false;
   // Standard input; absent gives /dev/null.
   std::optional<std::string> input{};
+  Stream out = Stream::Collected;
+  Stream err = Stream::Collected;
+  // Signals ignored on entry, by the names `trap` takes ("PIPE"); every other signal starts at
+  // its default action.
+  std::vector<std::string> ignoredSignals{};
+  // Signals blocked on entry; none by default.
+  std::vector<int> blockedSignals{};
+  // A limit on the program's address space (`ulimit -v`); 0 for none.
+  long addressSpaceKiB = 0;
+  // More descriptors left open, on /dev/null, e.g. {7, 8}.
+  std::vector<int> openDescriptors{};
 };
 
 struct ProcessOutput {
@@ -25,13 +49,17 @@ struct ProcessOutput {
   std::string err{};
 };
 
-// Runs the executable at `path` with `arguments` (without the program name), waits for it and
-// collects both output streams. The child starts with default signal dispositions and no
-// blocked signal. A failure to start it fails the current test.
+// Runs the executable at `path` with `arguments` (without the program name) as `options` arrange,
+// waits for it and collects the output streams that are `Collected` or `Slow`. A failure to start it fails
+// the current test.
 ProcessOutput runProcess(const std::string& path, const std::vector<std::string>& arguments,
                          const RunOptions& options = {});
 
 // `runProcess` on the built helper binary.
 ProcessOutput runHelper(const std::vector<std::string>& arguments, const RunOptions& options = {});
+
+// `runProcess` on the helper built to start the executable at `toolPath` in place of launchctl.
+ProcessOutput runHelperWithTool(const std::string& toolPath, const std::vector<std::string>& arguments,
+                                const RunOptions& options = {});
 
 } // namespace testing_support

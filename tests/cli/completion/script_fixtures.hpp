@@ -9,6 +9,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/dump/describe.hpp"
 #include "cli/model/command.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace script_fixtures {
 
@@ -20,18 +21,8 @@ inline std::vector<std::string> noOldCandidates(const std::vector<std::string>&)
 }
 
 // helper: reload-launch-agent --service-identifier <service-identifier>.
-inline constexpr cli::ArgumentSpec kReloadArguments[] = {
-    {.key = "serviceIdentifier",
-     .kind = cli::ArgumentKind::Option,
-     .abstract = "The service identifier of the service."},
-};
-inline constexpr cli::CommandSpec kReload = {
-    .typeName = "ReloadLaunchAgent", .abstract = "Reload the launch agent", .arguments = kReloadArguments};
-inline constexpr const cli::CommandSpec* kHelperChildren[] = {&kReload};
-inline constexpr cli::CommandSpec kHelper = {.typeName = "Helper",
-                                             .commandName = "helper",
-                                             .abstract = "Helper CLI for Corvallo",
-                                             .subcommands = kHelperChildren};
+using helper_shape::kHelper;
+using helper_shape::kReload;
 
 // rich: every completion kind, hidden and private arguments, a hidden subcommand, repeating
 // options and positionals, and nesting three deep.

@@ -11,6 +11,7 @@
 
 #include "cli/model/parse_tree.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace cli {
 namespace {
@@ -18,22 +19,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 using testing_support::expectMatchesGolden;
 
-// The helper's own shape: a root with one subcommand that takes one required option.
-constexpr ArgumentSpec kReloadArguments[] = {
-    {.key = "serviceIdentifier", .kind = ArgumentKind::Option, .abstract = "The service identifier of the service."},
-};
-constexpr CommandSpec kReload = {
-    .typeName = "ReloadLaunchAgent",
-    .abstract = "Reload the launch agent",
-    .arguments = kReloadArguments,
-};
-constexpr const CommandSpec* kHelperChildren[] = {&kReload};
-constexpr CommandSpec kHelper = {
-    .typeName = "Helper",
-    .commandName = "helper",
-    .abstract = "Helper CLI for Corvallo",
-    .subcommands = kHelperChildren,
-};
+using helper_shape::kHelper;
+using helper_shape::kReload;
 
 // A tree that uses every key the helper never emits.
 std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view) { return {}; }

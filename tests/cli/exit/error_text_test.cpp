@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/model/naming.hpp"
-#include "tests/cli/exit/helper_shaped_tree.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace {
 
@@ -43,8 +43,8 @@ TEST(ArgumentList, HoldsTheDefaultVisibilityArgumentsOfTheLastCommand) {
   for (const cli::ArgumentSpec& argument : kToolArguments)
     if (argument.key != "secret") expected.push_back(&argument);
   EXPECT_EQ(cli::argumentList({&kTool}), expected);
-  EXPECT_EQ(cli::argumentList({&exit_fixture::kHelper}), std::vector<const cli::ArgumentSpec*>{});
-  EXPECT_EQ(cli::argumentList({&exit_fixture::kHelper, &cli::kHelpSubcommand}),
+  EXPECT_EQ(cli::argumentList({&helper_shape::kHelper}), std::vector<const cli::ArgumentSpec*>{});
+  EXPECT_EQ(cli::argumentList({&helper_shape::kHelper, &cli::kHelpSubcommand}),
             std::vector<const cli::ArgumentSpec*>{&cli::kHelpSubcommand.arguments[0]});
 }
 
@@ -232,13 +232,13 @@ TEST(UsageBlock, UsageAndTheHintToTheHelpName) {
     std::string block;
   };
   const std::vector<Row> rows = {
-      {{&exit_fixture::kHelper},
+      {{&helper_shape::kHelper},
        "Usage: helper <subcommand>\n"
        "  See 'helper --help' for more information."},
-      {{&exit_fixture::kHelper, &exit_fixture::kReload},
+      {{&helper_shape::kHelper, &helper_shape::kReload},
        "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
        "  See 'helper reload-launch-agent --help' for more information."},
-      {{&exit_fixture::kHelper, &cli::kHelpSubcommand}, "Usage: helper help [<subcommands> ...]"},
+      {{&helper_shape::kHelper, &cli::kHelpSubcommand}, "Usage: helper help [<subcommands> ...]"},
       {{&kTwoLineUsage},
        "Usage: run <a>\n"
        "       run <b>\n"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "cli/model/parse_tree.hpp"
-#include "tests/cli/help/helper_shaped_tree.hpp"
 #include "tests/support/golden.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace cli {
 namespace {
@@ -18,14 +18,14 @@ using testing_support::expectMatchesGolden;
 constexpr std::span<const NameRequest> kNoHelp{};
 
 TEST(HelpScreen, OfHelperShapedTreeAtEveryWidth) {
-  const ParseTree tree = std::get<ParseTree>(ParseTree::build(fixture::kRoot));
+  const ParseTree tree = std::get<ParseTree>(ParseTree::build(helper_shape::kHelper));
   struct Screen {
     std::string name;
     CommandPath path;
   };
   const Screen screens[] = {
-      {"root", {&fixture::kRoot}},
-      {"reload-launch-agent", {&fixture::kRoot, &fixture::kReload}},
+      {"root", {&helper_shape::kHelper}},
+      {"reload-launch-agent", {&helper_shape::kHelper, &helper_shape::kReload}},
       {"help", *tree.pathTo(kHelpSubcommand)},
   };
   for (const Screen& screen : screens) {

@@ -9,21 +9,21 @@
 #include <string_view>
 
 #include "cli/model/parse_tree.hpp"
-#include "tests/cli/help/helper_shaped_tree.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace cli {
 namespace {
 
-using fixture::kReload;
-using fixture::kReloadArguments;
-using fixture::kRoot;
+using helper_shape::kHelper;
+using helper_shape::kReload;
+using helper_shape::kReloadArguments;
 
 TEST(UsageString, OfHelperShapedTree) {
-  const ParseTree tree = std::get<ParseTree>(ParseTree::build(kRoot));
+  const ParseTree tree = std::get<ParseTree>(ParseTree::build(kHelper));
   const CommandPath help = *tree.pathTo(kHelpSubcommand);
   for (Visibility level : {Visibility::Default, Visibility::Hidden}) {
-    EXPECT_EQ(usageString({&kRoot}, level), "helper <subcommand>");
-    EXPECT_EQ(usageString({&kRoot, &kReload}, level),
+    EXPECT_EQ(usageString({&kHelper}, level), "helper <subcommand>");
+    EXPECT_EQ(usageString({&kHelper, &kReload}, level),
               "helper reload-launch-agent --service-identifier <service-identifier>");
     EXPECT_EQ(usageString(help, level), "helper help [<subcommands> ...]");
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "parse_summary.hpp"
+#include "tests/support/helper_shaped_tree.hpp"
 
 namespace parse_fixture {
 
@@ -36,11 +37,8 @@ using cli::NameRequest;
 using cli::ParsingStrategy;
 
 // The helper's shape: a root with one child that takes one required option.
-constexpr ArgumentSpec kReloadArguments[] = {{.key = "serviceIdentifier", .kind = ArgumentKind::Option}};
-constexpr CommandSpec kReload = {.typeName = "ReloadLaunchAgent", .moduleName = "Helper", .arguments = kReloadArguments};
-constexpr const CommandSpec* kHelperChildren[] = {&kReload};
-constexpr CommandSpec kHelperRoot = {.typeName = "Helper", .moduleName = "Helper", .commandName = "helper",
-                                     .subcommands = kHelperChildren};
+constexpr const CommandSpec& kHelperRoot = helper_shape::kHelper;
+using helper_shape::kReload;
 
 cli::ParseOutcome customAnswer(std::span<const std::string> args) {
   std::string text;

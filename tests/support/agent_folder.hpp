@@ -3,47 +3,36 @@
 #pragma once
 
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/types.h>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-namespace app_testing {
+#include "tests/support/temporary_folder.hpp"
+
+namespace testing_support {
 
 class AgentFolder {
 public:
-  AgentFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "helper-home-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-    home_ = pattern;
-    std::filesystem::create_directories(folder());
-  }
-  ~AgentFolder() {
-    stopGrandchild();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
-  }
+  AgentFolder() : home_("helper-home") { std::filesystem::create_directories(folder()); }
+  ~AgentFolder() { stopGrandchild(); }
   AgentFolder(const AgentFolder&) = delete;
   AgentFolder& operator=(const AgentFolder&) = delete;
 
-  const std::string& home() const { return home_; }
-  std::string folder() const { return home_ + "/Library/LaunchAgents"; }
+  const std::string& home() const { return home_.path(); }
+  std::string folder() const { return home_.pathOf(kAgents); }
   std::string plist(std::string_view identifier) const {
     return folder() + "/" + std::string(identifier) + ".plist";
   }
 
   // Writes `contents` to the file `name` of the agents folder, e.g. ("load.status", "1").
   void arrange(std::string_view name, std::string_view contents = "") const {
-    std::ofstream(folder() + "/" + std::string(name)) << contents << "\n";
+    home_.write(agentsFile(name), std::string(contents) + "\n");
   }
+  // The contents of the file `name` of the agents folder; empty when there is none.
+  std::string read(std::string_view name) const { return home_.read(agentsFile(name)); }
   // Everything the stand-in logged; empty when it never ran.
   std::string log() const { return read("launchctl.log"); }
   // The log of the stand-in called with each of `subcommands` in turn on `path`, with an
@@ -57,22 +46,20 @@ public:
   }
   // The process id of the grandchild the stand-in started, or 0.
   pid_t grandchild() const {
-    std::string text = read("grandchild.pid");
+    std::string text = home_.read(agentsFile("grandchild.pid"));
     return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
   }
   void stopGrandchild() const {
     if (pid_t pid = grandchild(); pid > 0) kill(pid, SIGKILL);
   }
-  // The contents of the file `name` of the agents folder; empty when there is none.
-  std::string read(std::string_view name) const {
-    std::ifstream in(folder() + "/" + std::string(name));
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-  }
 
 private:
-  std::string home_;
+  static constexpr std::string_view kAgents = "Library/LaunchAgents";
+  static std::string agentsFile(std::string_view name) {
+    return std::string(kAgents) + "/" + std::string(name);
+  }
+
+  TemporaryFolder home_;
 };
 
-} // namespace app_testing
+} // namespace testing_support

@@ -1,0 +1,51 @@
+// The entry point: the parse tree, the parse with its completion call-back, the run and the exit.
+#include "cli/exit/command_line.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <variant>
+#include <vector>
+
+#include "cli/completion/callback.hpp"
+#include "cli/parse/parser.hpp"
+
+namespace cli {
+namespace {
+
+[[noreturn]] void respondToProcess(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
+  auto built = ParseTree::build(root);
+  if (const auto* error = std::get_if<DefinitionError>(&built)) exitWithDefinitionError(*error);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ParseTree& tree = std::get<ParseTree>(built);
+  exitWith(respond(args, tree, run, Environment::process()), root.errorLabel);
+}
+
+} // namespace
+
+RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree, const RunFunction& run,
+                        const Environment& environment) {
+  ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
+    return answerCompletionCallback(words, tree, environment);
+  });
+  if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
+    return renderOutcome(*outcome, tree, environment);
+  return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
+}
+
+void runCommandLine(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
+  // Nothing on a normal path throws; memory running out must still end in a status and a message
+  // rather than an abort.
+  try {
+    respondToProcess(argc, argv, root, run);
+  } catch (const std::bad_alloc&) {
+    exitAfterEscapedException(root.errorLabel, std::strerror(ENOMEM));
+  } catch (const std::exception& error) {
+    exitAfterEscapedException(root.errorLabel, error.what());
+  } catch (...) {
+    exitAfterEscapedException(root.errorLabel, "Unknown error");
+  }
+}
+
+} // namespace cli

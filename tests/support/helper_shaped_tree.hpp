@@ -1,0 +1,61 @@
+// A fixture tree shaped like the helper's, for the layer's own tests: a root "helper" with one
+// subcommand that takes one required option and rejects a value with "/". The built-in `help`
+// child comes from the parse tree. Also the usage blocks and help line its failures end with.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "cli/model/command.hpp"
+#include "cli/model/parse_tree.hpp"
+#include "cli/model/values.hpp"
+
+namespace helper_shape {
+
+inline std::optional<std::string> rejectSlash(const cli::ValueTable& values) {
+  const std::string* identifier = values.text("serviceIdentifier");
+  if (identifier == nullptr || identifier->find('/') == std::string::npos) return std::nullopt;
+  return "The service identifier '" + *identifier + "' must not contain '/'.";
+}
+
+inline constexpr cli::ArgumentSpec kReloadArguments[] = {
+    {.key = "serviceIdentifier",
+     .kind = cli::ArgumentKind::Option,
+     .abstract = "The service identifier of the service."},
+};
+
+inline constexpr cli::CommandSpec kReload = {
+    .typeName = "ReloadLaunchAgent",
+    .moduleName = "Helper",
+    .abstract = "Reload the launch agent",
+    .arguments = kReloadArguments,
+    .validate = rejectSlash,
+};
+
+inline constexpr const cli::CommandSpec* kHelperChildren[] = {&kReload};
+
+inline constexpr cli::CommandSpec kHelper = {
+    .typeName = "Helper",
+    .moduleName = "Helper",
+    .commandName = "helper",
+    .abstract = "Helper CLI for Corvallo",
+    .subcommands = kHelperChildren,
+};
+
+// The parse tree of `kHelper`, built once.
+inline const cli::ParseTree& helperTree() {
+  static const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(kHelper));
+  return tree;
+}
+
+// The usage blocks and help line that the tree's failures end with.
+inline const std::string kRootUsage = "Usage: helper <subcommand>\n"
+                                      "  See 'helper --help' for more information.\n";
+inline const std::string kReloadUsage =
+    "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
+    "  See 'helper reload-launch-agent --help' for more information.\n";
+inline const std::string kReloadHelpLine =
+    "Help:  --service-identifier <service-identifier>  The service identifier of the service.\n";
+
+} // namespace helper_shape
