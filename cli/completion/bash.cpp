@@ -7,11 +7,12 @@
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
-using detail::joined;
+using text::join;
 using detail::shellQuote;
 using detail::shellWord;
 
@@ -211,7 +212,7 @@ std::string quotedLines(std::span<const std::string_view> texts) {
   std::vector<std::string> quoted;
   for (std::string_view text : texts)
     quoted.push_back(shellQuote(text));
-  return detail::shellNewlines("'" + joined(quoted, "'$'\\n''") + "'");
+  return detail::shellNewlines("'" + join(quoted, "'$'\\n''") + "'");
 }
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
@@ -229,7 +230,7 @@ std::string callbackWordsText(const CommandDescription& command, std::size_t arg
   std::vector<std::string> words;
   for (const std::string& word : detail::callbackWords(command, argumentIndex))
     words.push_back(shellWord(word));
-  return joined(words, " ");
+  return join(words, " ");
 }
 
 // The line that offers the values of an argument; empty for the kind none.
@@ -247,7 +248,7 @@ std::string valueFragment(const CommandDescription& command, std::size_t argumen
     std::vector<std::string> extensions;
     for (std::string_view extension : completion.values)
       extensions.push_back(shellQuote(literalPattern(extension)));
-    return add + " -o plusdirs -fX " + detail::shellNewlines("'!*.@(" + joined(extensions, "|") + ")'");
+    return add + " -o plusdirs -fX " + detail::shellNewlines("'!*.@(" + join(extensions, "|") + ")'");
   }
   case CompletionKind::Kind::Directory:
     return add + " -d";
@@ -292,8 +293,8 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     hasNamedArguments = hasNamedArguments || argument->kind != ArgumentKind::Positional;
   if (hasNamedArguments) {
     const std::string local = isRoot ? "local -a " : "";
-    body += "    " + local + "flags=(" + joined(flags, " ") + ")\n";
-    body += "    " + local + "options=(" + joined(options, " ") + ")\n";
+    body += "    " + local + "flags=(" + join(flags, " ") + ")\n";
+    body += "    " + local + "options=(" + join(options, " ") + ")\n";
     body +=
         "    " + prefix + "_offer_flags_options " + std::to_string(detail::positionalCount(command)) + "\n";
   }
@@ -305,7 +306,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     std::vector<std::string> patterns;
     for (const std::string& name : detail::spelledNames(argument))
       patterns.push_back(detail::shellNewlines("'" + shellQuote(name) + "'"));
-    appendCaseEntry(optionEntries, joined(patterns, "|"), valueFragment(command, i, prefix));
+    appendCaseEntry(optionEntries, join(patterns, "|"), valueFragment(command, i, prefix));
   }
   if (!optionEntries.empty()) {
     body += "\n    # Offer option value completions\n";
@@ -342,7 +343,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
       if (detail::isPlainName(subcommand->commandName)) plainNames.push_back(subcommand->commandName);
     }
     if (!plainNames.empty()) {
-      body += "    " + joined(plainNames, "|") + ")\n";
+      body += "    " + join(plainNames, "|") + ")\n";
       body += "        # Offer subcommand argument completions\n";
       body += "        \"" + functionName + "_${subcommand}\"\n";
       body += "        ;;\n";
@@ -361,7 +362,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
       quoted.reserve(allNames.size());
       for (std::string_view name : allNames)
         quoted.push_back(shellQuote(name));
-      body += "        COMPREPLY+=($(compgen -W '" + joined(quoted, " ") + "' -- \"${cur}\"))\n";
+      body += "        COMPREPLY+=($(compgen -W '" + join(quoted, " ") + "' -- \"${cur}\"))\n";
     } else {
       // The unquoted command substitution would split and glob such names; the shared function
       // keeps every name whole and literal.

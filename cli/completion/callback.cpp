@@ -3,10 +3,8 @@
 #include "cli/completion/callback.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -14,22 +12,13 @@
 #include "cli/model/naming.hpp"
 #include "cli/parse/tokenizer.hpp"
 #include "cli/text/graphemes.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
 constexpr std::string_view kCallbackMarker = "---completion";
 constexpr std::string_view kPositionalPrefix = "positional@";
-
-// A number written only with the digits 0-9 that fits `Number`; no sign, no spaces.
-template <typename Number> std::optional<Number> decimal(std::string_view text) {
-  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  Number value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // A short name declared as allowing a joined value is still the same name for the call-back,
 // which receives it written alone.
@@ -70,7 +59,7 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandSp
 
   std::string_view word = identifier;
   if (word.starts_with(kPositionalPrefix)) {
-    std::optional<std::size_t> index = decimal<std::size_t>(word.substr(kPositionalPrefix.size()));
+    std::optional<std::size_t> index = text::decimalNumber<std::size_t>(word.substr(kPositionalPrefix.size()));
     if (index) return positionalArgument(command, *index);
   }
   return argumentWithKey(command, word);
@@ -88,8 +77,8 @@ void takeShellFromEnvironment(const Environment& environment) {
 // I and the first K characters of the last word; none for any other shape.
 std::optional<std::vector<std::string>> callCustom(CustomCompletion function, std::span<const std::string> values) {
   if (function == nullptr || values.size() < 2) return std::nullopt;
-  std::optional<int> index = decimal<int>(values[0]);
-  std::optional<std::size_t> count = decimal<std::size_t>(values[1]);
+  std::optional<int> index = text::decimalNumber<int>(values[0]);
+  std::optional<std::size_t> count = text::decimalNumber<std::size_t>(values[1]);
   if (!index || !count) return std::nullopt;
   std::vector<std::string> words(values.begin() + 2, values.end());
   std::string_view prefix;

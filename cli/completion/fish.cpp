@@ -8,13 +8,14 @@
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
 using detail::fishNewlines;
 using detail::fishQuote;
-using detail::joined;
+using text::join;
 
 // The shared functions before the condition function's case blocks, between them, and after
 // them, with %PREFIX% standing for the script prefix.
@@ -153,7 +154,7 @@ void appendCaseBlock(std::string& out, const CommandDescription& command, const 
     if (!form.empty()) specs.push_back(quoted(form));
   }
   block += "    " + prefix + "_parse_subcommand " + (anyRepeats ? "-r " : "") + std::to_string(positionals) +
-           " " + joined(specs, " ") + "\n";
+           " " + join(specs, " ") + "\n";
   const std::vector<const CommandDescription*> subcommands = detail::displayedSubcommands(command);
   if (!subcommands.empty()) {
     block += "    switch $unparsed_tokens[1]\n";
@@ -165,7 +166,7 @@ void appendCaseBlock(std::string& out, const CommandDescription& command, const 
   }
   // Every newline of the tree's texts is written as an escape, so indenting cannot reach inside
   // a quoted text.
-  out += detail::indentLines(block.substr(0, block.size() - 1), 4) + "\n";
+  out += text::indentLines(block.substr(0, block.size() - 1), 4) + "\n";
 }
 
 // fish code that evaluates to the literal words `words`.
@@ -174,7 +175,7 @@ std::string fishWords(const std::vector<std::string>& words) {
   result.reserve(words.size());
   for (const std::string& word : words)
     result.push_back(detail::fishWord(word));
-  return joined(result, " ");
+  return join(result, " ");
 }
 
 // The value token of an argument's completion kind; empty for a flag of the kind none.
@@ -202,7 +203,7 @@ std::string valueToken(const CommandDescription& command, std::size_t argumentIn
       std::vector<std::string> extensions;
       for (std::string_view extension : completion.values)
         extensions.push_back("'" + fishQuote(extension) + "'");
-      listing = "set -l exts " + joined(extensions, " ") + "; set -l files " + directory + "*.$exts";
+      listing = "set -l exts " + join(extensions, " ") + "; set -l files " + directory + "*.$exts";
     }
     listing += "; printf '%s\\n' $files; __fish_complete_directories (commandline -t)";
     return "-" + x + "fa " + code("(" + listing + ")");
@@ -261,7 +262,7 @@ void appendCompleteLines(std::vector<std::string>& lines, const CommandDescripti
     auto index = static_cast<std::size_t>(argument - command.arguments.data());
     std::string value = valueToken(command, index, prefix);
     if (!value.empty()) tokens.push_back(value);
-    lines.push_back(line + " " + joined(tokens, " "));
+    lines.push_back(line + " " + join(tokens, " "));
   }
   const std::vector<const CommandDescription*> subcommands = detail::displayedSubcommands(command);
   for (const CommandDescription* subcommand : subcommands) {
@@ -284,7 +285,7 @@ std::string fishScript(const CommandDescription& root) {
   out += "\n";
   std::vector<std::string> lines = {"complete -c " + quoted(root.commandName) + " -f"};
   appendCompleteLines(lines, root, root.commandName, prefix);
-  out += joined(lines, "\n");
+  out += join(lines, "\n");
   return out;
 }
 

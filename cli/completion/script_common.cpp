@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli::detail {
 namespace {
@@ -51,14 +52,7 @@ bool isPlainWord(std::string_view text) {
 std::string functionNamePart(std::string_view name) {
   if (isPlainName(name)) return std::string(name);
   // "@" never occurs in a plain name, so an encoded name cannot meet a plain one.
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string result = "@";
-  for (char c : name) {
-    auto byte = static_cast<unsigned char>(c);
-    result += kDigits[byte >> 4];
-    result += kDigits[byte & 0xf];
-  }
-  return result;
+  return "@" + text::hexBytes(name);
 }
 
 std::string scriptPrefix(const CommandDescription& root) {
@@ -110,31 +104,6 @@ std::string fishWord(std::string_view text) {
 
 std::string fishNewlines(std::string_view text) {
   return replaceAll(text, '\n', "'\\n'");
-}
-
-std::string indentLines(std::string_view text, std::size_t count) {
-  std::string result;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find('\n', start);
-    std::string_view line =
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (!line.empty()) result.append(count, ' ');
-    result += line;
-    if (end == std::string_view::npos) break;
-    result += '\n';
-    start = end + 1;
-  }
-  return result;
-}
-
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string result;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) result += separator;
-    result += parts[i];
-  }
-  return result;
 }
 
 std::string withScriptPrefix(std::string_view text, const std::string& prefix) {

@@ -66,18 +66,11 @@ std::string fishWord(std::string_view text);
 // written as '\n' so that each line of a script stays one line.
 std::string fishNewlines(std::string_view text);
 
-// `count` spaces put before every line of `text` that is not empty: `indentLines("a\n\nb", 2)`
-// gives "  a\n\n  b".
-std::string indentLines(std::string_view text, std::size_t count);
-
 // The words with which a script calls the program back for `command.arguments[argumentIndex]`:
 // "---completion", the command names of the path after the root, "--", then the argument's
 // identifier: its spelled preferred name, "positional@" + its index among all positional arguments
 // of the command (hidden and private ones included), or "---".
 std::vector<std::string> callbackWords(const CommandDescription& command, std::size_t argumentIndex);
-
-// `parts` joined with `separator`: {"a", "b"} and ", " give "a, b".
-std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 
 // `text` with every "%PREFIX%" replaced by `prefix`, for the shared functions that each script
 // writes under its own prefix: "%PREFIX%_tokens" and "__helper" give "__helper_tokens".

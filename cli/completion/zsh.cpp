@@ -9,11 +9,12 @@
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
-using detail::joined;
+using text::join;
 using detail::shellQuote;
 using detail::zshEscape;
 
@@ -71,17 +72,13 @@ std::string listVariableName(const ArgumentDescription& argument, std::vector<st
     base += argument.preferredName->kind == ArgumentName::Kind::Long ? "__" : "_";
     source = argument.preferredName->text;
   }
-  static constexpr char kDigits[] = "0123456789abcdef";
   for (char c : source) {
-    auto byte = static_cast<unsigned char>(c);
     if (c == '-' || c == '_') {
       base += '_';
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
       base += c;
     } else {
-      base += "_x";
-      base += kDigits[byte >> 4];
-      base += kDigits[byte & 0xf];
+      base += "_x" + text::hexBytes(std::string_view(&c, 1));
     }
   }
   // "_" alone is zsh's last-argument parameter.
@@ -96,7 +93,7 @@ std::string callbackWordsText(const CommandDescription& command, std::size_t arg
   std::vector<std::string> words;
   for (const std::string& word : detail::callbackWords(command, argumentIndex))
     words.push_back(shellQuote(detail::shellWord(word)));
-  return joined(words, " ");
+  return join(words, " ");
 }
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
@@ -125,7 +122,7 @@ std::string action(const CommandDescription& command, std::size_t argumentIndex,
     // The patterns stand inside a second pair of quotes within the entry's.
     for (std::string_view extension : completion.values)
       patterns.push_back("*." + shellQuote(shellQuote(literalPattern(extension))));
-    return "_files -g '\\''" + joined(patterns, " ") + "'\\''";
+    return "_files -g '\\''" + join(patterns, " ") + "'\\''";
   }
   case CompletionKind::Kind::Directory:
     return "_files -/";
@@ -164,7 +161,7 @@ std::string argumentEntry(const CommandDescription& command, std::size_t argumen
   } else if (names.empty()) {
     entry = argument.isRepeating ? "*" : "";
   } else {
-    entry = (repeats ? "*" : "(" + joined(names, " ") + ")") + "'{" + joined(braceItems, ",") + "}'" + help;
+    entry = (repeats ? "*" : "(" + join(names, " ") + ")") + "'{" + join(braceItems, ",") + "}'" + help;
   }
   if (argument.kind != ArgumentKind::Flag)
     entry += ":" + zshEscape(argument.valueName) + ":" + action(command, argumentIndex, prefix, listVariable);
@@ -192,7 +189,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
       // A value is written as `_describe` reads a candidate: its colons and backslashes escaped.
       for (std::string_view value : argument.completionKind.values)
         values.push_back(detail::shellNewlines("'" + detail::zshEscapeSubcommandName(value) + "'"));
-      out += "    local -ar " + listVariable + "=(" + joined(values, " ") + ")\n";
+      out += "    local -ar " + listVariable + "=(" + join(values, " ") + ")\n";
     }
     specs.push_back(argumentEntry(command, i, prefix, listVariable));
   }
@@ -235,7 +232,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     for (const CommandDescription* subcommand : subcommands)
       if (detail::isPlainName(subcommand->commandName)) plainNames.push_back(subcommand->commandName);
     if (!plainNames.empty()) {
-      out += "        " + joined(plainNames, "|") + ")\n";
+      out += "        " + join(plainNames, "|") + ")\n";
       out += "            \"" + functionName + "_${words[1]}\"\n";
       out += "            ;;\n";
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/model/naming.hpp"
+#include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
 
 namespace cli {
@@ -57,13 +58,6 @@ std::string quotedValue(std::string_view text) {
     }
   }
   return out + "\"";
-}
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 // Input lines of running text stay within this many bytes, which manual page linters ask for;
@@ -242,7 +236,7 @@ void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
 } // namespace
 
 std::string manPage(const CommandDescription& root, const ManualText& text) {
-  std::string out = ".TH " + quoted(upper(root.commandName)) + " " + quoted(text.section) + " " +
+  std::string out = ".TH " + quoted(text::uppercased(root.commandName)) + " " + quoted(text.section) + " " +
                     quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
   std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
   out += ".SH NAME\n" + roff(root.commandName);

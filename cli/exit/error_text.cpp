@@ -251,7 +251,7 @@ std::string usageBlock(const CommandPath& path) {
   std::string block;
   if (path.empty()) return block;
   std::string usage = usageString(path, Visibility::Default);
-  if (!usage.empty()) block = "Usage: " + hangingIndent(usage, 7);
+  if (!usage.empty()) block = "Usage: " + text::hangingIndent(usage, kUsageIndent);
   std::vector<ArgumentName> helpNames = effectiveHelpNames(path, Visibility::Default);
   if (std::optional<ArgumentName> help = preferredName(helpNames)) {
     if (!block.empty()) block += '\n';

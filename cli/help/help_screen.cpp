@@ -12,6 +12,7 @@
 #include "cli/help/wrap.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
@@ -20,7 +21,6 @@ constexpr std::size_t kEntryIndent = 2;
 constexpr std::size_t kLabelColumn = 26;
 constexpr std::size_t kValueDescriptionColumn = 28;
 constexpr long long kDiscussionIndent = 8;
-constexpr std::size_t kUsageIndent = 7;
 
 std::string overviewText(const CommandSpec& command) {
   std::string overview(command.abstract);
@@ -245,7 +245,7 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
 std::string HelpScreen::render(long long width) const {
   std::string out;
   if (!overview.empty()) out += wrapText("OVERVIEW: " + overview, width, 0) + "\n\n";
-  if (!usage.empty()) out += "USAGE: " + hangingIndent(usage, kUsageIndent) + "\n\n";
+  if (!usage.empty()) out += "USAGE: " + text::hangingIndent(usage, kUsageIndent) + "\n\n";
   bool first = true;
   for (const HelpSection& section : sections) {
     if (section.entries.empty()) continue;

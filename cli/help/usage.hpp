@@ -1,6 +1,7 @@
 // The one-line usage string of a command path.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "cli/model/command.hpp"
@@ -12,5 +13,9 @@ namespace cli {
 // "[<options>]"/"<options>"), then "<subcommand>" when it has children.
 // `usageString({helper, reload})` gives "helper reload-launch-agent --service-identifier <service-identifier>".
 std::string usageString(const CommandPath& path, Visibility level);
+
+// The indentation of a usage string's later lines, under its first line after "USAGE: " in help
+// and "Usage: " in failure texts.
+inline constexpr std::size_t kUsageIndent = 7;
 
 } // namespace cli

@@ -1,4 +1,4 @@
-// Word wrapping and hanging indentation by user-perceived characters.
+// Word wrapping by user-perceived characters.
 #include "cli/help/wrap.hpp"
 
 #include <algorithm>
@@ -96,22 +96,6 @@ std::string wrapText(std::string_view text, long long width, long long indent) {
     out.append(text.substr(begin, byteOffset(line.end) - begin));
   }
   return out;
-}
-
-std::string hangingIndent(std::string_view text, std::size_t spaces) {
-  std::size_t feed = text.find('\n');
-  if (feed == std::string_view::npos) return std::string(text);
-  std::string out(text.substr(0, feed + 1));
-  std::size_t at = feed + 1;
-  for (;;) {
-    std::size_t end = text.find('\n', at);
-    std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-    if (!line.empty()) out.append(spaces, ' ');
-    out += line;
-    if (end == std::string_view::npos) return out;
-    out += '\n';
-    at = end + 1;
-  }
 }
 
 } // namespace cli

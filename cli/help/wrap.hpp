@@ -1,7 +1,6 @@
-// Word wrapping and hanging indentation, counting user-perceived characters (grapheme clusters).
+// Word wrapping, counting user-perceived characters (grapheme clusters).
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,9 +11,5 @@ namespace cli {
 // feed, else at the last space that fits, else at the next space or line feed (a longer word stays whole).
 // `wrapText("a b c", 3, 0)` gives "a\nb c": the chunk "a b" breaks at its last space.
 std::string wrapText(std::string_view text, long long width, long long indent);
-
-// `text` with every non-empty line after the first prefixed by `spaces` spaces.
-// `hangingIndent("a\nb\n\nc", 2)` gives "a\n  b\n\n  c".
-std::string hangingIndent(std::string_view text, std::size_t spaces);
 
 } // namespace cli

@@ -1,8 +1,15 @@
-// Plain text helpers that every stage shares: joining texts with a separator.
+// Plain text helpers that every stage shares: joining texts, indenting lines, writing bytes in
+// hexadecimal and reading decimal numbers.
 #pragma once
 
+#include <algorithm>
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace cli::text {
 
@@ -18,5 +25,34 @@ template <typename Range> std::string join(const Range& parts, std::string_view 
   }
   return joined;
 }
+
+// `text` with `spaces` spaces put before every line that is not empty:
+// `indentLines("a\n\nb", 2)` gives "  a\n\n  b".
+std::string indentLines(std::string_view text, std::size_t spaces);
+
+// `indentLines` for every line after the first, which stays as it is (a hanging indent):
+// `hangingIndent("a\nb\n\nc", 2)` gives "a\n  b\n\n  c".
+std::string hangingIndent(std::string_view text, std::size_t spaces);
+
+// Every byte of `text` as two lower-case hexadecimal digits: `hexBytes("a b")` gives "612062".
+std::string hexBytes(std::string_view text);
+
+// True for a non-empty text of the ASCII digits 0-9 alone.
+bool isDecimalDigits(std::string_view text);
+
+// The number that `text` writes with the digits 0-9 alone, when it fits `Number`; nothing for a
+// sign, a space or any other character, no digits, or a value out of range:
+// `decimalNumber<int>("007")` gives 7, `decimalNumber<int>("-1")` nothing.
+template <std::integral Number> std::optional<Number> decimalNumber(std::string_view text) {
+  if (!isDecimalDigits(text)) return std::nullopt;
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// `decimalNumber` after an optional "+" or "-", within the range of `long long`:
+// `signedDecimalNumber("-5")` gives -5, `signedDecimalNumber("+-5")` nothing.
+std::optional<long long> signedDecimalNumber(std::string_view text);
 
 } // namespace cli::text

@@ -97,13 +97,6 @@ TEST(FunctionNames, JoinTheCommandPath) {
   EXPECT_EQ(commandFunctionName(odd), "_root_@612062_c");
 }
 
-TEST(IndentLines, IndentsEveryLineButEmptyOnes) {
-  EXPECT_EQ(indentLines("a\n\nb", 2), "  a\n\n  b");
-  EXPECT_EQ(indentLines("", 4), "");
-  EXPECT_EQ(indentLines("a\n", 4), "    a\n");
-  EXPECT_EQ(indentLines("  x\ny", 1), "   x\n y");
-}
-
 TEST(CallbackWords, NameThePathAndTheArgument) {
   cli::CommandDescription helper = script_fixtures::describedTree(script_fixtures::kHelper);
   EXPECT_EQ(callbackWords(helper.subcommands[0], 0),

@@ -1,4 +1,4 @@
-// Word wrapping by user-perceived characters, and hanging indentation.
+// Word wrapping by user-perceived characters.
 #include "cli/help/wrap.hpp"
 
 #include <gtest/gtest.h>
@@ -66,23 +66,6 @@ TEST(WrapText, TakesHugeWidthsWithoutOverflow) {
   EXPECT_EQ(wrapText("a b\nc", kMax, 2), "  a b\n  c");
   EXPECT_EQ(wrapText("a b\nc", kMax, -3), "a b\nc");
   EXPECT_EQ(wrapText("a b\nc", 2, kMin), "a b\nc");
-}
-
-TEST(HangingIndent, IndentsNonEmptyLinesAfterTheFirst) {
-  struct Case {
-    std::string text;
-    std::size_t spaces;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"", 7, ""},
-      {"tool <subcommand>", 7, "tool <subcommand>"},
-      {"a\nb\n\nc", 2, "a\n  b\n\n  c"},
-      {"a\n", 7, "a\n"},
-      {"\nb", 3, "\n   b"},
-      {"a\nb", 0, "a\nb"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(hangingIndent(c.text, c.spaces), c.expected) << c.text;
 }
 
 } // namespace

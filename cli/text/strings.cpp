@@ -1,0 +1,55 @@
+#include "cli/text/strings.hpp"
+
+namespace cli::text {
+
+std::string indentLines(std::string_view text, std::size_t spaces) {
+  std::string result;
+  result.reserve(text.size());
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty()) result.append(spaces, ' ');
+    result += line;
+    if (end == std::string_view::npos) return result;
+    result += '\n';
+    start = end + 1;
+  }
+}
+
+std::string hangingIndent(std::string_view text, std::size_t spaces) {
+  const std::size_t feed = text.find('\n');
+  if (feed == std::string_view::npos) return std::string(text);
+  std::string result(text.substr(0, feed + 1));
+  result += indentLines(text.substr(feed + 1), spaces);
+  return result;
+}
+
+std::string hexBytes(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string result;
+  result.reserve(2 * text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    result += kDigits[byte >> 4];
+    result += kDigits[byte & 0xf];
+  }
+  return result;
+}
+
+bool isDecimalDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<long long> signedDecimalNumber(std::string_view text) {
+  const bool hasSign = !text.empty() && (text.front() == '+' || text.front() == '-');
+  if (!isDecimalDigits(text.substr(hasSign ? 1 : 0))) return std::nullopt;
+  // The conversion reads a "-" itself, so the smallest value needs no special case; it takes no "+".
+  if (text.front() == '+') text.remove_prefix(1);
+  long long value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+} // namespace cli::text
