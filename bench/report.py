@@ -10,9 +10,9 @@ import statistics
 import sys
 
 # Median wall-time ratio to the floor, instructions, and peak RSS ratio that each request may reach.
-WALL_TARGETS = {"help": 1.10, "error": 1.10, "dump": 1.10, "bash": 1.15, "zsh": 1.15, "fish": 1.15, "reload": 1.10}
-INSTRUCTION_TARGETS = {"help": 50_000, "error": 50_000}
-RSS_TARGET = 1.20
+WALL_TARGETS = {"help": 1.05, "error": 1.05, "dump": 1.10, "bash": 1.10, "zsh": 1.10, "fish": 1.10, "reload": 1.10}
+INSTRUCTION_TARGETS = {"help": 30_000, "error": 30_000, "dump": 45_000, "bash": 45_000, "zsh": 45_000, "fish": 45_000}
+RSS_TARGET = 1.15
 
 
 def run_times(work, name, command):
@@ -36,7 +36,7 @@ def number(text):
 def main():
     work = sys.argv[1]
     header = ("| request | median wall helper / floor (µs) | ratio (target) | instructions helper / floor (target) "
-              "| peak RSS helper / floor (KiB) | ratio (target 1.20) | minor faults helper / floor |")
+              f"| peak RSS helper / floor (KiB) | ratio (target {RSS_TARGET:.2f}) | minor faults helper / floor |")
     lines = [header, "|---|---|---|---|---|---|---|"]
     missed = 0
     with open(os.path.join(work, "measurements.tsv")) as f:

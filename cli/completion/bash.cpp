@@ -285,7 +285,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
   for (const ArgumentDescription* argument : detail::displayedArguments(command)) {
     if (argument->kind == ArgumentKind::Positional) continue;
     auto& names = argument->kind == ArgumentKind::Flag ? flags : options;
-    for (const std::string& name : detail::spelledNames(*argument))
+    for (const std::string& name : spelledNames(*argument))
       names.push_back(shellWord(name));
   }
   bool hasNamedArguments = false;
@@ -304,7 +304,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     const ArgumentDescription& argument = command.arguments[i];
     if (!argument.shouldDisplay || argument.kind == ArgumentKind::Flag || argument.names.empty()) continue;
     std::vector<std::string> patterns;
-    for (const std::string& name : detail::spelledNames(argument))
+    for (const std::string& name : spelledNames(argument))
       patterns.push_back(detail::shellNewlines("'" + shellQuote(name) + "'"));
     appendCaseEntry(optionEntries, join(patterns, "|"), valueFragment(command, i, prefix));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/completion/shell.hpp"
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/parse/tokenizer.hpp"
 #include "cli/text/graphemes.hpp"
@@ -17,21 +18,7 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kCallbackMarker = "---completion";
 constexpr std::string_view kPositionalPrefix = "positional@";
-
-// A short name declared as allowing a joined value is still the same name for the call-back,
-// which receives it written alone.
-bool sameName(const ArgumentName& a, const ArgumentName& b) { return a.kind == b.kind && a.text == b.text; }
-
-const ArgumentSpec* argumentNamed(const CommandSpec& command, const ArgumentName& name) {
-  for (const ArgumentSpec& argument : command.arguments) {
-    std::vector<ArgumentName> names = argumentNames(argument);
-    if (std::any_of(names.begin(), names.end(), [&](const ArgumentName& n) { return sameName(n, name); }))
-      return &argument;
-  }
-  return nullptr;
-}
 
 const ArgumentSpec* positionalArgument(const CommandSpec& command, std::size_t index) {
   for (const ArgumentSpec& argument : command.arguments) {
@@ -108,7 +95,7 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const P
                                       const Environment& environment) {
   const CommandPath rootPath = tree.rootPath();
   auto invalid = [&] { return ParseOutcome{ParseError::invalidState(), rootPath}; };
-  if (args.empty() || args.front() != kCallbackMarker) return invalid();
+  if (args.empty() || args.front() != kCompletionMarker) return invalid();
 
   auto terminator = std::find(args.begin() + 1, args.end(), "--");
   if (terminator == args.end() || terminator + 1 == args.end()) return invalid();

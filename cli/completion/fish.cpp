@@ -230,7 +230,7 @@ std::string valueToken(const CommandDescription& command, std::size_t argumentIn
 // single-quoted condition.
 std::string conditionPath(const CommandDescription& command) {
   std::string path;
-  for (const std::string& name : detail::commandPath(command)) {
+  for (const std::string& name : commandWords(command)) {
     if (!path.empty()) path += ' ';
     for (char c : name) {
       if (c == '\\' || c == '"' || c == '$') path += '\\';

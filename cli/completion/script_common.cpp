@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
@@ -59,15 +60,9 @@ std::string scriptPrefix(const CommandDescription& root) {
   return "__" + functionNamePart(root.commandName);
 }
 
-std::vector<std::string> commandPath(const CommandDescription& command) {
-  std::vector<std::string> path = command.superCommands;
-  path.push_back(command.commandName);
-  return path;
-}
-
 std::string commandFunctionName(const CommandDescription& command) {
   std::string name;
-  for (const std::string& part : commandPath(command))
+  for (const std::string& part : commandWords(command))
     name += "_" + functionNamePart(part);
   return name;
 }
@@ -121,7 +116,7 @@ std::string withScriptPrefix(std::string_view text, const std::string& prefix) {
 }
 
 std::vector<std::string> callbackWords(const CommandDescription& command, std::size_t argumentIndex) {
-  std::vector<std::string> words = {"---completion"};
+  std::vector<std::string> words = {std::string(kCompletionMarker)};
   for (std::size_t i = 1; i < command.superCommands.size(); ++i)
     words.push_back(command.superCommands[i]);
   if (!command.superCommands.empty()) words.push_back(command.commandName);
@@ -160,13 +155,6 @@ std::size_t positionalCount(const CommandDescription& command) {
   return static_cast<std::size_t>(
       std::count_if(command.arguments.begin(), command.arguments.end(),
                     [](const ArgumentDescription& a) { return a.kind == ArgumentKind::Positional; }));
-}
-
-std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
-  std::vector<std::string> names;
-  for (const ArgumentName& name : argument.names)
-    names.push_back(spelledName(name));
-  return names;
 }
 
 } // namespace cli::detail

@@ -27,9 +27,6 @@ std::string scriptPrefix(const CommandDescription& root);
 // and the hexadecimal bytes of the name: `functionNamePart("a b")` gives "@612062".
 std::string functionNamePart(std::string_view name);
 
-// The command's `superCommands` followed by its `commandName`.
-std::vector<std::string> commandPath(const CommandDescription& command);
-
 // "_" followed by the command path joined with "_", each name as `functionNamePart` gives it:
 // "_helper_reload-launch-agent".
 std::string commandFunctionName(const CommandDescription& command);
@@ -82,8 +79,5 @@ std::vector<const ArgumentDescription*> displayedArguments(const CommandDescript
 
 // The number of positional arguments of the command, displayed or not.
 std::size_t positionalCount(const CommandDescription& command);
-
-// The written forms (`spelledName`) of the argument's names, in order: "-h", "--help".
-std::vector<std::string> spelledNames(const ArgumentDescription& argument);
 
 } // namespace cli::detail

@@ -144,7 +144,7 @@ std::string argumentEntry(const CommandDescription& command, std::size_t argumen
   const ArgumentDescription& argument = command.arguments[argumentIndex];
   std::vector<std::string> names;
   std::vector<std::string> braceItems;
-  for (const std::string& name : detail::spelledNames(argument)) {
+  for (const std::string& name : spelledNames(argument)) {
     names.push_back(zshEscape(name));
     // Inside the braces the names stand outside the quotes: a plain one is taken as it is, any
     // other keeps its backslashes and its characters inside quotes of its own.

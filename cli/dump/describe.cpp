@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "cli/model/built_ins.hpp"
+#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/model/parse_tree.hpp"
 
@@ -18,9 +20,10 @@ ArgumentDescription describeArgument(const ArgumentSpec& argument) {
   description.isOptional = argument.isOptional;
   description.isRepeating = argument.isRepeating;
   description.parsingStrategy = argument.parsingStrategy;
-  description.names = argumentNames(argument);
-  description.preferredName = preferredName(description.names);
-  description.valueName = valueName(argument);
+  const ArgumentView& view = argumentView(argument);
+  description.names = view.names;
+  description.preferredName = view.preferredName;
+  description.valueName = view.valueName;
   if (argument.defaultValue) description.defaultValue = std::string(*argument.defaultValue);
   for (std::string_view value : argument.allValues) description.allValues.emplace_back(value);
   for (const ValueDescription& value : argument.allValueDescriptions)
@@ -33,29 +36,39 @@ ArgumentDescription describeArgument(const ArgumentSpec& argument) {
 
 // The version and help flags: optional, single, default visibility and strategy, and named
 // after their first name that is not short, like any flag without a declared value name.
-ArgumentDescription builtInFlag(std::vector<ArgumentName> names, std::string abstract) {
+ArgumentDescription builtInFlagDescription(const BuiltInFlag& flag) {
   ArgumentDescription description;
   description.kind = ArgumentKind::Flag;
   description.isOptional = true;
-  description.preferredName = preferredName(names);
+  description.preferredName = preferredName(flag.names);
   if (description.preferredName) description.valueName = description.preferredName->text;
-  description.names = std::move(names);
-  description.abstract = std::move(abstract);
+  description.names = flag.names;
+  description.abstract = std::string(flag.abstract);
   return description;
 }
 
-bool pathHasVersion(const CommandPath& path) {
-  return std::any_of(path.begin(), path.end(), [](const CommandSpec* command) { return !command->version.empty(); });
+} // namespace
+
+std::vector<std::string> commandWords(const CommandDescription& command) {
+  std::vector<std::string> words = command.superCommands;
+  words.push_back(command.commandName);
+  return words;
 }
 
-} // namespace
+std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
+  std::vector<std::string> names;
+  names.reserve(argument.names.size());
+  for (const ArgumentName& name : argument.names) names.push_back(spelledName(name));
+  return names;
+}
 
 CommandDescription describeCommand(const CommandPath& path) {
   CommandDescription description;
   if (path.empty()) return description;
   const CommandSpec& command = *path.back();
 
-  for (std::size_t i = 0; i + 1 < path.size(); ++i) description.superCommands.push_back(commandName(*path[i]));
+  const std::vector<std::string_view> words = commandWords(path);
+  description.superCommands.assign(words.begin(), words.end() - 1);
   description.shouldDisplay = command.shouldDisplay;
   description.commandName = commandName(command);
   description.abstract = std::string(command.abstract);
@@ -71,11 +84,7 @@ CommandDescription describeCommand(const CommandPath& path) {
   }
 
   for (const ArgumentSpec& argument : command.arguments) description.arguments.push_back(describeArgument(argument));
-  if (pathHasVersion(path))
-    description.arguments.push_back(builtInFlag({ArgumentName::longName("version")}, "Show the version."));
-  std::vector<ArgumentName> helpNames = effectiveHelpNames(path, Visibility::Default);
-  if (!helpNames.empty())
-    description.arguments.push_back(builtInFlag(std::move(helpNames), "Show help information."));
+  for (const BuiltInFlag& flag : builtInFlags(path)) description.arguments.push_back(builtInFlagDescription(flag));
   return description;
 }
 

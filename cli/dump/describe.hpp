@@ -40,6 +40,12 @@ struct CommandDescription {
   std::vector<ArgumentDescription> arguments; // declared (every visibility), version, help flag
 };
 
+// The words that name a described command: its `superCommands`, then its `commandName`.
+std::vector<std::string> commandWords(const CommandDescription& command);
+
+// The written forms (`spelledName`) of the argument's names, in order: "-h", "--help".
+std::vector<std::string> spelledNames(const ArgumentDescription& argument);
+
 // The description of the last command of `path` and everything below it. The built-in `help`
 // command is not among its subcommands.
 CommandDescription describeCommand(const CommandPath& path);

@@ -106,18 +106,7 @@ void appendText(std::string& out, std::string_view text, std::string_view paragr
   }
 }
 
-std::string commandPath(const CommandDescription& command) {
-  std::vector<std::string> names = command.superCommands;
-  names.push_back(command.commandName);
-  return text::join(names, " ");
-}
-
-std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
-  std::vector<std::string> names;
-  for (const ArgumentName& name : argument.names)
-    names.push_back(spelledName(name));
-  return names;
-}
+std::string commandPath(const CommandDescription& command) { return text::join(commandWords(command), " "); }
 
 std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
   std::vector<std::string> names;

@@ -9,6 +9,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/help/usage.hpp"
 #include "cli/help/wrap.hpp"
+#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -27,17 +28,6 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-bool hasName(const ArgumentSpec& argument, const ArgumentName& name) {
-  std::vector<ArgumentName> names = argumentNames(argument);
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-const ArgumentSpec* argumentNamed(std::span<const ArgumentSpec* const> arguments, const ArgumentName& name) {
-  for (const ArgumentSpec* argument : arguments)
-    if (hasName(*argument, name)) return argument;
-  return nullptr;
-}
-
 std::vector<const ArgumentSpec*> argumentsWithKey(std::span<const ArgumentSpec* const> arguments,
                                                   std::string_view key) {
   std::vector<const ArgumentSpec*> result;
@@ -50,7 +40,7 @@ std::vector<const ArgumentSpec*> argumentsWithKey(std::span<const ArgumentSpec* 
 std::string nameWithValue(const ArgumentName& name, std::span<const ArgumentSpec* const> arguments) {
   std::string text = spelledName(name);
   if (const ArgumentSpec* argument = argumentNamed(arguments, name))
-    text += " <" + valueName(*argument) + ">";
+    text += " <" + argumentView(*argument).valueName + ">";
   return text;
 }
 
@@ -100,7 +90,7 @@ std::string unknownOptionMessage(const parse_error::UnknownOption& error,
 std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
                                    std::span<const ArgumentSpec* const> arguments) {
   std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
-  std::string placeholder = "<" + (carriers.empty() ? hyphenated(error.key) : valueName(*carriers.front())) + ">";
+  std::string placeholder = "<" + (carriers.empty() ? hyphenated(error.key) : argumentView(*carriers.front()).valueName) + ">";
   std::string target = error.name ? spelledName(*error.name) + " " + placeholder : placeholder;
   std::string message = "The value " + quoted(error.value) + " is invalid for " + quoted(target);
   if (error.error && !error.error->empty()) message += ": " + *error.error;
@@ -177,11 +167,8 @@ static_assert(VisitsEveryKind<MessageTable, ParseError::Kind>::value,
 } // namespace
 
 std::vector<const ArgumentSpec*> argumentList(const CommandPath& path) {
-  std::vector<const ArgumentSpec*> result;
-  if (path.empty()) return result;
-  for (const ArgumentSpec& argument : path.back()->arguments)
-    if (argument.visibility == Visibility::Default) result.push_back(&argument);
-  return result;
+  if (path.empty()) return {};
+  return visibleArguments(*path.back(), Visibility::Default);
 }
 
 std::optional<std::string> parseErrorMessage(const ParseError& error,
@@ -194,15 +181,15 @@ std::optional<std::string> parseErrorHelpLine(const ParseError& error,
   if (const auto* missing = error.as<parse_error::MissingValueForOption>()) {
     const ArgumentSpec* argument = argumentNamed(arguments, missing->name);
     if (argument == nullptr) return std::nullopt;
-    return spelledName(missing->name) + " <" + valueName(*argument) + ">  " + std::string(argument->abstract);
+    return spelledName(missing->name) + " <" + argumentView(*argument).valueName + ">  " + std::string(argument->abstract);
   }
   if (const auto* noValue = error.as<parse_error::NoValue>()) {
     std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, noValue->key);
     if (carriers.empty()) return std::nullopt;
     const ArgumentSpec& argument = *carriers.front();
-    std::vector<ArgumentName> names = argumentNames(argument);
+    const std::vector<ArgumentName>& names = argumentView(argument).names;
     std::string line = names.empty() ? std::string() : spelledName(names.front()) + " ";
-    return line + "<" + valueName(argument) + ">  " + std::string(argument.abstract);
+    return line + "<" + argumentView(argument).valueName + ">  " + std::string(argument.abstract);
   }
   if (const auto* wrapped = error.as<parse_error::NoArguments>(); wrapped != nullptr && wrapped->inner)
     return parseErrorHelpLine(*wrapped->inner, arguments);
@@ -235,7 +222,7 @@ std::optional<ArgumentName> suggestedName(const ArgumentName& unknown,
   std::optional<ArgumentName> best;
   std::size_t bestDistance = kSuggestionDistanceLimit;
   for (const ArgumentSpec* argument : arguments) {
-    for (const ArgumentName& candidate : argumentNames(*argument)) {
+    for (const ArgumentName& candidate : argumentView(*argument).names) {
       if (candidate.isShort()) continue;
       std::size_t distance = editDistance(written, spelledName(candidate));
       if (distance < bestDistance) {
@@ -252,15 +239,9 @@ std::string usageBlock(const CommandPath& path) {
   if (path.empty()) return block;
   std::string usage = usageString(path, Visibility::Default);
   if (!usage.empty()) block = "Usage: " + text::hangingIndent(usage, kUsageIndent);
-  std::vector<ArgumentName> helpNames = effectiveHelpNames(path, Visibility::Default);
-  if (std::optional<ArgumentName> help = preferredName(helpNames)) {
+  if (std::optional<ArgumentName> help = preferredName(effectiveHelpNames(path, Visibility::Default))) {
     if (!block.empty()) block += '\n';
-    std::string commands;
-    for (const CommandSpec* command : path) {
-      if (!commands.empty()) commands += ' ';
-      commands += commandName(*command);
-    }
-    block += "  See '" + commands + " " + spelledName(*help) + "' for more information.";
+    block += "  See '" + text::join(commandWords(path), " ") + " " + spelledName(*help) + "' for more information.";
   }
   return block;
 }

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +20,7 @@
 #include "cli/help/help_screen.hpp"
 #include "cli/help/terminal_width.hpp"
 #include "cli/help/wrap.hpp"
+#include "cli/model/built_ins.hpp"
 
 namespace cli {
 namespace {
@@ -41,11 +41,7 @@ ExitMessage validationMessage(std::string message, const CommandPath& path, std:
           std::string(label)};
 }
 
-std::string versionText(const CommandPath& path) {
-  auto last =
-      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return !c->version.empty(); });
-  return last == path.rend() ? "Unspecified version" : std::string((*last)->version);
-}
+std::string versionText(const CommandPath& path) { return std::string(pathVersion(path).value_or("Unspecified version")); }
 
 std::string completionScriptText(Shell shell, const ParseTree& tree) {
   setRequestingShell(shell);

@@ -10,6 +10,8 @@
 #include "cli/help/terminal_width.hpp"
 #include "cli/help/usage.hpp"
 #include "cli/help/wrap.hpp"
+#include "cli/model/built_ins.hpp"
+#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -34,22 +36,20 @@ std::string overviewText(const CommandSpec& command) {
 
 // Short names first, then the others, each in their order: "-h, --help".
 std::string namesLabel(const std::vector<ArgumentName>& names) {
-  std::string label;
-  auto appendName = [&](const ArgumentName& name) {
-    if (!label.empty()) label += ", ";
-    label += spelledName(name);
-  };
+  std::vector<std::string> spelled;
+  spelled.reserve(names.size());
   for (const ArgumentName& name : names)
-    if (name.isShort()) appendName(name);
+    if (name.isShort()) spelled.push_back(spelledName(name));
   for (const ArgumentName& name : names)
-    if (!name.isShort()) appendName(name);
-  return label;
+    if (!name.isShort()) spelled.push_back(spelledName(name));
+  return text::join(spelled, ", ");
 }
 
 std::string argumentLabel(const ArgumentSpec& argument) {
-  if (argument.kind == ArgumentKind::Positional) return "<" + valueName(argument) + ">";
-  std::string label = namesLabel(argumentNames(argument));
-  if (argument.kind == ArgumentKind::Option) label += " <" + valueName(argument) + ">";
+  const ArgumentView& view = argumentView(argument);
+  if (argument.kind == ArgumentKind::Positional) return "<" + view.valueName + ">";
+  std::string label = namesLabel(view.names);
+  if (argument.kind == ArgumentKind::Option) label += " <" + view.valueName + ">";
   return label;
 }
 
@@ -178,12 +178,14 @@ void appendEntry(std::string& out, const HelpEntry& entry, long long width) {
 }
 
 std::string subcommandHint(const CommandPath& path) {
-  std::vector<std::string> words;
-  if (path.front()->parentToolName) words.emplace_back(*path.front()->parentToolName);
-  for (const CommandSpec* command : path) words.push_back(commandName(*command));
+  std::vector<std::string_view> words = commandWords(path);
+  if (path.front()->parentToolName) words.insert(words.begin(), *path.front()->parentToolName);
   words.insert(words.begin() + 1, "help");
   std::string hint = "\n  See '";
-  for (const std::string& word : words) hint += word + " ";
+  for (std::string_view word : words) {
+    hint += word;
+    hint += ' ';
+  }
   hint += "<subcommand>' for detailed help.";
   return hint;
 }
@@ -198,9 +200,7 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
   screen.overview = overviewText(command);
   screen.usage = usageString(path, level);
 
-  std::vector<const ArgumentSpec*> visible;
-  for (const ArgumentSpec& argument : command.arguments)
-    if (isVisibleAt(argument, level)) visible.push_back(&argument);
+  const std::vector<const ArgumentSpec*>& visible = visibleArguments(command, level);
 
   HelpSection positionals{"Arguments", {}};
   std::vector<HelpSection> titled;
@@ -215,10 +215,8 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
     else options.entries.push_back(std::move(entry));
     begin = end;
   }
-  const bool hasVersion = std::any_of(path.begin(), path.end(), [](const CommandSpec* c) { return !c->version.empty(); });
-  if (hasVersion) options.entries.push_back({"--version", "Show the version.", {}});
-  const std::vector<ArgumentName> helpNames = effectiveHelpNames(path, Visibility::Default);
-  if (!helpNames.empty()) options.entries.push_back({namesLabel(helpNames), "Show help information.", {}});
+  for (const BuiltInFlag& flag : builtInFlags(path))
+    options.entries.push_back({namesLabel(flag.names), std::string(flag.abstract), {}});
 
   HelpSection subcommands{"Subcommands", {}};
   appendSubcommandEntries(subcommands, command, command.subcommands);

@@ -2,9 +2,12 @@
 #include "cli/help/usage.hpp"
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
+#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
@@ -12,10 +15,10 @@ namespace {
 constexpr std::size_t kMaxListedArguments = 12;
 
 void appendSynopses(std::string& out, const std::vector<const ArgumentSpec*>& arguments) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) out += ' ';
-    out += argumentSynopsis(*arguments[i]);
-  }
+  std::vector<std::string_view> synopses;
+  synopses.reserve(arguments.size());
+  for (const ArgumentSpec* argument : arguments) synopses.emplace_back(argumentView(*argument).synopsis);
+  out += text::join(synopses, " ");
 }
 
 } // namespace
@@ -24,9 +27,7 @@ std::string usageString(const CommandPath& path, Visibility level) {
   const CommandSpec& command = *path.back();
   if (command.usage) return std::string(*command.usage);
 
-  std::vector<const ArgumentSpec*> visible;
-  for (const ArgumentSpec& argument : command.arguments)
-    if (isVisibleAt(argument, level)) visible.push_back(&argument);
+  const std::vector<const ArgumentSpec*>& visible = visibleArguments(command, level);
 
   std::string usage = toolPath(path);
   if (!visible.empty() && visible.size() <= kMaxListedArguments) {

@@ -1,7 +1,10 @@
 #include "cli/model/naming.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
+#include "cli/model/command_view.hpp"
 #include "cli/text/graphemes.hpp"
 
 namespace cli {
@@ -34,10 +37,7 @@ std::string hyphenated(std::string_view text) {
   return text::lowercased(result);
 }
 
-std::string commandName(const CommandSpec& command) {
-  if (command.commandName) return std::string(*command.commandName);
-  return hyphenated(command.typeName);
-}
+const std::string& commandName(const CommandSpec& command) { return commandView(command).name; }
 
 std::string qualifiedName(const CommandSpec& command) {
   if (command.moduleName.empty()) return std::string(command.typeName);
@@ -89,6 +89,21 @@ std::string spelledName(const ArgumentName& name) {
   return (name.kind == ArgumentName::Kind::Long ? "--" : "-") + name.text;
 }
 
+bool namesMatch(const ArgumentName& declared, const ArgumentName& written) {
+  return declared.kind == written.kind && declared.text == written.text;
+}
+
+const ArgumentSpec* argumentNamed(std::span<const ArgumentSpec* const> arguments, const ArgumentName& name) {
+  for (const ArgumentSpec* argument : arguments)
+    for (const ArgumentName& declared : argumentView(*argument).names)
+      if (namesMatch(declared, name)) return argument;
+  return nullptr;
+}
+
+const ArgumentSpec* argumentNamed(const CommandSpec& command, const ArgumentName& name) {
+  return argumentNamed(visibleArguments(command, Visibility::Private), name);
+}
+
 std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names) {
   for (const ArgumentName& name : names)
     if (!name.isShort()) return name;
@@ -122,22 +137,25 @@ std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
   return synopsis;
 }
 
+std::vector<std::string_view> commandWords(const CommandPath& path) {
+  std::vector<std::string_view> words;
+  words.reserve(path.size());
+  for (const CommandSpec* command : path) words.emplace_back(commandName(*command));
+  return words;
+}
+
 std::string toolPath(const CommandPath& path) {
   std::string result;
   if (!path.empty() && path.front()->parentToolName) result = std::string(*path.front()->parentToolName);
-  for (const CommandSpec* command : path) {
+  // An empty word at the start gets no space after it.
+  for (std::string_view word : commandWords(path)) {
     if (!result.empty()) result += ' ';
-    result += commandName(*command);
+    result += word;
   }
   return result;
 }
 
-std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility level) {
-  static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
-  std::span<const NameRequest> requests = kDefaultHelp;
-  auto last =
-      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
-  if (last != path.rend()) requests = *(*last)->helpNames;
+std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> requests, Visibility level) {
   std::vector<ArgumentName> names = namesFromRequests(requests, "help");
   if (level != Visibility::Default) {
     // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
@@ -152,8 +170,23 @@ std::vector<ArgumentName> effectiveHelpNames(const CommandPath& path, Visibility
   return names;
 }
 
+const std::vector<ArgumentName>& effectiveHelpNames(const CommandPath& path, Visibility level) {
+  const std::size_t at = level == Visibility::Default ? 0 : 1;
+  auto last =
+      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
+  if (last != path.rend()) return commandView(**last).helpNames->at(at);
+  static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
+  static const std::array<std::vector<ArgumentName>, 2> kDefaultNames = {
+      helpNamesFromRequests(kDefaultHelp, Visibility::Default), helpNamesFromRequests(kDefaultHelp, Visibility::Hidden)};
+  return kDefaultNames.at(at);
+}
+
 bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {
   return static_cast<int>(argument.visibility) <= static_cast<int>(level);
+}
+
+const std::vector<const ArgumentSpec*>& visibleArguments(const CommandSpec& command, Visibility level) {
+  return commandView(command).visible.at(static_cast<std::size_t>(level));
 }
 
 std::string shortNameKeyError(std::string_view key) {

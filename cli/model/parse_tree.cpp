@@ -50,7 +50,7 @@ std::variant<ParseTree, DefinitionError> ParseTree::build(const CommandSpec& roo
       if (isAncestor)
         return DefinitionError{"The command \"" + qualifiedName(*child) +
                                "\" can't have itself as its own subcommand."};
-      std::string name = commandName(*child);
+      const std::string& name = commandName(*child);
       if (std::find(child->aliases.begin(), child->aliases.end(), name) != child->aliases.end())
         return DefinitionError{"The command \"" + qualifiedName(*child) +
                                "\" can't have an alias with the same name as the command itself."};

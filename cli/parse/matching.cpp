@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 
@@ -95,9 +96,7 @@ private:
 class Matcher {
 public:
   Matcher(const CommandSpec& command, const TokenList& list)
-      : command_(command), list_(list), gone_(list.tokens.size(), false) {
-    for (const ArgumentSpec& argument : command.arguments) names_.push_back(argumentNames(argument));
-  }
+      : command_(command), list_(list), gone_(list.tokens.size(), false) {}
 
   std::variant<MatchResult, ParseError> run() {
     assignDefaults();
@@ -157,17 +156,15 @@ private:
     }
   }
 
+  // The position of the argument that `written` names among the command's arguments.
   std::optional<std::size_t> argumentNamed(const ArgumentName& written) const {
-    for (std::size_t a = 0; a < command_.arguments.size(); ++a) {
-      if (command_.arguments[a].kind == ArgumentKind::Positional) continue;
-      for (const ArgumentName& name : names_[a])
-        if (namesMatch(name, written)) return a;
-    }
-    return std::nullopt;
+    const ArgumentSpec* found = cli::argumentNamed(command_, written);
+    if (found == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(found - command_.arguments.data());
   }
 
   const ArgumentName& declaredName(std::size_t a, const ArgumentName& written) const {
-    for (const ArgumentName& name : names_[a])
+    for (const ArgumentName& name : argumentView(command_.arguments[a]).names)
       if (namesMatch(name, written)) return name;
     return written;
   }
@@ -537,17 +534,12 @@ private:
 
   const CommandSpec& command_;
   const TokenList& list_;
-  std::vector<std::vector<ArgumentName>> names_;
   std::vector<bool> gone_;
   ValueSlots values_;
   std::vector<TokenIndex> used_;
 };
 
 } // namespace
-
-bool namesMatch(const ArgumentName& declared, const ArgumentName& written) {
-  return declared.kind == written.kind && declared.text == written.text;
-}
 
 std::variant<MatchResult, ParseError> matchArguments(const CommandSpec& command, const TokenList& remaining) {
   return Matcher(command, remaining).run();

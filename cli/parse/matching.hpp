@@ -20,10 +20,6 @@ struct MatchResult {
   std::vector<TokenIndex> used{};
 };
 
-// True when a written name `written` names the declared `declared`: same kind and same text.
-// Whether a short name allows a joined value does not take part, since a command line never says.
-bool namesMatch(const ArgumentName& declared, const ArgumentName& written);
-
 // Matches the arguments of `command` against `remaining`, which it does not change.
 // Tokens that name no argument of `command` are left for the commands below or the final check.
 //

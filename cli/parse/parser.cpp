@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/parse/matching.hpp"
 #include "cli/parse/tokenizer.hpp"
@@ -13,7 +14,6 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kCompletionMarker = "---completion";
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
 
 constexpr ArgumentSpec kScriptRequestWithShell[] = {{.key = kScriptRequestKey, .kind = ArgumentKind::Option}};
@@ -51,10 +51,9 @@ CommandInstance helpInstance(const CommandPath& path, Visibility level) {
 std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandPath& path) {
   if (containsName(tokens, effectiveHelpNames(path, Visibility::Default))) return helpInstance(path, Visibility::Default);
   if (containsName(tokens, effectiveHelpNames(path, Visibility::Hidden))) return helpInstance(path, Visibility::Hidden);
-  if (containsName(tokens, {ArgumentName::longName("experimental-dump-help")}))
+  if (containsName(tokens, {ArgumentName::longName(std::string(kDumpHelpFlagName))}))
     return ParseOutcome{ParseError::dumpHelpRequested(), path};
-  bool hasVersion = std::any_of(path.begin(), path.end(), [](const CommandSpec* c) { return !c->version.empty(); });
-  if (hasVersion && containsName(tokens, {ArgumentName::longName("version")}))
+  if (pathVersion(path) && containsName(tokens, {ArgumentName::longName(std::string(kVersionFlagName))}))
     return ParseOutcome{ParseError::versionRequested(), path};
   return std::nullopt;
 }

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -248,30 +250,37 @@ TEST(HelpDump, NamesTheDefaultSubcommand) {
 TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
   static constexpr std::string_view kValues[] = {"a", "b"};
   static constexpr std::string_view kNoExtensions[] = {"x"};
-  struct Case {
-    CompletionKind completion;
-    const char* expected; // empty: no completionKind key
+  // One probe command with an argument per completion kind, and the object each one gets.
+  static constexpr ArgumentSpec kArguments[] = {
+      {.key = "value", .completion = CompletionKind::none()},
+      {.key = "value", .completion = CompletionKind::list(kValues)},
+      {.key = "value", .completion = CompletionKind::file()},
+      {.key = "value", .completion = CompletionKind::file(kNoExtensions)},
+      {.key = "value", .completion = CompletionKind::directory()},
+      {.key = "value", .completion = CompletionKind::shellCommand("ls -1")},
+      {.key = "value", .completion = CompletionKind::customCompletion(noCandidates)},
+      {.key = "value", .completion = CompletionKind::customAsync(noCandidates)},
+      {.key = "value", .completion = CompletionKind::customDeprecated(noOldCandidates)},
   };
-  const Case cases[] = {
-      {CompletionKind::none(), ""},
-      {CompletionKind::list(kValues), R"({"list":{"values":["a","b"]}})"},
-      {CompletionKind::file(), R"({"file":{"extensions":[]}})"},
-      {CompletionKind::file(kNoExtensions), R"({"file":{"extensions":["x"]}})"},
-      {CompletionKind::directory(), R"({"directory":{}})"},
-      {CompletionKind::shellCommand("ls -1"), R"({"shellCommand":{"command":"ls -1"}})"},
-      {CompletionKind::customCompletion(noCandidates), R"({"custom":{}})"},
-      {CompletionKind::customAsync(noCandidates), R"({"customAsync":{}})"},
-      {CompletionKind::customDeprecated(noOldCandidates), R"({"customDeprecated":{}})"},
+  const char* const expected[std::size(kArguments)] = {
+      "", // no completionKind key
+      R"({"list":{"values":["a","b"]}})",
+      R"({"file":{"extensions":[]}})",
+      R"({"file":{"extensions":["x"]}})",
+      R"({"directory":{}})",
+      R"({"shellCommand":{"command":"ls -1"}})",
+      R"({"custom":{}})",
+      R"({"customAsync":{}})",
+      R"({"customDeprecated":{}})",
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
-    const ArgumentSpec argument{.key = "value", .completion = c.completion};
-    const CommandSpec command{.typeName = "Probe", .arguments = std::span(&argument, 1)};
-    Json option = parsedDump({&command})["command"]["arguments"][0];
-    if (*c.expected == '\0') {
-      EXPECT_FALSE(option.contains("completionKind"));
+  static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
+  Json arguments = parsedDump({&kProbe})["command"]["arguments"];
+  for (std::size_t i = 0; i < std::size(kArguments); ++i) {
+    SCOPED_TRACE(expected[i]);
+    if (*expected[i] == '\0') {
+      EXPECT_FALSE(arguments[i].contains("completionKind"));
     } else {
-      EXPECT_EQ(option["completionKind"].dump(), c.expected);
+      EXPECT_EQ(arguments[i]["completionKind"].dump(), expected[i]);
     }
   }
 }
@@ -279,30 +288,57 @@ TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
 TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
   static constexpr NameRequest kNames[] = {NameRequest::customShort("x"), NameRequest::customLong("ex"),
                                            NameRequest::customLong("e", true)};
-  struct Case {
-    ArgumentKind kind;
-    ParsingStrategy strategy;
+  // One probe command with an argument per kind and strategy, and the texts each one gets.
+  static constexpr ArgumentSpec kArguments[] = {
+      {.key = "value", .kind = ArgumentKind::Option, .nameSpec = kNames, .parsingStrategy = ParsingStrategy::Default},
+      {.key = "value",
+       .kind = ArgumentKind::Option,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::ScanningForValue},
+      {.key = "value",
+       .kind = ArgumentKind::Option,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::Unconditional},
+      {.key = "value",
+       .kind = ArgumentKind::Option,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::UpToNextOption},
+      {.key = "value", .kind = ArgumentKind::Flag, .nameSpec = kNames, .parsingStrategy = ParsingStrategy::Default},
+      {.key = "value",
+       .kind = ArgumentKind::Positional,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::AllRemainingInput},
+      {.key = "value",
+       .kind = ArgumentKind::Positional,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::PostTerminator},
+      {.key = "value",
+       .kind = ArgumentKind::Positional,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::AllUnrecognized},
+  };
+  struct Texts {
     const char* kindText;
     const char* strategyText;
   };
-  const Case cases[] = {
-      {ArgumentKind::Option, ParsingStrategy::Default, "option", "default"},
-      {ArgumentKind::Option, ParsingStrategy::ScanningForValue, "option", "scanningForValue"},
-      {ArgumentKind::Option, ParsingStrategy::Unconditional, "option", "unconditional"},
-      {ArgumentKind::Option, ParsingStrategy::UpToNextOption, "option", "upToNextOption"},
-      {ArgumentKind::Flag, ParsingStrategy::Default, "flag", "default"},
-      {ArgumentKind::Positional, ParsingStrategy::AllRemainingInput, "positional", "allRemainingInput"},
-      {ArgumentKind::Positional, ParsingStrategy::PostTerminator, "positional", "postTerminator"},
-      {ArgumentKind::Positional, ParsingStrategy::AllUnrecognized, "positional", "allUnrecognized"},
+  const Texts texts[std::size(kArguments)] = {
+      {"option", "default"},
+      {"option", "scanningForValue"},
+      {"option", "unconditional"},
+      {"option", "upToNextOption"},
+      {"flag", "default"},
+      {"positional", "allRemainingInput"},
+      {"positional", "postTerminator"},
+      {"positional", "allUnrecognized"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.strategyText);
-    const ArgumentSpec argument{.key = "value", .kind = c.kind, .nameSpec = kNames, .parsingStrategy = c.strategy};
-    const CommandSpec command{.typeName = "Probe", .arguments = std::span(&argument, 1)};
-    Json described = parsedDump({&command})["command"]["arguments"][0];
-    EXPECT_EQ(described["kind"], c.kindText);
-    EXPECT_EQ(described["parsingStrategy"], c.strategyText);
-    if (c.kind == ArgumentKind::Positional) {
+  static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
+  Json arguments = parsedDump({&kProbe})["command"]["arguments"];
+  for (std::size_t i = 0; i < std::size(kArguments); ++i) {
+    SCOPED_TRACE(texts[i].strategyText);
+    const Json& described = arguments[i];
+    EXPECT_EQ(described["kind"], texts[i].kindText);
+    EXPECT_EQ(described["parsingStrategy"], texts[i].strategyText);
+    if (kArguments[i].kind == ArgumentKind::Positional) {
       EXPECT_FALSE(described.contains("names"));
       EXPECT_FALSE(described.contains("preferredName"));
     } else {
