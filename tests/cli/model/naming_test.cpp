@@ -1,11 +1,15 @@
-// Derived names: hyphenation, command and argument names, value names, synopses, tool paths and
-// the help names in force on a path.
+// Derived names: hyphenation, command and argument names, value names, synopses, tool paths, the
+// help names in force on a path, name equality, lookups by name, visible arguments and the views
+// that keep them.
 #include "cli/model/naming.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/model/command_view.hpp"
 
 namespace cli {
 namespace {
@@ -218,6 +222,87 @@ TEST(IsVisibleAt, ShowsAtLeastAsVisibleArguments) {
   EXPECT_TRUE(isVisibleAt(hidden, Visibility::Hidden));
   EXPECT_FALSE(isVisibleAt(secret, Visibility::Hidden));
   EXPECT_TRUE(isVisibleAt(secret, Visibility::Private));
+}
+
+TEST(NamesMatch, CompareKindAndTextButNotJoining) {
+  struct Case {
+    ArgumentName declared;
+    ArgumentName written;
+    bool matches;
+  };
+  const Case cases[] = {
+      {ArgumentName::longName("all"), ArgumentName::longName("all"), true},
+      {ArgumentName::longName("all"), ArgumentName::longWithSingleDash("all"), false},
+      {ArgumentName::shortName("a"), ArgumentName::longWithSingleDash("a"), false},
+      {ArgumentName::shortName("a", true), ArgumentName::shortName("a"), true},
+      {ArgumentName::shortName("a"), ArgumentName::shortName("b"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(namesMatch(c.declared, c.written), c.matches) << spelledName(c.written);
+}
+
+constexpr NameRequest kJoinedFile[] = {NameRequest::customShort("f", true), NameRequest::longName()};
+constexpr ArgumentSpec kLookupArguments[] = {
+    {.key = "file", .kind = ArgumentKind::Positional},
+    {.key = "file", .kind = ArgumentKind::Option, .nameSpec = kJoinedFile, .visibility = Visibility::Hidden},
+    {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong},
+    {.key = "version", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong, .visibility = Visibility::Private},
+};
+constexpr CommandSpec kLookup{.typeName = "Lookup", .arguments = kLookupArguments};
+
+TEST(ArgumentNamed, FindsTheFirstArgumentWithTheNameAmongTheGivenOnes) {
+  struct Case {
+    ArgumentName name;
+    const ArgumentSpec* inCommand;
+    const ArgumentSpec* amongDefault;
+  };
+  const Case cases[] = {
+      {ArgumentName::shortName("f"), &kLookupArguments[1], nullptr},
+      {ArgumentName::longName("file"), &kLookupArguments[1], nullptr},
+      {ArgumentName::shortName("v"), &kLookupArguments[2], &kLookupArguments[2]},
+      {ArgumentName::longName("version"), &kLookupArguments[3], nullptr},
+      {ArgumentName::longWithSingleDash("file"), nullptr, nullptr},
+      {ArgumentName::longName("nothing"), nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(spelledName(c.name));
+    EXPECT_EQ(argumentNamed(kLookup, c.name), c.inCommand);
+    EXPECT_EQ(argumentNamed(visibleArguments(kLookup, Visibility::Default), c.name), c.amongDefault);
+  }
+}
+
+TEST(VisibleArguments, KeepDeclarationOrderAtEachLevel) {
+  const std::vector<const ArgumentSpec*> atDefault = {&kLookupArguments[0], &kLookupArguments[2]};
+  const std::vector<const ArgumentSpec*> atHidden = {&kLookupArguments[0], &kLookupArguments[1], &kLookupArguments[2]};
+  const std::vector<const ArgumentSpec*> atPrivate = {&kLookupArguments[0], &kLookupArguments[1],
+                                                      &kLookupArguments[2], &kLookupArguments[3]};
+  EXPECT_EQ(visibleArguments(kLookup, Visibility::Default), atDefault);
+  EXPECT_EQ(visibleArguments(kLookup, Visibility::Hidden), atHidden);
+  EXPECT_EQ(visibleArguments(kLookup, Visibility::Private), atPrivate);
+  EXPECT_EQ(visibleArguments(kTool, Visibility::Private), std::vector<const ArgumentSpec*>{});
+}
+
+TEST(CommandWords, AreTheCommandNamesOfThePathWithoutTheParentTool) {
+  EXPECT_EQ(commandWords({&kTool}), std::vector<std::string_view>{"tool"});
+  EXPECT_EQ(commandWords({&kPlugin, &kRemote, &kLeaf}), (std::vector<std::string_view>{"plugin", "remote", "remote-add"}));
+}
+
+TEST(Views, AreDerivedOnceAndAgreeWithTheDerivations) {
+  const CommandView& lookup = commandView(kLookup);
+  EXPECT_EQ(&commandView(kLookup), &lookup);
+  EXPECT_EQ(lookup.name, "lookup");
+  EXPECT_EQ(&commandName(kLookup), &lookup.name);
+  EXPECT_FALSE(lookup.helpNames.has_value());
+  EXPECT_EQ(spelled(commandView(kMixed).helpNames->at(0)), spelled(effectiveHelpNames({&kMixed}, Visibility::Default)));
+
+  for (const ArgumentSpec& argument : kLookupArguments) {
+    SCOPED_TRACE(argument.key);
+    const ArgumentView& view = argumentView(argument);
+    EXPECT_EQ(&argumentView(argument), &view);
+    EXPECT_EQ(view.names, argumentNames(argument));
+    EXPECT_EQ(view.preferredName, preferredName(view.names));
+    EXPECT_EQ(view.valueName, valueName(argument));
+    EXPECT_EQ(view.synopsis, argumentSynopsis(argument));
+  }
 }
 
 } // namespace
