@@ -28,6 +28,12 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
+// The argument's synopsis as if it were not optional, from its view.
+std::string requiredSynopsis(const ArgumentSpec& argument) {
+  const ArgumentView& view = argumentView(argument);
+  return argumentSynopsis(argument, view.preferredName, view.valueName, true);
+}
+
 std::vector<const ArgumentSpec*> argumentsWithKey(std::span<const ArgumentSpec* const> arguments,
                                                   std::string_view key) {
   std::vector<const ArgumentSpec*> result;
@@ -72,10 +78,10 @@ std::string noValueMessage(const parse_error::NoValue& error, std::span<const Ar
   std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
   // An argument outside the list (hidden or private) is still named, by its key.
   if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
-  if (carriers.size() == 1) return "Missing expected argument " + quoted(argumentSynopsis(*carriers.front(), true));
+  if (carriers.size() == 1) return "Missing expected argument " + quoted(requiredSynopsis(*carriers.front()));
   std::vector<std::string> synopses;
   for (const ArgumentSpec* argument : carriers)
-    synopses.push_back(argumentSynopsis(*argument, true));
+    synopses.push_back(requiredSynopsis(*argument));
   return "Missing one of: '" + text::join(synopses, "', '") + "'";
 }
 

@@ -14,8 +14,8 @@ ArgumentView derivedArgumentView(const ArgumentSpec& argument) {
   ArgumentView view;
   view.names = argumentNames(argument);
   view.preferredName = preferredName(view.names);
-  view.valueName = valueName(argument);
-  view.synopsis = argumentSynopsis(argument);
+  view.valueName = valueName(argument, view.preferredName);
+  view.synopsis = argumentSynopsis(argument, view.preferredName, view.valueName, false);
   return view;
 }
 

@@ -1,7 +1,6 @@
 #include "cli/model/naming.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 #include "cli/model/command_view.hpp"
@@ -112,24 +111,30 @@ std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names) {
 }
 
 std::string valueName(const ArgumentSpec& argument) {
+  return valueName(argument, preferredName(argumentNames(argument)));
+}
+
+std::string valueName(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred) {
   if (argument.valueName && !argument.valueName->empty()) return std::string(*argument.valueName);
-  if (argument.kind != ArgumentKind::Positional) {
-    std::vector<ArgumentName> names = argumentNames(argument);
-    if (std::optional<ArgumentName> preferred = preferredName(names)) return preferred->text;
-  }
+  // A positional argument has no names.
+  if (preferred) return preferred->text;
   if (argument.key.empty()) return "value";
   return hyphenated(argument.key);
 }
 
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
+  const std::optional<ArgumentName> preferred = preferredName(argumentNames(argument));
+  return argumentSynopsis(argument, preferred, valueName(argument, preferred), forceRequired);
+}
+
+std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
+                             std::string_view valueName, bool forceRequired) {
   std::string synopsis;
   if (argument.kind == ArgumentKind::Positional) {
-    synopsis = "<" + valueName(argument) + ">";
+    synopsis = "<" + std::string(valueName) + ">";
   } else {
-    std::vector<ArgumentName> names = argumentNames(argument);
-    std::optional<ArgumentName> preferred = preferredName(names);
     if (preferred) synopsis = spelledName(*preferred);
-    if (argument.kind == ArgumentKind::Option) synopsis += " <" + valueName(argument) + ">";
+    if (argument.kind == ArgumentKind::Option) synopsis += " <" + std::string(valueName) + ">";
   }
   if (argument.isRepeating) synopsis += " ...";
   if (argument.isOptional && !forceRequired) synopsis = "[" + synopsis + "]";
@@ -175,10 +180,14 @@ const std::vector<ArgumentName>& effectiveHelpNames(const CommandPath& path, Vis
   auto last =
       std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
   if (last != path.rend()) return commandView(**last).helpNames->at(at);
+  // Without a declaration on the path: short and long, each level derived when first asked for.
   static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
-  static const std::array<std::vector<ArgumentName>, 2> kDefaultNames = {
-      helpNamesFromRequests(kDefaultHelp, Visibility::Default), helpNamesFromRequests(kDefaultHelp, Visibility::Hidden)};
-  return kDefaultNames.at(at);
+  if (at == 0) {
+    static const std::vector<ArgumentName> kShown = helpNamesFromRequests(kDefaultHelp, Visibility::Default);
+    return kShown;
+  }
+  static const std::vector<ArgumentName> kHidden = helpNamesFromRequests(kDefaultHelp, Visibility::Hidden);
+  return kHidden;
 }
 
 bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {

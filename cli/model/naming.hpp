@@ -54,12 +54,16 @@ const ArgumentSpec* argumentNamed(const CommandSpec& command, const ArgumentName
 std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names);
 
 // The placeholder of an argument's value: `valueName("serviceIdentifier" option)` gives
-// "service-identifier".
+// "service-identifier". The second form takes the argument's preferred name as already derived.
 std::string valueName(const ArgumentSpec& argument);
+std::string valueName(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred);
 
 // The argument's form in a usage string, e.g. "--service-identifier <service-identifier>" or
-// "[<subcommands> ...]". `forceRequired` builds it as if the argument were not optional.
+// "[<subcommands> ...]". `forceRequired` builds it as if the argument were not optional. The
+// second form takes the argument's preferred name and value name as already derived.
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired = false);
+std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
+                             std::string_view valueName, bool forceRequired);
 
 // The words of `path`: the command names of its commands, root first.
 std::vector<std::string_view> commandWords(const CommandPath& path);

@@ -16,15 +16,29 @@ namespace {
 
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
 
-constexpr ArgumentSpec kScriptRequestWithShell[] = {{.key = kScriptRequestKey, .kind = ArgumentKind::Option}};
-constexpr ArgumentSpec kScriptRequestAlone[] = {{.key = kScriptRequestKey, .kind = ArgumentKind::Flag}};
+constexpr NameRequest kScriptRequestNames[] = {NameRequest::customLong(kCompletionScriptOptionName)};
+constexpr ArgumentSpec kScriptRequestWithShell[] = {
+    {.key = kScriptRequestKey, .kind = ArgumentKind::Option, .nameSpec = kScriptRequestNames}};
+constexpr ArgumentSpec kScriptRequestAlone[] = {
+    {.key = kScriptRequestKey, .kind = ArgumentKind::Flag, .nameSpec = kScriptRequestNames}};
 constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptRequest",
                                                         .arguments = kScriptRequestWithShell};
 constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest", .arguments = kScriptRequestAlone};
 
+bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& names) {
+  return std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& token) {
+    return token.kind == Token::Kind::Option &&
+           std::any_of(names.begin(), names.end(), [&](const ArgumentName& name) { return namesMatch(name, token.name); });
+  });
+}
+
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'
 // own failures (a value given to the flag form, say) are not the user's concern and are dropped.
 std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
+  // Without the name on the command line the trials cannot match; most command lines skip them.
+  static const std::vector<ArgumentName> kScriptRequest = {
+      ArgumentName::longName(std::string(kCompletionScriptOptionName))};
+  if (!containsName(tokens, kScriptRequest)) return std::nullopt;
   auto withShell = matchArguments(kScriptRequestWithShellCommand, tokens);
   if (const auto* match = std::get_if<MatchResult>(&withShell))
     if (const std::string* shell = match->values.text(kScriptRequestKey))
@@ -33,13 +47,6 @@ std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
   if (const auto* match = std::get_if<MatchResult>(&alone))
     if (match->values.flag(kScriptRequestKey) == true) return ParseError::completionScriptRequested(std::nullopt);
   return std::nullopt;
-}
-
-bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& names) {
-  return std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& token) {
-    return token.kind == Token::Kind::Option &&
-           std::any_of(names.begin(), names.end(), [&](const ArgumentName& name) { return namesMatch(name, token.name); });
-  });
 }
 
 CommandInstance helpInstance(const CommandPath& path, Visibility level) {
@@ -51,9 +58,10 @@ CommandInstance helpInstance(const CommandPath& path, Visibility level) {
 std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandPath& path) {
   if (containsName(tokens, effectiveHelpNames(path, Visibility::Default))) return helpInstance(path, Visibility::Default);
   if (containsName(tokens, effectiveHelpNames(path, Visibility::Hidden))) return helpInstance(path, Visibility::Hidden);
-  if (containsName(tokens, {ArgumentName::longName(std::string(kDumpHelpFlagName))}))
-    return ParseOutcome{ParseError::dumpHelpRequested(), path};
-  if (pathVersion(path) && containsName(tokens, {ArgumentName::longName(std::string(kVersionFlagName))}))
+  static const std::vector<ArgumentName> kDumpHelp = {ArgumentName::longName(std::string(kDumpHelpFlagName))};
+  static const std::vector<ArgumentName> kVersion = {ArgumentName::longName(std::string(kVersionFlagName))};
+  if (containsName(tokens, kDumpHelp)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
+  if (pathVersion(path) && containsName(tokens, kVersion))
     return ParseOutcome{ParseError::versionRequested(), path};
   return std::nullopt;
 }
