@@ -1,4 +1,4 @@
-// The one-line usage string of a command path.
+// The one-line usage string of a command path, and the indentation of its later lines.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,8 @@
 namespace cli {
 
 std::optional<std::string_view> pathVersion(const CommandPath& path) {
-  auto last = std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return !c->version.empty(); });
+  auto last =
+      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return !c->version.empty(); });
   if (last == path.rend()) return std::nullopt;
   return (*last)->version;
 }

@@ -45,7 +45,8 @@ KeptViews& keptViews() {
 }
 
 template <typename Spec, typename View>
-const View& keptView(std::unordered_map<const Spec*, View>& table, const Spec& spec, View (*derive)(const Spec&)) {
+const View& keptView(std::unordered_map<const Spec*, View>& table, const Spec& spec,
+                     View (*derive)(const Spec&)) {
   std::lock_guard guard(keptViews().lock);
   auto found = table.find(&spec);
   if (found == table.end()) return table.emplace(&spec, derive(spec)).first->second;

@@ -26,7 +26,8 @@ std::vector<std::string> listed(const std::vector<BuiltInFlag>& flags) {
   std::vector<std::string> out;
   for (const BuiltInFlag& flag : flags) {
     std::string line;
-    for (const ArgumentName& name : flag.names) line += spelledName(name) + " ";
+    for (const ArgumentName& name : flag.names)
+      line += spelledName(name) + " ";
     out.push_back(line + "| " + std::string(flag.abstract));
   }
   return out;
@@ -40,9 +41,15 @@ TEST(BuiltIns, VersionAndFlagsComeFromTheNearestDeclaringCommand) {
   };
   const Case cases[] = {
       {{&kPlain}, std::nullopt, {"-h --help | Show help information."}},
-      {{&kVersioned, &kPlain}, "1.0", {"--version | Show the version.", "-h --help | Show help information."}},
-      {{&kVersioned, &kNewer}, "2.0", {"--version | Show the version.", "-h --help | Show help information."}},
-      {{&kNewer, &kVersioned, &kPlain}, "1.0", {"--version | Show the version.", "-h --help | Show help information."}},
+      {{&kVersioned, &kPlain},
+       "1.0",
+       {"--version | Show the version.", "-h --help | Show help information."}},
+      {{&kVersioned, &kNewer},
+       "2.0",
+       {"--version | Show the version.", "-h --help | Show help information."}},
+      {{&kNewer, &kVersioned, &kPlain},
+       "1.0",
+       {"--version | Show the version.", "-h --help | Show help information."}},
       {{&kAssisted}, std::nullopt, {"-a --assist | Show help information."}},
       {{&kVersioned, &kSilent}, "1.0", {"--version | Show the version."}},
       {{&kSilent}, std::nullopt, {}},

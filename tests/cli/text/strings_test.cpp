@@ -27,7 +27,8 @@ TEST(Join, PutsTheSeparatorBetweenEveryTwoPartsEmptyOnesIncluded) {
       {{"", "a"}, "', 'a"},
       {{"a", "", "b"}, "a', '', 'b"},
   };
-  for (const Case& c : cases) EXPECT_EQ(join(c.parts, "', '"), c.joined);
+  for (const Case& c : cases)
+    EXPECT_EQ(join(c.parts, "', '"), c.joined);
   const std::string_view views[] = {"x", "y"};
   EXPECT_EQ(join(views, " "), "x y");
 }
@@ -69,7 +70,8 @@ TEST(HexBytes, WritesTwoLowerCaseDigitsPerByte) {
       {"\xc3\xa9", "c3a9"},
       {std::string("\0\x0f\x10\xff", 4), "000f10ff"},
   };
-  for (const Case& c : cases) EXPECT_EQ(hexBytes(c.text), c.hex) << c.hex;
+  for (const Case& c : cases)
+    EXPECT_EQ(hexBytes(c.text), c.hex) << c.hex;
 }
 
 TEST(DecimalNumbers, TakeWholeTextsOfDigitsWithinRange) {
