@@ -47,6 +47,7 @@ KeptViews& keptViews() {
 template <typename Spec, typename View>
 const View& keptView(std::unordered_map<const Spec*, View>& table, const Spec& spec,
                      View (*derive)(const Spec&)) {
+  // A derivation reads only the declaration and never looks up a view, so it may run under the lock.
   std::lock_guard guard(keptViews().lock);
   auto found = table.find(&spec);
   if (found == table.end()) return table.emplace(&spec, derive(spec)).first->second;
