@@ -95,7 +95,7 @@ TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
 }
 
 TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
-  constexpr CommandSpec root = {.typeName = "Tiny",
+  static constexpr CommandSpec root = {.typeName = "Tiny",
                                 .commandName = "tiny",
                                 .abstract = "Do one thing",
                                 .discussion = "Really only one."};

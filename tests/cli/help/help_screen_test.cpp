@@ -176,7 +176,7 @@ TEST(HelpScreen, KeepsDescriptionBesideLabelUpToColumnTwentyFive) {
       {.key = "a", .kind = ArgumentKind::Flag, .nameSpec = fits, .abstract = "Fits.", .isOptional = true},
       {.key = "b", .kind = ArgumentKind::Flag, .nameSpec = moves, .abstract = "Moves.", .isOptional = true},
   };
-  constexpr CommandSpec command{.typeName = "T", .helpNames = kNoHelp, .arguments = arguments};
+  static constexpr CommandSpec command{.typeName = "T", .helpNames = kNoHelp, .arguments = arguments};
   EXPECT_EQ(helpScreenText({&command}, Visibility::Default, 80),
             "USAGE: t [--abcdefghijklmnopqrstu] [--abcdefghijklmnopqrstuv]\n"
             "\n"
@@ -193,7 +193,7 @@ TEST(HelpScreen, LeavesOutEmptyParts) {
     CommandSpec command;
     std::string expected;
   };
-  const Case cases[] = {
+  static const Case cases[] = {
       {"no sections", {.typeName = "T", .abstract = "Does a thing.", .helpNames = kNoHelp},
        "OVERVIEW: Does a thing.\n\nUSAGE: t\n\n"},
       {"discussion only", {.typeName = "T", .discussion = "Details.", .helpNames = kNoHelp},

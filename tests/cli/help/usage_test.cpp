@@ -76,7 +76,7 @@ struct UsageCase {
 };
 
 TEST(UsageString, ListsVisibleArgumentsUpToTwelve) {
-  const UsageCase cases[] = {
+  static const UsageCase cases[] = {
       {"no arguments", {.typeName = "Tool"}, Visibility::Default, "tool"},
       {"default level", {.typeName = "Tool", .arguments = kMixedVisibility}, Visibility::Default,
        "tool --shown <shown> <file>"},
@@ -115,7 +115,7 @@ TEST(UsageString, ListsVisibleArgumentsUpToTwelve) {
 }
 
 TEST(UsageString, NamesWholePathBehindParentTool) {
-  constexpr CommandSpec plugin{.typeName = "Plugin", .subcommands = kLeaves, .parentToolName = "git"};
+  static constexpr CommandSpec plugin{.typeName = "Plugin", .subcommands = kLeaves, .parentToolName = "git"};
   EXPECT_EQ(usageString({&plugin, &kLeaf}, Visibility::Default), "git plugin leaf");
   EXPECT_EQ(usageString({&plugin}, Visibility::Default), "git plugin <subcommand>");
 }

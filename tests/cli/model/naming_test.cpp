@@ -51,9 +51,9 @@ TEST(Hyphenated, SplitsCamelCaseWords) {
 }
 
 TEST(CommandName, IsDeclaredNameOrHyphenatedTypeName) {
-  constexpr CommandSpec declared{.typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
-  constexpr CommandSpec derived{.typeName = "ReloadLaunchAgent", .moduleName = "Helper"};
-  constexpr CommandSpec bare{.typeName = "Tool"};
+  static constexpr CommandSpec declared{.typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
+  static constexpr CommandSpec derived{.typeName = "ReloadLaunchAgent", .moduleName = "Helper"};
+  static constexpr CommandSpec bare{.typeName = "Tool"};
   EXPECT_EQ(commandName(declared), "helper");
   EXPECT_EQ(commandName(derived), "reload-launch-agent");
   EXPECT_EQ(qualifiedName(derived), "Helper.ReloadLaunchAgent");
@@ -97,10 +97,10 @@ constexpr NameRequest kSingleDash[] = {NameRequest::shortName(), NameRequest::cu
 constexpr std::span<const NameRequest> kNoNames{};
 
 TEST(ArgumentNames, DependOnKindAndDeclaredSpecification) {
-  constexpr ArgumentSpec positional{.key = "file", .kind = ArgumentKind::Positional};
-  constexpr ArgumentSpec option{.key = "outputFile", .kind = ArgumentKind::Option};
-  constexpr ArgumentSpec flag{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong};
-  constexpr ArgumentSpec unnamed{.key = "x", .kind = ArgumentKind::Option, .nameSpec = kNoNames};
+  static constexpr ArgumentSpec positional{.key = "file", .kind = ArgumentKind::Positional};
+  static constexpr ArgumentSpec option{.key = "outputFile", .kind = ArgumentKind::Option};
+  static constexpr ArgumentSpec flag{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong};
+  static constexpr ArgumentSpec unnamed{.key = "x", .kind = ArgumentKind::Option, .nameSpec = kNoNames};
   EXPECT_EQ(spelled(argumentNames(positional)), std::vector<std::string>{});
   EXPECT_EQ(spelled(argumentNames(option)), std::vector<std::string>{"--output-file"});
   EXPECT_EQ(spelled(argumentNames(flag)), (std::vector<std::string>{"-v", "--verbose"}));
@@ -212,9 +212,9 @@ TEST(EffectiveHelpNames, ComeFromNearestDeclaringCommand) {
 }
 
 TEST(IsVisibleAt, ShowsAtLeastAsVisibleArguments) {
-  constexpr ArgumentSpec shown{.key = "a"};
-  constexpr ArgumentSpec hidden{.key = "b", .visibility = Visibility::Hidden};
-  constexpr ArgumentSpec secret{.key = "c", .visibility = Visibility::Private};
+  static constexpr ArgumentSpec shown{.key = "a"};
+  static constexpr ArgumentSpec hidden{.key = "b", .visibility = Visibility::Hidden};
+  static constexpr ArgumentSpec secret{.key = "c", .visibility = Visibility::Private};
   EXPECT_TRUE(isVisibleAt(shown, Visibility::Default));
   EXPECT_FALSE(isVisibleAt(hidden, Visibility::Default));
   EXPECT_FALSE(isVisibleAt(secret, Visibility::Default));

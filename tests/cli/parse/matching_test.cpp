@@ -263,13 +263,13 @@ TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
 }
 
 TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {
-  constexpr ArgumentSpec arguments[] = {
+  static constexpr ArgumentSpec arguments[] = {
       {.key = "a", .isOptional = true},
       {.key = "b"},
       {.key = "c", .kind = ArgumentKind::Positional},
       {.key = "d", .kind = ArgumentKind::Flag},
   };
-  const CommandSpec command = {.typeName = "M", .arguments = arguments};
+  static constexpr CommandSpec command = {.typeName = "M", .arguments = arguments};
   cli::ValueTable values;
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue b");
   values.assign("b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)}));
