@@ -31,12 +31,13 @@ const std::vector<Screen>& screens() {
 const bool kRegistered = [] {
   for (const Screen& screen : screens()) {
     const Screen* s = &screen;
-    benchmark::RegisterBenchmark((std::string("HelpScreen/") + s->name).c_str(), [s](benchmark::State& state) {
-      for (auto _ : state) {
-        std::string text = cli::helpScreenText(s->path, s->level, 80);
-        benchmark::DoNotOptimize(text);
-      }
-    });
+    benchmark::RegisterBenchmark((std::string("HelpScreen/") + s->name).c_str(),
+                                 [s](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     std::string text = cli::helpScreenText(s->path, s->level, 80);
+                                     benchmark::DoNotOptimize(text);
+                                   }
+                                 });
     benchmark::RegisterBenchmark((std::string("Usage/") + s->name).c_str(), [s](benchmark::State& state) {
       for (auto _ : state) {
         std::string text = cli::usageString(s->path, s->level);

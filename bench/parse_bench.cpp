@@ -22,19 +22,21 @@ BENCHMARK(buildParseTree)->Name("ParseTree/build");
 const bool kRegistered = [] {
   for (const bench::CommandLine& line : bench::commonCommandLines()) {
     const std::vector<std::string>* args = &line.args;
-    benchmark::RegisterBenchmark(("Tokenize/" + std::string(line.name)).c_str(), [args](benchmark::State& state) {
-      for (auto _ : state) {
-        auto tokens = cli::tokenize(*args);
-        benchmark::DoNotOptimize(tokens);
-      }
-    });
-    benchmark::RegisterBenchmark(("Parse/" + std::string(line.name)).c_str(), [args](benchmark::State& state) {
-      const cli::ParseTree& tree = bench::helperTree();
-      for (auto _ : state) {
-        cli::ParseResult parsed = cli::parse(*args, tree);
-        benchmark::DoNotOptimize(parsed);
-      }
-    });
+    benchmark::RegisterBenchmark(("Tokenize/" + std::string(line.name)).c_str(),
+                                 [args](benchmark::State& state) {
+                                   for (auto _ : state) {
+                                     auto tokens = cli::tokenize(*args);
+                                     benchmark::DoNotOptimize(tokens);
+                                   }
+                                 });
+    benchmark::RegisterBenchmark(("Parse/" + std::string(line.name)).c_str(),
+                                 [args](benchmark::State& state) {
+                                   const cli::ParseTree& tree = bench::helperTree();
+                                   for (auto _ : state) {
+                                     cli::ParseResult parsed = cli::parse(*args, tree);
+                                     benchmark::DoNotOptimize(parsed);
+                                   }
+                                 });
   }
   return true;
 }();

@@ -34,8 +34,8 @@ static int firstVisit(uint64_t address) {
 int main(int argc, char** argv) {
   pid_t program;
   int status;
-  long options = PTRACE_O_TRACECLONE | PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACEEXEC |
-                 PTRACE_O_EXITKILL;
+  long options =
+      PTRACE_O_TRACECLONE | PTRACE_O_TRACEFORK | PTRACE_O_TRACEVFORK | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL;
   if (argc < 2) {
     fprintf(stderr, "usage: trace-code PROGRAM [ARGS...]\n");
     return 2;

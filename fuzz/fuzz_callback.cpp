@@ -11,23 +11,33 @@
 
 namespace {
 
-std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index, std::string_view prefix) {
+std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index,
+                                        std::string_view prefix) {
   return {std::to_string(words.size()), std::to_string(index), std::string(prefix)};
 }
-std::vector<std::string> echoWords(const std::vector<std::string>& words) { return words; }
+std::vector<std::string> echoWords(const std::vector<std::string>& words) {
+  return words;
+}
 
 constexpr cli::NameRequest kShortAndLong[] = {cli::NameRequest::shortName(), cli::NameRequest::longName()};
 constexpr cli::ArgumentSpec kLeafArguments[] = {
-    {.key = "target", .kind = cli::ArgumentKind::Option, .nameSpec = kShortAndLong,
+    {.key = "target",
+     .kind = cli::ArgumentKind::Option,
+     .nameSpec = kShortAndLong,
      .completion = cli::CompletionKind::customCompletion(echoCompletion)},
-    {.key = "later", .kind = cli::ArgumentKind::Option, .completion = cli::CompletionKind::customAsync(echoCompletion)},
-    {.key = "files", .kind = cli::ArgumentKind::Positional, .isRepeating = true,
+    {.key = "later",
+     .kind = cli::ArgumentKind::Option,
+     .completion = cli::CompletionKind::customAsync(echoCompletion)},
+    {.key = "files",
+     .kind = cli::ArgumentKind::Positional,
+     .isRepeating = true,
      .completion = cli::CompletionKind::customDeprecated(echoWords)},
     {.key = "plain", .kind = cli::ArgumentKind::Positional, .visibility = cli::Visibility::Private},
 };
 constexpr cli::CommandSpec kLeaf = {.typeName = "Leaf", .arguments = kLeafArguments};
 constexpr std::string_view kLeafAliases[] = {"l"};
-constexpr cli::CommandSpec kAliased = {.typeName = "Aliased", .aliases = kLeafAliases, .arguments = kLeafArguments};
+constexpr cli::CommandSpec kAliased = {
+    .typeName = "Aliased", .aliases = kLeafAliases, .arguments = kLeafArguments};
 constexpr const cli::CommandSpec* kChildren[] = {&kLeaf, &kAliased};
 constexpr cli::CommandSpec kRoot = {.typeName = "Tool", .subcommands = kChildren};
 
@@ -44,15 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (words[0] != "\x01") shell = words[0];
   std::vector<std::string> args{"---completion"};
   args.insert(args.end(), words.begin() + 1, words.end());
-  cli::Environment environment{
-      [&](std::string_view name) -> std::optional<std::string> { return name == "CLI_SHELL" ? shell : std::nullopt; },
-      [] { return std::optional<long long>(); }};
+  cli::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
+                                 return name == "CLI_SHELL" ? shell : std::nullopt;
+                               },
+                               [] { return std::optional<long long>(); }};
   const cli::ParseTree& tree = toolTree();
 
   cli::ParseOutcome first = cli::answerCompletionCallback(args, tree, environment);
   fuzz::require(first.path.size() == 1, "a call-back answers on the root's path");
   bool known = first.error.is<cli::parse_error::CompletionScriptCustomResponse>() ||
-               first.error.is<cli::parse_error::InvalidState>() || first.error.is<cli::parse_error::InvalidOption>();
+               first.error.is<cli::parse_error::InvalidState>() ||
+               first.error.is<cli::parse_error::InvalidOption>();
   fuzz::require(known, "a call-back gives candidates, invalidState or a splitting failure");
   cli::ParseOutcome second = cli::answerCompletionCallback(args, tree, environment);
   fuzz::require(first.error.kind.index() == second.error.kind.index(), "the same call gives the same kind");

@@ -12,9 +12,9 @@
 namespace cli {
 namespace {
 
-using text::join;
 using detail::shellQuote;
 using detail::shellWord;
+using text::join;
 
 // The shared functions, with %PREFIX% standing for the script prefix. They keep to what bash 3.2
 // accepts, the bash that macOS ships.

@@ -42,11 +42,13 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandSp
   std::variant<TokenList, ParseError> split = tokenize(std::span<const std::string>(&identifier, 1));
   if (ParseError* failure = std::get_if<ParseError>(&split)) return std::move(*failure);
   const std::vector<Token>& tokens = std::get<TokenList>(split).tokens;
-  if (!tokens.empty() && tokens.front().kind == Token::Kind::Option) return argumentNamed(command, tokens.front().name);
+  if (!tokens.empty() && tokens.front().kind == Token::Kind::Option)
+    return argumentNamed(command, tokens.front().name);
 
   std::string_view word = identifier;
   if (word.starts_with(kPositionalPrefix)) {
-    std::optional<std::size_t> index = text::decimalNumber<std::size_t>(word.substr(kPositionalPrefix.size()));
+    std::optional<std::size_t> index =
+        text::decimalNumber<std::size_t>(word.substr(kPositionalPrefix.size()));
     if (index) return positionalArgument(command, *index);
   }
   return argumentWithKey(command, word);
@@ -62,7 +64,8 @@ void takeShellFromEnvironment(const Environment& environment) {
 
 // Calls a `custom` or `customAsync` function with the values "I K word...": the words, the index
 // I and the first K characters of the last word; none for any other shape.
-std::optional<std::vector<std::string>> callCustom(CustomCompletion function, std::span<const std::string> values) {
+std::optional<std::vector<std::string>> callCustom(CustomCompletion function,
+                                                   std::span<const std::string> values) {
   if (function == nullptr || values.size() < 2) return std::nullopt;
   std::optional<int> index = text::decimalNumber<int>(values[0]);
   std::optional<std::size_t> count = text::decimalNumber<std::size_t>(values[1]);

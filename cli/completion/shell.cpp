@@ -21,7 +21,8 @@ RequestingShellState& requestingState() {
 
 // The last non-empty piece of `path` between "/" separators; empty when there is none.
 std::string_view lastPathPiece(std::string_view path) {
-  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  while (!path.empty() && path.back() == '/')
+    path.remove_suffix(1);
   std::size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
@@ -46,7 +47,8 @@ std::optional<Shell> shellNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& name, const Environment& environment) {
+std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& name,
+                                            const Environment& environment) {
   if (name) {
     if (std::optional<Shell> shell = shellNamed(*name)) return *shell;
     return ParseError::unsupportedShell(*name);

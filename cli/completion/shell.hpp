@@ -25,7 +25,8 @@ std::optional<Shell> shellNamed(std::string_view name);
 
 // With a name: that shell, or `unsupportedShell` carrying the name. Without: the last non-empty
 // "/"-separated piece of SHELL, or `unsupportedShell` without a name.
-std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& name, const Environment& environment);
+std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& name,
+                                            const Environment& environment);
 
 // The shell a script is generated for, or on whose behalf a callback runs; and its version.
 // Process-wide, each behind its own lock; absent at start.

@@ -14,9 +14,9 @@
 namespace cli {
 namespace {
 
-using text::join;
 using detail::shellQuote;
 using detail::zshEscape;
+using text::join;
 
 // The shared functions, with %PREFIX% standing for the script prefix.
 constexpr std::string_view kSharedFunctions = R"SH(%PREFIX%_complete() {

@@ -25,7 +25,8 @@ ArgumentDescription describeArgument(const ArgumentSpec& argument) {
   description.preferredName = view.preferredName;
   description.valueName = view.valueName;
   if (argument.defaultValue) description.defaultValue = std::string(*argument.defaultValue);
-  for (std::string_view value : argument.allValues) description.allValues.emplace_back(value);
+  for (std::string_view value : argument.allValues)
+    description.allValues.emplace_back(value);
   for (const ValueDescription& value : argument.allValueDescriptions)
     description.allValueDescriptions.emplace_back(std::string(value.value), std::string(value.description));
   description.completionKind = argument.completion;
@@ -58,7 +59,8 @@ std::vector<std::string> commandWords(const CommandDescription& command) {
 std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
   std::vector<std::string> names;
   names.reserve(argument.names.size());
-  for (const ArgumentName& name : argument.names) names.push_back(spelledName(name));
+  for (const ArgumentName& name : argument.names)
+    names.push_back(spelledName(name));
   return names;
 }
 
@@ -83,8 +85,10 @@ CommandDescription describeCommand(const CommandPath& path) {
     description.subcommands.push_back(describeCommand(childPath));
   }
 
-  for (const ArgumentSpec& argument : command.arguments) description.arguments.push_back(describeArgument(argument));
-  for (const BuiltInFlag& flag : builtInFlags(path)) description.arguments.push_back(builtInFlagDescription(flag));
+  for (const ArgumentSpec& argument : command.arguments)
+    description.arguments.push_back(describeArgument(argument));
+  for (const BuiltInFlag& flag : builtInFlags(path))
+    description.arguments.push_back(builtInFlagDescription(flag));
   return description;
 }
 

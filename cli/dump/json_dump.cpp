@@ -66,7 +66,8 @@ json nameObject(const ArgumentName& name) {
 
 json textArray(std::span<const std::string_view> texts) {
   json array = json::array();
-  for (std::string_view text : texts) array.push_back(text);
+  for (std::string_view text : texts)
+    array.push_back(text);
   return array;
 }
 
@@ -108,7 +109,8 @@ json argumentObject(const ArgumentDescription& argument) {
   object["parsingStrategy"] = strategyText(argument.parsingStrategy);
   if (!argument.names.empty()) {
     json names = json::array();
-    for (const ArgumentName& name : argument.names) names.push_back(nameObject(name));
+    for (const ArgumentName& name : argument.names)
+      names.push_back(nameObject(name));
     object["names"] = std::move(names);
   }
   if (argument.preferredName) object["preferredName"] = nameObject(*argument.preferredName);
@@ -117,7 +119,8 @@ json argumentObject(const ArgumentDescription& argument) {
   if (!argument.allValues.empty()) object["allValues"] = argument.allValues;
   if (!argument.allValueDescriptions.empty()) {
     json descriptions = json::object();
-    for (const auto& [value, text] : argument.allValueDescriptions) descriptions[value] = text;
+    for (const auto& [value, text] : argument.allValueDescriptions)
+      descriptions[value] = text;
     object["allValueDescriptions"] = std::move(descriptions);
   }
   if (std::optional<json> completion = completionObject(argument.completionKind))
@@ -137,12 +140,14 @@ json commandObject(const CommandDescription& command) {
   if (command.defaultSubcommand) putText(object, "defaultSubcommand", *command.defaultSubcommand);
   if (!command.subcommands.empty()) {
     json subcommands = json::array();
-    for (const CommandDescription& subcommand : command.subcommands) subcommands.push_back(commandObject(subcommand));
+    for (const CommandDescription& subcommand : command.subcommands)
+      subcommands.push_back(commandObject(subcommand));
     object["subcommands"] = std::move(subcommands);
   }
   if (!command.arguments.empty()) {
     json arguments = json::array();
-    for (const ArgumentDescription& argument : command.arguments) arguments.push_back(argumentObject(argument));
+    for (const ArgumentDescription& argument : command.arguments)
+      arguments.push_back(argumentObject(argument));
     object["arguments"] = std::move(arguments);
   }
   return object;

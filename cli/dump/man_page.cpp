@@ -106,7 +106,9 @@ void appendText(std::string& out, std::string_view text, std::string_view paragr
   }
 }
 
-std::string commandPath(const CommandDescription& command) { return text::join(commandWords(command), " "); }
+std::string commandPath(const CommandDescription& command) {
+  return text::join(commandWords(command), " ");
+}
 
 std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
   std::vector<std::string> names;

@@ -74,7 +74,8 @@ std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& er
   return std::to_string(error.values.size()) + " unexpected arguments: '" + text::join(values, "', '") + "'";
 }
 
-std::string noValueMessage(const parse_error::NoValue& error, std::span<const ArgumentSpec* const> arguments) {
+std::string noValueMessage(const parse_error::NoValue& error,
+                           std::span<const ArgumentSpec* const> arguments) {
   std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
   // An argument outside the list (hidden or private) is still named, by its key.
   if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
@@ -96,7 +97,8 @@ std::string unknownOptionMessage(const parse_error::UnknownOption& error,
 std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
                                    std::span<const ArgumentSpec* const> arguments) {
   std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
-  std::string placeholder = "<" + (carriers.empty() ? hyphenated(error.key) : argumentView(*carriers.front()).valueName) + ">";
+  std::string placeholder =
+      "<" + (carriers.empty() ? hyphenated(error.key) : argumentView(*carriers.front()).valueName) + ">";
   std::string target = error.name ? spelledName(*error.name) + " " + placeholder : placeholder;
   std::string message = "The value " + quoted(error.value) + " is invalid for " + quoted(target);
   if (error.error && !error.error->empty()) message += ": " + *error.error;
@@ -187,7 +189,8 @@ std::optional<std::string> parseErrorHelpLine(const ParseError& error,
   if (const auto* missing = error.as<parse_error::MissingValueForOption>()) {
     const ArgumentSpec* argument = argumentNamed(arguments, missing->name);
     if (argument == nullptr) return std::nullopt;
-    return spelledName(missing->name) + " <" + argumentView(*argument).valueName + ">  " + std::string(argument->abstract);
+    return spelledName(missing->name) + " <" + argumentView(*argument).valueName + ">  " +
+           std::string(argument->abstract);
   }
   if (const auto* noValue = error.as<parse_error::NoValue>()) {
     std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, noValue->key);
@@ -247,7 +250,8 @@ std::string usageBlock(const CommandPath& path) {
   if (!usage.empty()) block = "Usage: " + text::hangingIndent(usage, kUsageIndent);
   if (std::optional<ArgumentName> help = preferredName(effectiveHelpNames(path, Visibility::Default))) {
     if (!block.empty()) block += '\n';
-    block += "  See '" + text::join(commandWords(path), " ") + " " + spelledName(*help) + "' for more information.";
+    block += "  See '" + text::join(commandWords(path), " ") + " " + spelledName(*help) +
+             "' for more information.";
   }
   return block;
 }

@@ -29,7 +29,9 @@ constexpr int kValidationStatus = 64;
 constexpr int kRunErrorStatus = 1;
 constexpr std::size_t kDefinitionRuleWidth = 70;
 
-ExitMessage helpMessage(std::string text) { return {ExitMessage::Kind::Help, std::move(text), {}, {}, 0, {}}; }
+ExitMessage helpMessage(std::string text) {
+  return {ExitMessage::Kind::Help, std::move(text), {}, {}, 0, {}};
+}
 
 ExitMessage otherMessage(std::string text, int status, std::string_view label) {
   return {ExitMessage::Kind::Other, std::move(text), {}, {}, status, std::string(label)};
@@ -37,11 +39,17 @@ ExitMessage otherMessage(std::string text, int status, std::string_view label) {
 
 ExitMessage validationMessage(std::string message, const CommandPath& path, std::string helpLine,
                               std::string_view label) {
-  return {ExitMessage::Kind::Validation, std::move(message), usageBlock(path), std::move(helpLine), 0,
+  return {ExitMessage::Kind::Validation,
+          std::move(message),
+          usageBlock(path),
+          std::move(helpLine),
+          0,
           std::string(label)};
 }
 
-std::string versionText(const CommandPath& path) { return std::string(pathVersion(path).value_or("Unspecified version")); }
+std::string versionText(const CommandPath& path) {
+  return std::string(pathVersion(path).value_or("Unspecified version"));
+}
 
 std::string completionScriptText(Shell shell, const ParseTree& tree) {
   setRequestingShell(shell);
@@ -56,10 +64,12 @@ ExitMessage parseOutcomeMessage(const ParseError& error, const CommandPath& path
     return helpMessage(helpScreenText(path, help->level, terminalWidth(environment)));
   if (const auto* request = error.as<pe::CompletionScriptRequested>()) {
     std::variant<Shell, ParseError> chosen = chooseShell(request->shell, environment);
-    if (const Shell* shell = std::get_if<Shell>(&chosen)) return helpMessage(completionScriptText(*shell, tree));
+    if (const Shell* shell = std::get_if<Shell>(&chosen))
+      return helpMessage(completionScriptText(*shell, tree));
     return parseOutcomeMessage(std::get<ParseError>(chosen), tree.rootPath(), tree, environment);
   }
-  if (const auto* response = error.as<pe::CompletionScriptCustomResponse>()) return helpMessage(response->text);
+  if (const auto* response = error.as<pe::CompletionScriptCustomResponse>())
+    return helpMessage(response->text);
   if (error.is<pe::DumpHelpRequested>()) return helpMessage(renderHelpDump(path));
   if (error.is<pe::VersionRequested>()) return helpMessage(versionText(path));
   std::vector<const ArgumentSpec*> arguments = argumentList(path);
@@ -85,7 +95,9 @@ ExitMessage earlyExitMessage(const EarlyExit& stop, const ParseTree& tree, const
   return helpMessage(stop.message);
 }
 
-std::string systemErrorText(int code) { return std::generic_category().message(code); }
+std::string systemErrorText(int code) {
+  return std::generic_category().message(code);
+}
 
 // Two blank lines, a rule, the message wrapped to the rule's width, a rule and two blank lines;
 // the newline that writing adds ends the last of them.
@@ -138,8 +150,8 @@ ExitMessage makeExitMessage(const Outcome& outcome, const ParseTree& tree, const
           return otherMessage("", raised.status, label);
         } else if constexpr (std::is_same_v<Raised, CommandError>) {
           if (raised.errorDescription) return otherMessage(*raised.errorDescription, kRunErrorStatus, label);
-          return otherMessage(raised.description.empty() ? "Unknown error" : raised.description, kRunErrorStatus,
-                              label);
+          return otherMessage(raised.description.empty() ? "Unknown error" : raised.description,
+                              kRunErrorStatus, label);
         } else if constexpr (std::is_same_v<Raised, SystemError>) {
           return otherMessage(systemErrorText(raised.code), kRunErrorStatus, label);
         } else {

@@ -19,8 +19,12 @@ struct EarlyExit {
   const CommandSpec* command = nullptr; // helpRequest, dumpRequest: the command named, if any
   std::string message{};                // message: the text
 
-  static EarlyExit helpRequest(const CommandSpec* command = nullptr) { return {Kind::HelpRequest, command, {}}; }
-  static EarlyExit dumpRequest(const CommandSpec* command = nullptr) { return {Kind::DumpRequest, command, {}}; }
+  static EarlyExit helpRequest(const CommandSpec* command = nullptr) {
+    return {Kind::HelpRequest, command, {}};
+  }
+  static EarlyExit dumpRequest(const CommandSpec* command = nullptr) {
+    return {Kind::DumpRequest, command, {}};
+  }
   static EarlyExit withMessage(std::string text) { return {Kind::Message, nullptr, std::move(text)}; }
 };
 
@@ -47,7 +51,7 @@ struct SystemError {
   int code = 0;
 };
 
-using Outcome = std::variant<ParseOutcome, ParseError, EarlyExit, ValidationError, ExitRequest,
-                             CommandError, SystemError, DefinitionError>;
+using Outcome = std::variant<ParseOutcome, ParseError, EarlyExit, ValidationError, ExitRequest, CommandError,
+                             SystemError, DefinitionError>;
 
 } // namespace cli

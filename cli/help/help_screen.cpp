@@ -127,19 +127,22 @@ std::string subcommandLabel(const CommandSpec& parent, const CommandSpec& child)
 void appendSubcommandEntries(HelpSection& section, const CommandSpec& parent,
                              std::span<const CommandSpec* const> children) {
   for (const CommandSpec* child : children)
-    if (child->shouldDisplay) section.entries.push_back({subcommandLabel(parent, *child), std::string(child->abstract), {}});
+    if (child->shouldDisplay)
+      section.entries.push_back({subcommandLabel(parent, *child), std::string(child->abstract), {}});
 }
 
 // Removes the first `count` characters of `text` when they are spaces, fewer when fewer are.
 std::string_view withoutLeadingSpaces(std::string_view text, std::size_t count) {
   std::size_t spaces = 0;
-  while (spaces < count && spaces < text.size() && text[spaces] == ' ') ++spaces;
+  while (spaces < count && spaces < text.size() && text[spaces] == ' ')
+    ++spaces;
   return text.substr(spaces);
 }
 
 // `head` followed by `wrapped` (text wrapped at column `column`): on the same line when `head`
 // leaves at least one space before the column, else from the next line.
-void appendBesideOrBelow(std::string& out, std::string_view head, const std::string& wrapped, std::size_t column) {
+void appendBesideOrBelow(std::string& out, std::string_view head, const std::string& wrapped,
+                         std::size_t column) {
   out += head;
   if (wrapped.empty()) return;
   const std::size_t headLength = text::graphemeCount(head);
@@ -151,15 +154,18 @@ void appendBesideOrBelow(std::string& out, std::string_view head, const std::str
   }
 }
 
-void appendValueDescription(std::string& out, const std::pair<std::string, std::string>& value, long long width) {
+void appendValueDescription(std::string& out, const std::pair<std::string, std::string>& value,
+                            long long width) {
   const std::string head = std::string(kDiscussionIndent, ' ') + value.first;
   std::string wrapped;
   if (!value.second.empty()) {
     wrapped = wrapText(value.second, width, static_cast<long long>(kValueDescriptionColumn));
     // The "- " marker sits in the label column, before the description's first line.
     const std::string indentation(kValueDescriptionColumn, ' ');
-    if (wrapped.starts_with(indentation)) wrapped.replace(kLabelColumn, 2, "- ");
-    else if (!wrapped.empty()) wrapped.insert(0, std::string(kLabelColumn, ' ') + "- ");
+    if (wrapped.starts_with(indentation))
+      wrapped.replace(kLabelColumn, 2, "- ");
+    else if (!wrapped.empty())
+      wrapped.insert(0, std::string(kLabelColumn, ' ') + "- ");
   }
   appendBesideOrBelow(out, head, wrapped, kLabelColumn);
   out += '\n';
@@ -169,12 +175,16 @@ void appendEntry(std::string& out, const HelpEntry& entry, long long width) {
   const std::string paddedLabel = std::string(kEntryIndent, ' ') + entry.label;
   const std::string description =
       entry.description.empty() ? std::string() : wrapText(entry.description, width, kLabelColumn);
-  if (entry.description.empty()) out += paddedLabel;
-  else if (description.empty() && text::graphemeCount(paddedLabel) >= kLabelColumn) out += paddedLabel + "\n";
-  else appendBesideOrBelow(out, paddedLabel, description, kLabelColumn);
+  if (entry.description.empty())
+    out += paddedLabel;
+  else if (description.empty() && text::graphemeCount(paddedLabel) >= kLabelColumn)
+    out += paddedLabel + "\n";
+  else
+    appendBesideOrBelow(out, paddedLabel, description, kLabelColumn);
   out += '\n';
   if (!entry.discussion.empty()) out += wrapText(entry.discussion, width, kDiscussionIndent) + "\n";
-  for (const auto& value : entry.valueDescriptions) appendValueDescription(out, value, width);
+  for (const auto& value : entry.valueDescriptions)
+    appendValueDescription(out, value, width);
 }
 
 std::string subcommandHint(const CommandPath& path) {
@@ -207,12 +217,16 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
   HelpSection options{"Options", {}};
   for (std::size_t begin = 0; begin < visible.size();) {
     std::size_t end = begin + 1;
-    while (end < visible.size() && !visible[begin]->key.empty() && visible[end]->key == visible[begin]->key) ++end;
+    while (end < visible.size() && !visible[begin]->key.empty() && visible[end]->key == visible[begin]->key)
+      ++end;
     const ArgumentSpec& first = *visible[begin];
     HelpEntry entry = argumentEntry(std::span(visible).subspan(begin, end - begin));
-    if (!first.sectionTitle.empty()) sectionTitled(titled, first.sectionTitle).entries.push_back(std::move(entry));
-    else if (first.kind == ArgumentKind::Positional) positionals.entries.push_back(std::move(entry));
-    else options.entries.push_back(std::move(entry));
+    if (!first.sectionTitle.empty())
+      sectionTitled(titled, first.sectionTitle).entries.push_back(std::move(entry));
+    else if (first.kind == ArgumentKind::Positional)
+      positionals.entries.push_back(std::move(entry));
+    else
+      options.entries.push_back(std::move(entry));
     begin = end;
   }
   for (const BuiltInFlag& flag : builtInFlags(path))
@@ -223,7 +237,8 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
   std::vector<HelpSection> groups;
   for (const SubcommandGroup& group : command.groupedSubcommands) {
     // An untitled group has no header of its own; its commands join the plain list.
-    HelpSection& section = group.title.empty() ? subcommands : sectionTitled(groups, std::string(group.title) + " Subcommands");
+    HelpSection& section =
+        group.title.empty() ? subcommands : sectionTitled(groups, std::string(group.title) + " Subcommands");
     appendSubcommandEntries(section, command, group.commands);
   }
 
@@ -231,11 +246,13 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
     if (!section.entries.empty()) screen.sections.push_back(std::move(section));
   };
   keep(std::move(positionals));
-  for (HelpSection& section : titled) keep(std::move(section));
+  for (HelpSection& section : titled)
+    keep(std::move(section));
   keep(std::move(options));
   const std::size_t argumentSections = screen.sections.size();
   keep(std::move(subcommands));
-  for (HelpSection& section : groups) keep(std::move(section));
+  for (HelpSection& section : groups)
+    keep(std::move(section));
   screen.showsSubcommandHint = screen.sections.size() > argumentSections;
   return screen;
 }
@@ -250,7 +267,8 @@ std::string HelpScreen::render(long long width) const {
     if (!first) out += '\n';
     first = false;
     out += text::uppercased(section.header) + ":\n";
-    for (const HelpEntry& entry : section.entries) appendEntry(out, entry, width);
+    for (const HelpEntry& entry : section.entries)
+      appendEntry(out, entry, width);
   }
   if (showsSubcommandHint) out += subcommandHint(path);
   return out;

@@ -17,7 +17,8 @@ constexpr std::size_t kMaxListedArguments = 12;
 void appendSynopses(std::string& out, const std::vector<const ArgumentSpec*>& arguments) {
   std::vector<std::string_view> synopses;
   synopses.reserve(arguments.size());
-  for (const ArgumentSpec* argument : arguments) synopses.emplace_back(argumentView(*argument).synopsis);
+  for (const ArgumentSpec* argument : arguments)
+    synopses.emplace_back(argumentView(*argument).synopsis);
   out += text::join(synopses, " ");
 }
 

@@ -22,24 +22,30 @@ long long lineCapacity(long long width, long long indent) {
 
 // A carriage return and line feed form one cluster; it ends a line like a lone line feed, so
 // text written with CRLF line ends wraps and indents the same way.
-bool isLineFeed(std::string_view cluster) { return cluster == "\n" || cluster == "\r\n"; }
+bool isLineFeed(std::string_view cluster) {
+  return cluster == "\n" || cluster == "\r\n";
+}
 
 struct LineRange {
   std::size_t begin; // cluster indexes
   std::size_t end;
 };
 
-std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars, unsigned long long capacity) {
+std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars,
+                                      unsigned long long capacity) {
   const std::size_t count = chars.size();
   std::vector<LineRange> lines;
   std::size_t at = 0;
   for (;;) {
-    const std::size_t chunkEnd = at + static_cast<std::size_t>(std::min<unsigned long long>(capacity, count - at));
+    const std::size_t chunkEnd =
+        at + static_cast<std::size_t>(std::min<unsigned long long>(capacity, count - at));
     std::optional<std::size_t> lastFeed;
     std::optional<std::size_t> lastSpace;
     for (std::size_t i = at; i < chunkEnd; ++i) {
-      if (isLineFeed(chars[i])) lastFeed = i;
-      else if (chars[i] == " ") lastSpace = i;
+      if (isLineFeed(chars[i]))
+        lastFeed = i;
+      else if (chars[i] == " ")
+        lastSpace = i;
     }
     if (lastFeed) {
       std::size_t begin = at;
@@ -81,7 +87,8 @@ std::string wrapText(std::string_view text, long long width, long long indent) {
   if (capacity < 1) return {};
   const std::vector<std::string_view> chars = text::graphemes(text);
   auto byteOffset = [&](std::size_t cluster) {
-    return cluster == chars.size() ? text.size() : static_cast<std::size_t>(chars[cluster].data() - text.data());
+    return cluster == chars.size() ? text.size()
+                                   : static_cast<std::size_t>(chars[cluster].data() - text.data());
   };
   const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
 

@@ -67,8 +67,8 @@ struct NameRequest {
 
 // A completion function: (command-line words, index of the word being completed, prefix)
 // to candidates.
-using CustomCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words,
-                                                      int index, std::string_view prefix);
+using CustomCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words, int index,
+                                                      std::string_view prefix);
 // The older form: the words alone.
 using DeprecatedCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words);
 
@@ -149,7 +149,7 @@ using ValidationStep = std::optional<std::string> (*)(const ValueTable& values);
 
 // The static description of one command.
 struct CommandSpec {
-  std::string_view typeName{}; // source of the derived command name (`ReloadLaunchAgent`)
+  std::string_view typeName{};   // source of the derived command name (`ReloadLaunchAgent`)
   std::string_view moduleName{}; // qualifies the type name in definition errors (`Helper.X`)
   std::optional<std::string_view> commandName{};
   std::string_view abstract{};

@@ -25,8 +25,8 @@ std::string hyphenated(std::string_view text) {
       if (breakBeforeUpper && !result.empty()) result += '-';
       // The flag is set only for an upper-case letter followed by an upper-case letter and then a
       // lower-case one: the last capital of an acronym starts a new word ("XMLParser").
-      breakBeforeUpper = i + 2 < count && text::isUppercase(character(i + 1)) &&
-                         text::isLowercase(character(i + 2));
+      breakBeforeUpper =
+          i + 2 < count && text::isUppercase(character(i + 1)) && text::isLowercase(character(i + 2));
     } else {
       breakBeforeUpper = c != "-";
     }
@@ -36,7 +36,9 @@ std::string hyphenated(std::string_view text) {
   return text::lowercased(result);
 }
 
-const std::string& commandName(const CommandSpec& command) { return commandView(command).name; }
+const std::string& commandName(const CommandSpec& command) {
+  return commandView(command).name;
+}
 
 std::string qualifiedName(const CommandSpec& command) {
   if (command.moduleName.empty()) return std::string(command.typeName);
@@ -61,7 +63,8 @@ std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> request
       names.push_back(ArgumentName::longName(hyphenated(key)));
       break;
     case NameRequest::Kind::Short:
-      if (!key.empty()) names.push_back(ArgumentName::shortName(std::string(key.substr(0, text::prefixBytes(key, 1)))));
+      if (!key.empty())
+        names.push_back(ArgumentName::shortName(std::string(key.substr(0, text::prefixBytes(key, 1)))));
       break;
     case NameRequest::Kind::CustomLong:
       names.push_back(request.withSingleDash ? ArgumentName::longWithSingleDash(std::string(request.text))
@@ -145,7 +148,8 @@ std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<A
 std::vector<std::string_view> commandWords(const CommandPath& path) {
   std::vector<std::string_view> words;
   words.reserve(path.size());
-  for (const CommandSpec* command : path) words.emplace_back(commandName(*command));
+  for (const CommandSpec* command : path)
+    words.emplace_back(commandName(*command));
   return words;
 }
 

@@ -7,14 +7,11 @@
 namespace cli {
 namespace {
 
-constexpr NameRequest kHelpCaptureNames[] = {
-    NameRequest::shortName(), NameRequest::longName(), NameRequest::customLong("help", true)};
+constexpr NameRequest kHelpCaptureNames[] = {NameRequest::shortName(), NameRequest::longName(),
+                                             NameRequest::customLong("help", true)};
 
 constexpr ArgumentSpec kHelpSubcommandArguments[] = {
-    {.key = "subcommands",
-     .kind = ArgumentKind::Positional,
-     .isOptional = true,
-     .isRepeating = true},
+    {.key = "subcommands", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
     // Lets "help -h" and "help --help" through without effect.
     {.key = "help",
      .kind = ArgumentKind::Flag,
@@ -70,7 +67,8 @@ std::optional<std::size_t> ParseTree::nodeOf(const CommandPath& path) const {
   std::size_t at = 0;
   for (std::size_t i = 1; i < path.size(); ++i) {
     auto& kids = nodes_[at].children;
-    auto found = std::find_if(kids.begin(), kids.end(), [&](std::size_t k) { return nodes_[k].command == path[i]; });
+    auto found =
+        std::find_if(kids.begin(), kids.end(), [&](std::size_t k) { return nodes_[k].command == path[i]; });
     if (found == kids.end()) return std::nullopt;
     at = *found;
   }
@@ -80,7 +78,8 @@ std::optional<std::size_t> ParseTree::nodeOf(const CommandPath& path) const {
 std::vector<const CommandSpec*> ParseTree::children(const CommandPath& path) const {
   std::vector<const CommandSpec*> result;
   if (std::optional<std::size_t> at = nodeOf(path)) {
-    for (std::size_t k : nodes_[*at].children) result.push_back(nodes_[k].command);
+    for (std::size_t k : nodes_[*at].children)
+      result.push_back(nodes_[k].command);
     return result;
   }
   // A path that is not in the tree (a fixture's or a help request's): its declared children.

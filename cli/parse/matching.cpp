@@ -84,8 +84,9 @@ public:
   ValueTable table() && {
     ValueTable table;
     for (Slot& slot : slots_)
-      table.entries.push_back({std::move(slot.key), std::move(slot.value),
-                               slot.isDefault ? ArgumentOrigin::fromDefault() : ArgumentOrigin::at(std::move(slot.indices))});
+      table.entries.push_back(
+          {std::move(slot.key), std::move(slot.value),
+           slot.isDefault ? ArgumentOrigin::fromDefault() : ArgumentOrigin::at(std::move(slot.indices))});
     return table;
   }
 
@@ -113,9 +114,11 @@ private:
   std::pair<std::size_t, std::size_t> argumentRange(std::size_t i) const {
     std::size_t input = token(i).index.input;
     std::size_t begin = i;
-    while (begin > 0 && token(begin - 1).index.input == input) --begin;
+    while (begin > 0 && token(begin - 1).index.input == input)
+      --begin;
     std::size_t end = i + 1;
-    while (end < list_.tokens.size() && token(end).index.input == input) ++end;
+    while (end < list_.tokens.size() && token(end).index.input == input)
+      ++end;
     return {begin, end};
   }
 
@@ -126,7 +129,8 @@ private:
     used_.push_back(index);
     auto [begin, end] = argumentRange(i);
     for (std::size_t k = begin; k < end; ++k)
-      if (index.isWhole() || token(k).index.isWhole() || token(k).index.letter == index.letter) gone_[k] = true;
+      if (index.isWhole() || token(k).index.isWhole() || token(k).index.letter == index.letter)
+        gone_[k] = true;
   }
 
   // A letter whose group is still whole: the group's written form already stands for it.
@@ -143,7 +147,8 @@ private:
         if (argument.isRepeating)
           values_.assignDefault(argument.key, 0);
         else
-          values_.assignDefault(argument.key, argument.defaultValue == std::optional<std::string_view>("true"));
+          values_.assignDefault(argument.key,
+                                argument.defaultValue == std::optional<std::string_view>("true"));
       } else if (argument.defaultValue) {
         std::string text(*argument.defaultValue);
         if (argument.isRepeating)
@@ -176,7 +181,8 @@ private:
     std::size_t before = 0;
     for (const ArgumentSpec& argument : command_.arguments) {
       if (argument.kind != ArgumentKind::Positional) continue;
-      if (argument.parsingStrategy == ParsingStrategy::AllRemainingInput && argument.isRepeating) return before;
+      if (argument.parsingStrategy == ParsingStrategy::AllRemainingInput && argument.isRepeating)
+        return before;
       if (argument.parsingStrategy == ParsingStrategy::PostTerminator ||
           argument.parsingStrategy == ParsingStrategy::AllUnrecognized)
         continue;
@@ -230,7 +236,8 @@ private:
     const ArgumentSpec& argument = command_.arguments[a];
     const Token& current = token(i);
     if (current.attachedValue)
-      return ParseError::unexpectedValueForOption(current.index, declaredName(a, current.name), *current.attachedValue);
+      return ParseError::unexpectedValueForOption(current.index, declaredName(a, current.name),
+                                                  *current.attachedValue);
     if (argument.isRepeating) {
       const ValueSlots::Slot* slot = values_.find(argument.key);
       int count = 0;
@@ -393,7 +400,8 @@ private:
                                                const TokenIndex& index, std::vector<Taken>& taken) {
     for (Taken& value : taken) {
       value.indices.push_back(index);
-      if (std::optional<ParseError> failure = checkValue(argument, name, value.text, value.indices)) return failure;
+      if (std::optional<ParseError> failure = checkValue(argument, name, value.text, value.indices))
+        return failure;
       store(argument, std::move(value.text), value.indices);
     }
     return std::nullopt;
@@ -408,13 +416,15 @@ private:
   }
 
   std::optional<ParseError> checkValue(const ArgumentSpec& argument, const std::optional<ArgumentName>& name,
-                                       const std::string& text, const std::vector<TokenIndex>& indices) const {
+                                       const std::string& text,
+                                       const std::vector<TokenIndex>& indices) const {
     if (argument.check == nullptr) return std::nullopt;
     std::optional<std::string> rejection = argument.check(text);
     if (!rejection) return std::nullopt;
     std::optional<std::string> error;
     if (!rejection->empty()) error = std::move(rejection);
-    return ParseError::unableToParseValue(ArgumentOrigin::at(indices), name, text, std::string(argument.key), std::move(error));
+    return ParseError::unableToParseValue(ArgumentOrigin::at(indices), name, text, std::string(argument.key),
+                                          std::move(error));
   }
 
   // Which tokens the positional arguments take, before any value is assigned.
@@ -525,10 +535,12 @@ private:
       const ArgumentSpec& argument = command_.arguments[a];
       const Token& value = token(i);
       std::string text = writtenForm(list_, value);
-      if (std::optional<ParseError> failure = checkValue(argument, std::nullopt, text, {value.index})) return failure;
+      if (std::optional<ParseError> failure = checkValue(argument, std::nullopt, text, {value.index}))
+        return failure;
       store(argument, std::move(text), {value.index});
     }
-    for (auto [i, a] : assignments) use(i);
+    for (auto [i, a] : assignments)
+      use(i);
     return std::nullopt;
   }
 

@@ -17,21 +17,55 @@ namespace cli {
 struct ParseError;
 
 namespace parse_error {
-struct HelpRequested { Visibility level = Visibility::Default; };
-struct CompletionScriptRequested { std::optional<std::string> shell; };
-struct CompletionScriptCustomResponse { std::string text; };
-struct UnsupportedShell { std::optional<std::string> shell; };
-struct UnknownOption { TokenIndex index; ArgumentName name; };
-struct InvalidOption { std::string text; };
+struct HelpRequested {
+  Visibility level = Visibility::Default;
+};
+struct CompletionScriptRequested {
+  std::optional<std::string> shell;
+};
+struct CompletionScriptCustomResponse {
+  std::string text;
+};
+struct UnsupportedShell {
+  std::optional<std::string> shell;
+};
+struct UnknownOption {
+  TokenIndex index;
+  ArgumentName name;
+};
+struct InvalidOption {
+  std::string text;
+};
 // Reserved: splitting takes any character as a letter of a group, "-" included, so none is refused.
-struct NonAlphanumericShortOption { std::string character; };
-struct MissingValueForOption { ArgumentOrigin origin; ArgumentName name; };
-struct MissingValueOrUnknownCompositeOption { ArgumentOrigin origin; ArgumentName letter; ArgumentName whole; };
-struct UnexpectedValueForOption { TokenIndex index; ArgumentName name; std::string value; };
-struct UnexpectedExtraValues { std::vector<std::pair<ArgumentOrigin, std::string>> values; };
+struct NonAlphanumericShortOption {
+  std::string character;
+};
+struct MissingValueForOption {
+  ArgumentOrigin origin;
+  ArgumentName name;
+};
+struct MissingValueOrUnknownCompositeOption {
+  ArgumentOrigin origin;
+  ArgumentName letter;
+  ArgumentName whole;
+};
+struct UnexpectedValueForOption {
+  TokenIndex index;
+  ArgumentName name;
+  std::string value;
+};
+struct UnexpectedExtraValues {
+  std::vector<std::pair<ArgumentOrigin, std::string>> values;
+};
 // Reserved: no argument can be declared exclusive of another, so no two values can clash.
-struct DuplicateExclusiveValues { ArgumentOrigin previous; ArgumentOrigin duplicate; std::vector<std::string> arguments; };
-struct NoValue { std::string key; };
+struct DuplicateExclusiveValues {
+  ArgumentOrigin previous;
+  ArgumentOrigin duplicate;
+  std::vector<std::string> arguments;
+};
+struct NoValue {
+  std::string key;
+};
 struct UnableToParseValue {
   ArgumentOrigin origin;
   std::optional<ArgumentName> name;
@@ -39,8 +73,12 @@ struct UnableToParseValue {
   std::string key;
   std::optional<std::string> error;
 };
-struct ValidationRejected { std::string message; };
-struct NoArguments { std::shared_ptr<const ParseError> inner; };
+struct ValidationRejected {
+  std::string message;
+};
+struct NoArguments {
+  std::shared_ptr<const ParseError> inner;
+};
 struct VersionRequested {};
 struct DumpHelpRequested {};
 // Reserved: parsing never runs a command, so it cannot find one that has nothing to run.
@@ -52,16 +90,16 @@ struct MissingSubcommand {};
 
 // The alternative is the kind, so no second enum can disagree with it.
 struct ParseError {
-  using Kind = std::variant<
-      parse_error::HelpRequested, parse_error::CompletionScriptRequested,
-      parse_error::CompletionScriptCustomResponse, parse_error::UnsupportedShell,
-      parse_error::UnknownOption, parse_error::InvalidOption, parse_error::NonAlphanumericShortOption,
-      parse_error::MissingValueForOption, parse_error::MissingValueOrUnknownCompositeOption,
-      parse_error::UnexpectedValueForOption, parse_error::UnexpectedExtraValues,
-      parse_error::DuplicateExclusiveValues, parse_error::NoValue, parse_error::UnableToParseValue,
-      parse_error::ValidationRejected, parse_error::NoArguments, parse_error::VersionRequested,
-      parse_error::DumpHelpRequested, parse_error::NotImplemented, parse_error::InvalidState,
-      parse_error::MissingSubcommand>;
+  using Kind =
+      std::variant<parse_error::HelpRequested, parse_error::CompletionScriptRequested,
+                   parse_error::CompletionScriptCustomResponse, parse_error::UnsupportedShell,
+                   parse_error::UnknownOption, parse_error::InvalidOption,
+                   parse_error::NonAlphanumericShortOption, parse_error::MissingValueForOption,
+                   parse_error::MissingValueOrUnknownCompositeOption, parse_error::UnexpectedValueForOption,
+                   parse_error::UnexpectedExtraValues, parse_error::DuplicateExclusiveValues,
+                   parse_error::NoValue, parse_error::UnableToParseValue, parse_error::ValidationRejected,
+                   parse_error::NoArguments, parse_error::VersionRequested, parse_error::DumpHelpRequested,
+                   parse_error::NotImplemented, parse_error::InvalidState, parse_error::MissingSubcommand>;
   Kind kind;
 
   template <typename T> bool is() const { return std::holds_alternative<T>(kind); }

@@ -23,12 +23,14 @@ constexpr ArgumentSpec kScriptRequestAlone[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Flag, .nameSpec = kScriptRequestNames}};
 constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptRequest",
                                                         .arguments = kScriptRequestWithShell};
-constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest", .arguments = kScriptRequestAlone};
+constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
+                                                    .arguments = kScriptRequestAlone};
 
 bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& names) {
   return std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& token) {
     return token.kind == Token::Kind::Option &&
-           std::any_of(names.begin(), names.end(), [&](const ArgumentName& name) { return namesMatch(name, token.name); });
+           std::any_of(names.begin(), names.end(),
+                       [&](const ArgumentName& name) { return namesMatch(name, token.name); });
   });
 }
 
@@ -45,7 +47,8 @@ std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
       return ParseError::completionScriptRequested(*shell);
   auto alone = matchArguments(kScriptRequestAloneCommand, tokens);
   if (const auto* match = std::get_if<MatchResult>(&alone))
-    if (match->values.flag(kScriptRequestKey) == true) return ParseError::completionScriptRequested(std::nullopt);
+    if (match->values.flag(kScriptRequestKey) == true)
+      return ParseError::completionScriptRequested(std::nullopt);
   return std::nullopt;
 }
 
@@ -56,8 +59,10 @@ CommandInstance helpInstance(const CommandPath& path, Visibility level) {
 // The help names, the hidden-level help names, the dump request and the version request of
 // `path`, in that order of precedence; letters of groups count and attached values are ignored.
 std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandPath& path) {
-  if (containsName(tokens, effectiveHelpNames(path, Visibility::Default))) return helpInstance(path, Visibility::Default);
-  if (containsName(tokens, effectiveHelpNames(path, Visibility::Hidden))) return helpInstance(path, Visibility::Hidden);
+  if (containsName(tokens, effectiveHelpNames(path, Visibility::Default)))
+    return helpInstance(path, Visibility::Default);
+  if (containsName(tokens, effectiveHelpNames(path, Visibility::Hidden)))
+    return helpInstance(path, Visibility::Hidden);
   static const std::vector<ArgumentName> kDumpHelp = {ArgumentName::longName(std::string(kDumpHelpFlagName))};
   static const std::vector<ArgumentName> kVersion = {ArgumentName::longName(std::string(kVersionFlagName))};
   if (containsName(tokens, kDumpHelp)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
@@ -134,16 +139,19 @@ ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argume
   }
 
   if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
-  if (std::optional<ParseError> failure = leftoverFailure(tokens)) return ParseOutcome{*std::move(failure), path};
+  if (std::optional<ParseError> failure = leftoverFailure(tokens))
+    return ParseOutcome{*std::move(failure), path};
   CommandInstance instance{path, std::move(values), std::nullopt};
   if (path.back() == &kHelpSubcommand)
-    instance.helpRequest = CommandInstance::HelpRequest{helpTarget(instance.values, tree), Visibility::Default};
+    instance.helpRequest =
+        CommandInstance::HelpRequest{helpTarget(instance.values, tree), Visibility::Default};
   return instance;
 }
 
 } // namespace
 
-ParseResult parse(std::span<const std::string> args, const ParseTree& tree, const CompletionCallback& callback) {
+ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
+                  const CompletionCallback& callback) {
   CommandPath rootPath = tree.rootPath();
   if (!args.empty() && args.front() == kCompletionMarker) {
     if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath};
@@ -155,11 +163,12 @@ ParseResult parse(std::span<const std::string> args, const ParseTree& tree, cons
   if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath};
   auto& tokens = std::get<TokenList>(tokenized);
   if (!tree.root().parentToolName)
-    if (std::optional<ParseError> request = completionScriptRequest(tokens)) return ParseOutcome{*request, rootPath};
+    if (std::optional<ParseError> request = completionScriptRequest(tokens))
+      return ParseOutcome{*request, rootPath};
 
   ParseResult result = descend(tokens, tree, args.size());
-  if (auto* outcome = std::get_if<ParseOutcome>(&result); outcome && args.empty() &&
-                                                           !outcome->error.is<parse_error::InvalidState>())
+  if (auto* outcome = std::get_if<ParseOutcome>(&result);
+      outcome && args.empty() && !outcome->error.is<parse_error::InvalidState>())
     outcome->error = ParseError::noArguments(std::move(outcome->error));
   return result;
 }

@@ -43,19 +43,23 @@ std::optional<ParseError> appendSingleDash(std::vector<Token>& tokens, std::size
   if (std::size_t equals = firstEquals(rest, letters); equals != std::string_view::npos) {
     std::string_view name = rest.substr(0, equals);
     if (name.empty()) return ParseError::invalidOption("-" + std::string(rest));
-    ArgumentName parsed = text::graphemeCount(name) == 1 ? ArgumentName::shortName(std::string(name))
-                                                          : ArgumentName::longWithSingleDash(std::string(name));
+    ArgumentName parsed = text::graphemeCount(name) == 1
+                              ? ArgumentName::shortName(std::string(name))
+                              : ArgumentName::longWithSingleDash(std::string(name));
     // "-x=" keeps the empty attached value, unlike "--x=".
-    tokens.push_back(optionToken(TokenIndex::whole(input), std::move(parsed), std::string(rest.substr(equals + 1))));
+    tokens.push_back(
+        optionToken(TokenIndex::whole(input), std::move(parsed), std::string(rest.substr(equals + 1))));
     return std::nullopt;
   }
   if (letters.size() == 1) {
     tokens.push_back(optionToken(TokenIndex::whole(input), ArgumentName::shortName(std::string(rest))));
     return std::nullopt;
   }
-  tokens.push_back(optionToken(TokenIndex::whole(input), ArgumentName::longWithSingleDash(std::string(rest))));
+  tokens.push_back(
+      optionToken(TokenIndex::whole(input), ArgumentName::longWithSingleDash(std::string(rest))));
   for (std::size_t k = 0; k < letters.size(); ++k)
-    tokens.push_back(optionToken(TokenIndex::letterOf(input, k), ArgumentName::shortName(std::string(letters[k]))));
+    tokens.push_back(
+        optionToken(TokenIndex::letterOf(input, k), ArgumentName::shortName(std::string(letters[k]))));
   return std::nullopt;
 }
 
@@ -130,7 +134,8 @@ void removeTokens(TokenList& list, std::vector<TokenIndex> indices) {
 }
 
 std::string writtenForm(const TokenList& list, const Token& token) {
-  if (token.index.isWhole() && token.index.input < list.arguments.size()) return list.arguments[token.index.input];
+  if (token.index.isWhole() && token.index.input < list.arguments.size())
+    return list.arguments[token.index.input];
   if (token.kind == Token::Kind::Terminator) return "--";
   if (token.kind == Token::Kind::Value) return token.value;
   std::string form = spelledName(token.name);

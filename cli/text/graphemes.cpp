@@ -52,7 +52,8 @@ bool isOtherUppercase(utf8proc_int32_t cp) {
 }
 
 // `text` with every code point passed through `map`; ASCII and invalid bytes take a fast path.
-std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t), char (*asciiMap)(char)) {
+std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
+                       char (*asciiMap)(char)) {
   std::string out;
   out.reserve(text.size());
   std::size_t at = 0;
@@ -89,7 +90,8 @@ std::vector<std::string_view> graphemes(std::string_view text) {
   std::vector<std::string_view> clusters;
   if (isPlainAscii(text)) {
     clusters.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) clusters.push_back(text.substr(i, 1));
+    for (std::size_t i = 0; i < text.size(); ++i)
+      clusters.push_back(text.substr(i, 1));
     return clusters;
   }
   forEachCluster(text, [&](std::size_t begin, std::size_t end) {
@@ -140,11 +142,13 @@ bool isLowercase(std::string_view character) {
 }
 
 std::string lowercased(std::string_view text) {
-  return caseMapped(text, utf8proc_tolower, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return caseMapped(text, utf8proc_tolower,
+                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
 }
 
 std::string uppercased(std::string_view text) {
-  return caseMapped(text, utf8proc_toupper, [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  return caseMapped(text, utf8proc_toupper,
+                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
 }
 
 } // namespace cli::text

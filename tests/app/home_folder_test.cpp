@@ -12,7 +12,6 @@
 
 namespace {
 
-
 TEST(HomeFolder, TakesAnAbsoluteHomeElseThePasswordDatabase) {
   const passwd* entry = getpwuid(getuid());
   ASSERT_NE(entry, nullptr);

@@ -30,7 +30,9 @@ using testing_support::AgentFolder;
 
 // True when this process has no child left to reap: the runner has waited for its child, and a
 // grandchild it left behind is not ours.
-bool noChildLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+bool noChildLeft() {
+  return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
 
 ProcessEnd runFake(const AgentFolder& agents, const std::string& subcommand) {
   PosixProcessRunner runner;

@@ -77,9 +77,8 @@ TEST(HostileChild, ToolGetsTheStandardDescriptorsOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove((tool.folder() + "/descriptors").c_str());
-    ProcessOutput result =
-        tool.runHelper({.environment = {"HOME=" + tool.folder()}, .err = c.err, .openDescriptors = {7, 8}},
-                       kReload);
+    ProcessOutput result = tool.runHelper(
+        {.environment = {"HOME=" + tool.folder()}, .err = c.err, .openDescriptors = {7, 8}}, kReload);
     EXPECT_EQ(result.status, 0);
     std::ifstream in(tool.folder() + "/descriptors");
     std::ostringstream seen;

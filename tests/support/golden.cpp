@@ -15,7 +15,8 @@ std::vector<std::string> lines(std::string_view text) {
   std::size_t start = 0;
   while (true) {
     std::size_t end = text.find('\n', start);
-    result.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    result.emplace_back(
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
@@ -37,7 +38,8 @@ std::string readGolden(std::string_view relativePath) {
 
 void expectMatchesGolden(std::string_view actual, std::string_view relativePath) {
   std::string path = testSourcePath("golden/" + std::string(relativePath));
-  if (const char* update = std::getenv("HELPER_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+  if (const char* update = std::getenv("HELPER_UPDATE_GOLDEN");
+      update != nullptr && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << actual;
     return;
   }

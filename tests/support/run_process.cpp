@@ -201,7 +201,9 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   }
   connectOutput(actions, options.out, STDOUT_FILENO, out);
   connectOutput(actions, options.err, STDERR_FILENO, err);
-  auto unread = [](Stream mode) { return mode == Stream::NoReader || mode == Stream::Closed || mode == Stream::Full; };
+  auto unread = [](Stream mode) {
+    return mode == Stream::NoReader || mode == Stream::Closed || mode == Stream::Full;
+  };
   if (unread(options.out)) out.closeRead();
   if (unread(options.err)) err.closeRead();
   for (int descriptor : options.openDescriptors)

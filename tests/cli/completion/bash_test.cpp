@@ -84,24 +84,25 @@ TEST(BashScript, OffersValuesOfEveryKind) {
                                                  "    flags=(-h --help)\n"
                                                  "    options=(--word --fetched --legacy)\n"
                                                  "    __rich_offer_flags_options 3");
-  EXPECT_EQ(build.substr(build.find("    # Offer positional completions")),
-            "    # Offer positional completions\n"
-            "    case \"${positional_number}\" in\n"
-            "    1)\n"
-            "        __rich_add_completions -W \"$(__rich_custom_complete ---completion build -- positional@0 "
-            "\"${COMP_CWORD}\" \"$(__rich_cursor_index_in_current_word)\")\"\n"
-            "        return\n"
-            "        ;;\n"
-            "    2)\n"
-            "        __rich_add_completions -W 'one'$'\\n''two'\n"
-            "        return\n"
-            "        ;;\n"
-            "    3)\n"
-            "        __rich_add_completions -o plusdirs -fX '!*.@(c|h)'\n"
-            "        return\n"
-            "        ;;\n"
-            "    esac\n"
-            "}\n");
+  EXPECT_EQ(
+      build.substr(build.find("    # Offer positional completions")),
+      "    # Offer positional completions\n"
+      "    case \"${positional_number}\" in\n"
+      "    1)\n"
+      "        __rich_add_completions -W \"$(__rich_custom_complete ---completion build -- positional@0 "
+      "\"${COMP_CWORD}\" \"$(__rich_cursor_index_in_current_word)\")\"\n"
+      "        return\n"
+      "        ;;\n"
+      "    2)\n"
+      "        __rich_add_completions -W 'one'$'\\n''two'\n"
+      "        return\n"
+      "        ;;\n"
+      "    3)\n"
+      "        __rich_add_completions -o plusdirs -fX '!*.@(c|h)'\n"
+      "        return\n"
+      "        ;;\n"
+      "    esac\n"
+      "}\n");
 
   const std::string rich = functionText(script, "_rich");
   struct Case {
@@ -114,14 +115,17 @@ TEST(BashScript, OffersValuesOfEveryKind) {
       {"'--config'", "__rich_add_completions -o plusdirs -fX '!*.@(toml)'"},
       {"'--out-dir'", "__rich_add_completions -d"},
       {"'--format'", "__rich_add_completions -W \"$(eval 'printf '\\''%s\\n'\\'' plain fancy')\""},
-      {"'--legacy'", "__rich_add_completions -W \"$(__rich_custom_complete ---completion build -- --legacy)\""},
+      {"'--legacy'",
+       "__rich_add_completions -W \"$(__rich_custom_complete ---completion build -- --legacy)\""},
   };
   for (const Case& c : cases) {
-    const std::string entry = "    " + c.pattern + ")\n        " + c.fragment + "\n        return\n        ;;\n";
+    const std::string entry =
+        "    " + c.pattern + ")\n        " + c.fragment + "\n        return\n        ;;\n";
     EXPECT_NE((c.pattern == "'--legacy'" ? build : rich).find(entry), std::string::npos) << entry;
   }
   EXPECT_NE(rich.find("    '--tag')\n        return\n        ;;\n"), std::string::npos);
-  for (const char* absent : {"secret", "internal", "extra"}) EXPECT_EQ(script.find(absent), std::string::npos) << absent;
+  for (const char* absent : {"secret", "internal", "extra"})
+    EXPECT_EQ(script.find(absent), std::string::npos) << absent;
 }
 
 TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {

@@ -16,7 +16,8 @@ namespace {
 
 std::string joined(const std::vector<std::string>& words) {
   std::string text;
-  for (std::size_t i = 0; i < words.size(); ++i) text += (i > 0 ? "," : "") + words[i];
+  for (std::size_t i = 0; i < words.size(); ++i)
+    text += (i > 0 ? "," : "") + words[i];
   return text;
 }
 
@@ -24,11 +25,16 @@ std::string joined(const std::vector<std::string>& words) {
 std::vector<std::string> echo(const std::vector<std::string>& words, int index, std::string_view prefix) {
   return {"words=" + joined(words), "index=" + std::to_string(index), "prefix=" + std::string(prefix)};
 }
-std::vector<std::string> echoAll(const std::vector<std::string>& words) { return {"all=" + joined(words)}; }
-std::vector<std::string> nothing(const std::vector<std::string>&) { return {}; }
+std::vector<std::string> echoAll(const std::vector<std::string>& words) {
+  return {"all=" + joined(words)};
+}
+std::vector<std::string> nothing(const std::vector<std::string>&) {
+  return {};
+}
 std::vector<std::string> shellInfo(const std::vector<std::string>&, int, std::string_view) {
   std::optional<Shell> shell = requestingShell();
-  return {"shell=" + std::string(shell ? shellName(*shell) : "none"), "version=" + requestingShellVersion().value_or("none")};
+  return {"shell=" + std::string(shell ? shellName(*shell) : "none"),
+          "version=" + requestingShellVersion().value_or("none")};
 }
 
 constexpr std::string_view kPlainValues[] = {"a", "b"};
@@ -44,15 +50,17 @@ constexpr ArgumentSpec kRunArguments[] = {
     {.key = "broken", .completion = CompletionKind::customCompletion(nullptr)},
     {.key = "bare", .kind = ArgumentKind::Flag},
     {.key = "first", .kind = ArgumentKind::Positional, .visibility = Visibility::Hidden},
-    {.key = "second", .kind = ArgumentKind::Positional, .visibility = Visibility::Private,
+    {.key = "second",
+     .kind = ArgumentKind::Positional,
+     .visibility = Visibility::Private,
      .completion = CompletionKind::customCompletion(echo)},
 };
 constexpr std::string_view kRunAliases[] = {"r"};
 constexpr CommandSpec kRun = {.typeName = "Run", .aliases = kRunAliases, .arguments = kRunArguments};
 constexpr const CommandSpec* kToolChildren[] = {&kRun};
-constexpr ArgumentSpec kToolArguments[] = {{.key = "top", .completion = CompletionKind::customCompletion(echo)}};
+constexpr ArgumentSpec kToolArguments[] = {
+    {.key = "top", .completion = CompletionKind::customCompletion(echo)}};
 constexpr CommandSpec kTool = {.typeName = "Tool", .subcommands = kToolChildren, .arguments = kToolArguments};
-
 
 class CompletionCallback : public testing::Test {
 protected:
@@ -65,15 +73,19 @@ protected:
     setRequestingShellVersion(savedVersion_);
   }
 
-  ParseOutcome answer(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {}) {
-    ParseOutcome outcome = answerCompletionCallback(args, tree_, testing_support::fakeEnvironment(std::move(variables)));
+  ParseOutcome answer(const std::vector<std::string>& args,
+                      std::map<std::string, std::string> variables = {}) {
+    ParseOutcome outcome =
+        answerCompletionCallback(args, tree_, testing_support::fakeEnvironment(std::move(variables)));
     EXPECT_EQ(outcome.path, CommandPath{&kTool});
     return outcome;
   }
   // The answer text, or "<invalidState>" / "<other>" for the failures.
-  std::string answerText(const std::vector<std::string>& args, std::map<std::string, std::string> variables = {}) {
+  std::string answerText(const std::vector<std::string>& args,
+                         std::map<std::string, std::string> variables = {}) {
     ParseOutcome outcome = answer(args, std::move(variables));
-    if (const auto* response = outcome.error.as<parse_error::CompletionScriptCustomResponse>()) return response->text;
+    if (const auto* response = outcome.error.as<parse_error::CompletionScriptCustomResponse>())
+      return response->text;
     return outcome.error.is<parse_error::InvalidState>() ? "<invalidState>" : "<other>";
   }
 
@@ -94,13 +106,16 @@ TEST_F(CompletionCallback, AnswersWithTheCandidatesOfTheNamedArgument) {
        "words=tool,run,--name,abc\nindex=3\nprefix=ab"},
       // An alias selects the command; an attached value does not change the option's name.
       {{"---completion", "r", "--", "--name=x", "1", "1", "tool", "r"}, "words=tool,r\nindex=1\nprefix=r"},
-      {{"---completion", "run", "--", "--later", "2", "0", "tool", "run", ""}, "words=tool,run,\nindex=2\nprefix="},
-      {{"---completion", "run", "--", "-j", "2", "1", "tool", "run", "x"}, "words=tool,run,x\nindex=2\nprefix=x"},
+      {{"---completion", "run", "--", "--later", "2", "0", "tool", "run", ""},
+       "words=tool,run,\nindex=2\nprefix="},
+      {{"---completion", "run", "--", "-j", "2", "1", "tool", "run", "x"},
+       "words=tool,run,x\nindex=2\nprefix=x"},
       // A key, and the second positional argument counting the hidden first one.
       {{"---completion", "run", "--", "name", "1", "0", "tool"}, "words=tool\nindex=1\nprefix="},
       {{"---completion", "run", "--", "positional@1", "4", "1", "a", "b"}, "words=a,b\nindex=4\nprefix=b"},
       // The prefix counts characters, not bytes, and stops at the end of the word.
-      {{"---completion", "run", "--", "--name", "1", "1", "e\u0301t"}, "words=e\u0301t\nindex=1\nprefix=e\u0301"},
+      {{"---completion", "run", "--", "--name", "1", "1", "e\u0301t"},
+       "words=e\u0301t\nindex=1\nprefix=e\u0301"},
       {{"---completion", "run", "--", "--name", "1", "9", "ab"}, "words=ab\nindex=1\nprefix=ab"},
       {{"---completion", "run", "--", "--name", "0", "0"}, "words=\nindex=0\nprefix="},
       {{"---completion", "run", "--", "--name", "007", "0"}, "words=\nindex=7\nprefix="},
@@ -181,11 +196,20 @@ TEST_F(CompletionCallback, TakesTheRequestingShellFromTheEnvironment) {
   const Case cases[] = {
       {std::nullopt, {}, "shell=none\nversion=none", std::nullopt},
       // zsh drops the last line of every answer, so it gets one more.
-      {std::nullopt, {{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, "shell=zsh\nversion=5.9\n ", Shell::Zsh},
-      {std::nullopt, {{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}}, "shell=bash\nversion=5.2.15", Shell::Bash},
+      {std::nullopt,
+       {{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}},
+       "shell=zsh\nversion=5.9\n ",
+       Shell::Zsh},
+      {std::nullopt,
+       {{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}},
+       "shell=bash\nversion=5.2.15",
+       Shell::Bash},
       {Shell::Zsh, {{"CLI_SHELL", "fish"}}, "shell=fish\nversion=none", Shell::Fish},
       // An unknown name clears the shell; an absent one leaves it as it was.
-      {Shell::Zsh, {{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6"}}, "shell=none\nversion=6", std::nullopt},
+      {Shell::Zsh,
+       {{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6"}},
+       "shell=none\nversion=6",
+       std::nullopt},
       {Shell::Bash, {{"CLI_SHELL", ""}}, "shell=none\nversion=none", std::nullopt},
       {Shell::Zsh, {{"CLI_SHELL_VERSION", "5.8"}}, "shell=zsh\nversion=5.8\n ", Shell::Zsh},
   };

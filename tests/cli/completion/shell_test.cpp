@@ -12,7 +12,6 @@
 namespace cli {
 namespace {
 
-
 TEST(ShellName, NamesEveryShellInFailureTextOrder) {
   std::string names;
   for (Shell shell : kAllShells) {

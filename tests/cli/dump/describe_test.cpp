@@ -25,7 +25,8 @@ constexpr std::span<const NameRequest> kNoHelp{};
 constexpr ArgumentSpec kLeafArguments[] = {{.key = "path", .kind = ArgumentKind::Positional}};
 constexpr CommandSpec kLeaf = {.typeName = "Leaf", .helpNames = kNoHelp, .arguments = kLeafArguments};
 constexpr const CommandSpec* kSubChildren[] = {&kLeaf};
-constexpr CommandSpec kSub = {.typeName = "SubCommand", .version = "2.0", .subcommands = kSubChildren, .helpNames = kSubHelp};
+constexpr CommandSpec kSub = {
+    .typeName = "SubCommand", .version = "2.0", .subcommands = kSubChildren, .helpNames = kSubHelp};
 constexpr CommandSpec kExtra = {.typeName = "Extra", .shouldDisplay = false};
 constexpr const CommandSpec* kExtraGroup[] = {&kExtra};
 constexpr SubcommandGroup kToolGroups[] = {{.title = "More", .commands = kExtraGroup}};
@@ -51,7 +52,8 @@ struct ArgumentSummary {
   friend bool operator==(const ArgumentSummary&, const ArgumentSummary&) = default;
   friend std::ostream& operator<<(std::ostream& out, const ArgumentSummary& a) {
     out << "{";
-    for (const std::string& name : a.names) out << name << " ";
+    for (const std::string& name : a.names)
+      out << name << " ";
     return out << a.valueName << " " << a.shouldDisplay << " '" << a.abstract << "'}";
   }
 };
@@ -60,7 +62,8 @@ std::vector<ArgumentSummary> summaries(const CommandDescription& command) {
   std::vector<ArgumentSummary> result;
   for (const ArgumentDescription& argument : command.arguments) {
     ArgumentSummary summary{{}, argument.valueName, argument.shouldDisplay, argument.abstract};
-    for (const ArgumentName& name : argument.names) summary.names.push_back(spelledName(name));
+    for (const ArgumentName& name : argument.names)
+      summary.names.push_back(spelledName(name));
     result.push_back(summary);
   }
   return result;
@@ -68,10 +71,12 @@ std::vector<ArgumentSummary> summaries(const CommandDescription& command) {
 
 std::vector<std::string> commandPaths(const CommandDescription& command) {
   std::string path;
-  for (const std::string& above : command.superCommands) path += above + " ";
+  for (const std::string& above : command.superCommands)
+    path += above + " ";
   std::vector<std::string> result{path + command.commandName};
   for (const CommandDescription& subcommand : command.subcommands)
-    for (std::string& below : commandPaths(subcommand)) result.push_back(std::move(below));
+    for (std::string& below : commandPaths(subcommand))
+      result.push_back(std::move(below));
   return result;
 }
 
@@ -97,7 +102,8 @@ TEST(DescribeCommand, AddsTheVersionFlagBelowACommandWithAVersion) {
 
 TEST(DescribeCommand, DescribesChildrenThenGroupsWithTheirPaths) {
   CommandDescription tool = describeCommand({&kTool});
-  EXPECT_EQ(commandPaths(tool), (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra"}));
+  EXPECT_EQ(commandPaths(tool),
+            (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra"}));
   EXPECT_FALSE(tool.subcommands[1].shouldDisplay);
   EXPECT_EQ(commandPaths(describeCommand({&kTool, &kSub})),
             (std::vector<std::string>{"tool sub-command", "tool sub-command leaf"}));
@@ -105,7 +111,8 @@ TEST(DescribeCommand, DescribesChildrenThenGroupsWithTheirPaths) {
 
 TEST(DescribeTopCommand, AppendsHelpToTheTopCommandOnly) {
   EXPECT_EQ(commandPaths(describeTopCommand({&kTool})),
-            (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra", "tool help"}));
+            (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra",
+                                      "tool help"}));
   EXPECT_EQ(commandPaths(describeTopCommand({&kTool, &kSub, &kLeaf})),
             (std::vector<std::string>{"tool sub-command leaf", "tool sub-command leaf help"}));
   // The help command declares no help names and inherits the version of the path.
@@ -120,7 +127,8 @@ TEST(DescribeTopCommand, AppendsHelpToTheTopCommandOnly) {
 
 TEST(DescribeCommand, NamesTheDefaultSubcommand) {
   static constexpr const CommandSpec* kChildren[] = {&kLeaf, &kExtra};
-  static constexpr CommandSpec kParent = {.typeName = "Parent", .subcommands = kChildren, .defaultSubcommand = &kExtra};
+  static constexpr CommandSpec kParent = {
+      .typeName = "Parent", .subcommands = kChildren, .defaultSubcommand = &kExtra};
   EXPECT_EQ(describeCommand({&kParent}).defaultSubcommand, "extra");
   EXPECT_EQ(describeCommand({&kTool}).defaultSubcommand, std::nullopt);
 }

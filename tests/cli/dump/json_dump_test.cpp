@@ -25,8 +25,12 @@ using helper_shape::kHelper;
 using helper_shape::kReload;
 
 // A tree that uses every key the helper never emits.
-std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view) { return {}; }
-std::vector<std::string> noOldCandidates(const std::vector<std::string>&) { return {}; }
+std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view) {
+  return {};
+}
+std::vector<std::string> noOldCandidates(const std::vector<std::string>&) {
+  return {};
+}
 
 constexpr std::string_view kModes[] = {"debug", "release"};
 constexpr ValueDescription kModeDescriptions[] = {{"release", "Optimised"}, {"debug", "With symbols"}};
@@ -60,11 +64,24 @@ constexpr ArgumentSpec kBuildArguments[] = {
      .isRepeating = true,
      .parsingStrategy = ParsingStrategy::UpToNextOption,
      .completion = CompletionKind::directory()},
-    {.key = "name", .parsingStrategy = ParsingStrategy::Unconditional, .completion = CompletionKind::customCompletion(noCandidates)},
-    {.key = "later", .isOptional = true, .parsingStrategy = ParsingStrategy::AllRemainingInput, .completion = CompletionKind::customAsync(noCandidates)},
+    {.key = "name",
+     .parsingStrategy = ParsingStrategy::Unconditional,
+     .completion = CompletionKind::customCompletion(noCandidates)},
+    {.key = "later",
+     .isOptional = true,
+     .parsingStrategy = ParsingStrategy::AllRemainingInput,
+     .completion = CompletionKind::customAsync(noCandidates)},
     {.key = "legacy", .isOptional = true, .completion = CompletionKind::customDeprecated(noOldCandidates)},
-    {.key = "rest", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::AllUnrecognized},
-    {.key = "extra", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::PostTerminator},
+    {.key = "rest",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::AllUnrecognized},
+    {.key = "extra",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::PostTerminator},
 };
 constexpr std::string_view kBuildAliases[] = {"b"};
 constexpr CommandSpec kBuild = {
@@ -74,7 +91,8 @@ constexpr CommandSpec kBuild = {
     .aliases = kBuildAliases,
     .arguments = kBuildArguments,
 };
-constexpr CommandSpec kClean = {.typeName = "Clean", .abstract = "Remove built files", .shouldDisplay = false};
+constexpr CommandSpec kClean = {
+    .typeName = "Clean", .abstract = "Remove built files", .shouldDisplay = false};
 constexpr const CommandSpec* kMaintenance[] = {&kClean};
 constexpr SubcommandGroup kKitGroups[] = {{.title = "Maintenance", .commands = kMaintenance}};
 constexpr const CommandSpec* kKitChildren[] = {&kBuild};
@@ -179,7 +197,8 @@ TEST(HelpDump, DescribesTheHelpCommandWithoutAHelpFlag) {
   command["subcommands"] = Json::array({helpCommand({"helper", "help"})});
   command["superCommands"] = {"helper"};
 
-  EXPECT_EQ(parsedDump({&kHelper, &kHelpSubcommand}), (Json{{"command", command}, {"serializationVersion", 0}}));
+  EXPECT_EQ(parsedDump({&kHelper, &kHelpSubcommand}),
+            (Json{{"command", command}, {"serializationVersion", 0}}));
   expectMatchesGolden(renderHelpDump({&kHelper, &kHelpSubcommand}), "dump/helper_help.json");
 }
 
@@ -189,12 +208,14 @@ TEST(HelpDump, WritesEveryOptionalKeyOfATreeThatUsesThem) {
 
 // Walks every object of a document: keys ascend, and nothing is null or empty except the
 // payload of a completion kind that carries none.
-void expectKeysAscendAndNothingEmpty(const Json& value, const std::string& where, bool mayBeEmptyObject = false) {
+void expectKeysAscendAndNothingEmpty(const Json& value, const std::string& where,
+                                     bool mayBeEmptyObject = false) {
   if (value.is_null()) ADD_FAILURE() << "null at " << where;
   if (value.is_string() && value.get<std::string>().empty()) ADD_FAILURE() << "empty text at " << where;
   if (value.is_array()) {
     if (value.empty()) ADD_FAILURE() << "empty array at " << where;
-    for (std::size_t i = 0; i < value.size(); ++i) expectKeysAscendAndNothingEmpty(value[i], where + "/" + std::to_string(i));
+    for (std::size_t i = 0; i < value.size(); ++i)
+      expectKeysAscendAndNothingEmpty(value[i], where + "/" + std::to_string(i));
   }
   if (value.is_object()) {
     if (value.empty() && !mayBeEmptyObject) ADD_FAILURE() << "empty object at " << where;
@@ -211,8 +232,8 @@ void expectKeysAscendAndNothingEmpty(const Json& value, const std::string& where
 }
 
 TEST(HelpDump, OrdersKeysAndLeavesOutEmptyValuesInEveryObject) {
-  const std::vector<CommandPath> paths = {
-      {&kHelper}, {&kHelper, &kReload}, {&kHelper, &kHelpSubcommand}, {&kKit}, {&kKit, &kBuild}, {&kKit, &kClean}};
+  const std::vector<CommandPath> paths = {{&kHelper}, {&kHelper, &kReload}, {&kHelper, &kHelpSubcommand},
+                                          {&kKit},    {&kKit, &kBuild},     {&kKit, &kClean}};
   for (const CommandPath& path : paths) {
     SCOPED_TRACE(path.back()->typeName);
     expectKeysAscendAndNothingEmpty(parsedDump(path), "");
@@ -242,7 +263,8 @@ TEST(HelpDump, NamesTheDefaultSubcommand) {
   EXPECT_EQ(kit["defaultSubcommand"], "build");
   EXPECT_EQ(kit["discussion"], "Builds and cleans.\nTwo lines of discussion.");
   std::vector<std::string> subcommands;
-  for (const Json& subcommand : kit["subcommands"]) subcommands.push_back(subcommand["commandName"]);
+  for (const Json& subcommand : kit["subcommands"])
+    subcommands.push_back(subcommand["commandName"]);
   EXPECT_EQ(subcommands, (std::vector<std::string>{"build", "clean", "help"}));
   EXPECT_EQ(kit["subcommands"][1]["shouldDisplay"], false);
 }
@@ -290,7 +312,10 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
                                            NameRequest::customLong("e", true)};
   // One probe command with an argument per kind and strategy, and the texts each one gets.
   static constexpr ArgumentSpec kArguments[] = {
-      {.key = "value", .kind = ArgumentKind::Option, .nameSpec = kNames, .parsingStrategy = ParsingStrategy::Default},
+      {.key = "value",
+       .kind = ArgumentKind::Option,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::Default},
       {.key = "value",
        .kind = ArgumentKind::Option,
        .nameSpec = kNames,
@@ -303,7 +328,10 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
        .kind = ArgumentKind::Option,
        .nameSpec = kNames,
        .parsingStrategy = ParsingStrategy::UpToNextOption},
-      {.key = "value", .kind = ArgumentKind::Flag, .nameSpec = kNames, .parsingStrategy = ParsingStrategy::Default},
+      {.key = "value",
+       .kind = ArgumentKind::Flag,
+       .nameSpec = kNames,
+       .parsingStrategy = ParsingStrategy::Default},
       {.key = "value",
        .kind = ArgumentKind::Positional,
        .nameSpec = kNames,
@@ -342,8 +370,9 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
       EXPECT_FALSE(described.contains("names"));
       EXPECT_FALSE(described.contains("preferredName"));
     } else {
-      EXPECT_EQ(described["names"].dump(),
-                R"([{"kind":"short","name":"x"},{"kind":"long","name":"ex"},{"kind":"longWithSingleDash","name":"e"}])");
+      EXPECT_EQ(
+          described["names"].dump(),
+          R"([{"kind":"short","name":"x"},{"kind":"long","name":"ex"},{"kind":"longWithSingleDash","name":"e"}])");
       EXPECT_EQ(described["preferredName"].dump(), R"({"kind":"long","name":"ex"})");
     }
   }
@@ -351,11 +380,13 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
 
 TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
   static constexpr std::span<const NameRequest> kNoHelp{};
-  static constexpr ArgumentSpec kBare[] = {{.key = "thing", .kind = ArgumentKind::Positional, .defaultValue = ""}};
+  static constexpr ArgumentSpec kBare[] = {
+      {.key = "thing", .kind = ArgumentKind::Positional, .defaultValue = ""}};
   static constexpr CommandSpec kCommand = {.typeName = "Bare", .helpNames = kNoHelp, .arguments = kBare};
   Json command = parsedDump({&kCommand})["command"];
   std::vector<std::string> keys;
-  for (auto it = command.begin(); it != command.end(); ++it) keys.push_back(it.key());
+  for (auto it = command.begin(); it != command.end(); ++it)
+    keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"arguments", "commandName", "shouldDisplay", "subcommands"}));
   EXPECT_EQ(command["arguments"].dump(),
             R"([{"isOptional":false,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
@@ -370,7 +401,9 @@ TEST(HelpDump, ReplacesInvalidUtf8InsteadOfFailing) {
   EXPECT_EQ(command["arguments"][0]["abstract"], "bad \xef\xbf\xbd byte");
 }
 
-TEST(HelpDump, IsEmptyForAnEmptyPath) { EXPECT_EQ(renderHelpDump({}), ""); }
+TEST(HelpDump, IsEmptyForAnEmptyPath) {
+  EXPECT_EQ(renderHelpDump({}), "");
+}
 
 } // namespace
 } // namespace cli

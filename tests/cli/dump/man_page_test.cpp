@@ -96,9 +96,9 @@ TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
 
 TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
   static constexpr CommandSpec root = {.typeName = "Tiny",
-                                .commandName = "tiny",
-                                .abstract = "Do one thing",
-                                .discussion = "Really only one."};
+                                       .commandName = "tiny",
+                                       .abstract = "Do one thing",
+                                       .discussion = "Really only one."};
   EXPECT_EQ(manPage(describeCommand({&root}), ManualText{.date = "2026-01-02", .source = "tiny 1"}),
             ".TH \"TINY\" \"1\" \"2026-01-02\" \"tiny 1\" \"\"\n"
             ".SH NAME\n"

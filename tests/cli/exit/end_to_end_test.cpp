@@ -43,9 +43,16 @@ TEST(HelperBinary, HelpScreensFollowColumns) {
     std::string width; // the golden files' width
   };
   const std::vector<Row> rows = {
-      {std::nullopt, "80"}, {"80", "80"}, {"40", "40"}, {"26", "26"}, {"0", "0"},
+      {std::nullopt, "80"},
+      {"80", "80"},
+      {"40", "40"},
+      {"26", "26"},
+      {"0", "0"},
       // Values that are not a whole decimal integer do not count.
-      {"80 ", "80"}, {"abc", "80"}, {"", "80"}, {"4x", "80"},
+      {"80 ", "80"},
+      {"abc", "80"},
+      {"", "80"},
+      {"4x", "80"},
   };
   struct Screen {
     std::vector<std::string> args;

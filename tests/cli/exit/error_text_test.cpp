@@ -29,14 +29,21 @@ constexpr cli::ArgumentSpec kToolArguments[] = {
     {.key = "level", .kind = ArgumentKind::Option},
     {.key = "target", .kind = ArgumentKind::Option, .nameSpec = kToNames, .abstract = "Where to."},
     {.key = "target", .kind = ArgumentKind::Option, .nameSpec = kIntoNames, .abstract = "Where into."},
-    {.key = "secret", .kind = ArgumentKind::Option, .abstract = "Hidden.", .visibility = cli::Visibility::Hidden},
+    {.key = "secret",
+     .kind = ArgumentKind::Option,
+     .abstract = "Hidden.",
+     .visibility = cli::Visibility::Hidden},
     {.key = "verbose", .kind = ArgumentKind::Flag, .abstract = "Talk more."},
 };
 constexpr cli::CommandSpec kTool = {.typeName = "Tool", .arguments = kToolArguments};
 
-std::vector<const cli::ArgumentSpec*> toolArguments() { return cli::argumentList({&kTool}); }
+std::vector<const cli::ArgumentSpec*> toolArguments() {
+  return cli::argumentList({&kTool});
+}
 
-cli::ArgumentOrigin at(std::size_t input) { return cli::ArgumentOrigin::at({TokenIndex::whole(input)}); }
+cli::ArgumentOrigin at(std::size_t input) {
+  return cli::ArgumentOrigin::at({TokenIndex::whole(input)});
+}
 
 TEST(ArgumentList, HoldsTheDefaultVisibilityArgumentsOfTheLastCommand) {
   std::vector<const cli::ArgumentSpec*> expected;
@@ -58,22 +65,26 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
   const std::vector<Row> rows = {
       {"unknown option", ParseError::unknownOption(TokenIndex::whole(0), ArgumentName::longName("bogus")),
        "Unknown option '--bogus'", std::nullopt},
-      {"unknown option near a name", ParseError::unknownOption(TokenIndex::whole(0), ArgumentName::longName("levl")),
+      {"unknown option near a name",
+       ParseError::unknownOption(TokenIndex::whole(0), ArgumentName::longName("levl")),
        "Unknown option '--levl'. Did you mean '--level'?", std::nullopt},
       {"missing value, long name", ParseError::missingValueForOption(at(0), ArgumentName::longName("count")),
        "Missing value for '--count <count>'", "--count <count>  How many."},
-      {"missing value, the name as written", ParseError::missingValueForOption(at(0), ArgumentName::shortName("c")),
+      {"missing value, the name as written",
+       ParseError::missingValueForOption(at(0), ArgumentName::shortName("c")),
        "Missing value for '-c <count>'", "-c <count>  How many."},
-      {"missing value, empty abstract", ParseError::missingValueForOption(at(0), ArgumentName::longName("level")),
+      {"missing value, empty abstract",
+       ParseError::missingValueForOption(at(0), ArgumentName::longName("level")),
        "Missing value for '--level <level>'", "--level <level>  "},
       {"missing value, name outside the list",
-       ParseError::missingValueForOption(at(0), ArgumentName::longName("secret")), "Missing value for '--secret'",
-       std::nullopt},
+       ParseError::missingValueForOption(at(0), ArgumentName::longName("secret")),
+       "Missing value for '--secret'", std::nullopt},
       {"missing value in a group",
        ParseError::missingValueOrUnknownCompositeOption(at(0), ArgumentName::shortName("c"),
                                                         ArgumentName::longWithSingleDash("vc")),
        "Missing value for '-c <count>' or unknown option '-vc'", std::nullopt},
-      {"one extra value", ParseError::unexpectedExtraValues({{at(1), "a"}}), "Unexpected argument 'a'", std::nullopt},
+      {"one extra value", ParseError::unexpectedExtraValues({{at(1), "a"}}), "Unexpected argument 'a'",
+       std::nullopt},
       {"extra values", ParseError::unexpectedExtraValues({{at(1), "a"}, {at(2), ""}, {at(3), "c d"}}),
        "3 unexpected arguments: 'a', '', 'c d'", std::nullopt},
       {"extra values, empty ones first", ParseError::unexpectedExtraValues({{at(1), ""}, {at(2), ""}}),
@@ -88,8 +99,8 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
        "<file>  The input file."},
       {"no value, several arguments with the key", ParseError::noValue("target"),
        "Missing one of: '--to <to>', '--into <into>'", "--to <to>  Where to."},
-      {"no value, key outside the list", ParseError::noValue("secretKey"), "Missing expected argument 'secret-key'",
-       std::nullopt},
+      {"no value, key outside the list", ParseError::noValue("secretKey"),
+       "Missing expected argument 'secret-key'", std::nullopt},
       {"value for a flag",
        ParseError::unexpectedValueForOption(TokenIndex::whole(0), ArgumentName::longName("verbose"), "yes"),
        "The option '--verbose' does not take any value, but 'yes' was specified.", std::nullopt},
@@ -103,13 +114,15 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
       {"unparsable named value",
        ParseError::unableToParseValue(at(1), ArgumentName::longName("count"), "ten", "count", "not a number"),
        "The value 'ten' is invalid for '--count <count>': not a number", std::nullopt},
-      {"unparsable positional value, no reason", ParseError::unableToParseValue(at(0), std::nullopt, "x", "file", {}),
+      {"unparsable positional value, no reason",
+       ParseError::unableToParseValue(at(0), std::nullopt, "x", "file", {}),
        "The value 'x' is invalid for '<file>'", std::nullopt},
       {"validation rejected", ParseError::validationRejected("The file 'a/b' must not contain '/'."),
        "The file 'a/b' must not contain '/'.", std::nullopt},
       {"no arguments shows the inner failure", ParseError::noArguments(ParseError::noValue("count")),
        "Missing expected argument '--count <count>'", "-c <count>  How many."},
-      {"no arguments around nothing", ParseError{cli::parse_error::NoArguments{}}, std::nullopt, std::nullopt},
+      {"no arguments around nothing", ParseError{cli::parse_error::NoArguments{}}, std::nullopt,
+       std::nullopt},
       {"unsupported shell", ParseError::unsupportedShell("tcsh"),
        "Can't generate completion scripts for 'tcsh'.\n"
        "Please use --generate-completion-script=<shell> with one of:\n"
@@ -163,7 +176,7 @@ TEST(EditDistance, CountsGraphemeClusters) {
       {"kitten", "sitting", 3},
       {"--ab", "--ba", 2},
       {"--service-identifer", "--service-identifier", 1},
-      {"e\u0301", "", 1},         // one cluster of three bytes
+      {"e\u0301", "", 1},                 // one cluster of three bytes
       {"--cafe\u0301", "--caf\u00e9", 1}, // different clusters that look alike
       {"--\u00e9t\u00e9", "--ete", 2},
   };
@@ -180,9 +193,12 @@ constexpr NameRequest kHelpLikeNames[] = {NameRequest::customLong("assist", true
 constexpr cli::ArgumentSpec kCat[] = {{.key = "cat", .kind = ArgumentKind::Flag}};
 constexpr cli::ArgumentSpec kCar[] = {{.key = "car", .kind = ArgumentKind::Flag}};
 constexpr cli::ArgumentSpec kService[] = {{.key = "serviceIdentifier"}};
-constexpr cli::ArgumentSpec kVerbose[] = {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kVerboseNames}};
-constexpr cli::ArgumentSpec kColour[] = {{.key = "colour", .kind = ArgumentKind::Option, .nameSpec = kColourNames}};
-constexpr cli::ArgumentSpec kAssist[] = {{.key = "assist", .kind = ArgumentKind::Flag, .nameSpec = kHelpLikeNames}};
+constexpr cli::ArgumentSpec kVerbose[] = {
+    {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kVerboseNames}};
+constexpr cli::ArgumentSpec kColour[] = {
+    {.key = "colour", .kind = ArgumentKind::Option, .nameSpec = kColourNames}};
+constexpr cli::ArgumentSpec kAssist[] = {
+    {.key = "assist", .kind = ArgumentKind::Flag, .nameSpec = kHelpLikeNames}};
 constexpr cli::ArgumentSpec kFile[] = {{.key = "file", .kind = ArgumentKind::Positional}};
 
 TEST(SuggestedName, NearestLongNameWithinThree) {
@@ -210,7 +226,8 @@ TEST(SuggestedName, NearestLongNameWithinThree) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     std::optional<ArgumentName> suggestion = cli::suggestedName(row.unknown, row.arguments);
-    EXPECT_EQ(suggestion ? std::optional<std::string>(cli::spelledName(*suggestion)) : std::nullopt, row.suggestion);
+    EXPECT_EQ(suggestion ? std::optional<std::string>(cli::spelledName(*suggestion)) : std::nullopt,
+              row.suggestion);
   }
 }
 

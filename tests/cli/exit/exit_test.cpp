@@ -226,9 +226,14 @@ TEST(RenderExitMessage, LeavesOutEmptyParts) {
   };
   const std::vector<Row> rows = {
       {"help", {Kind::Help, "screen\n", "ignored", "ignored", 9, "Error"}, "screen\n", 0},
-      {"validation, every part", {Kind::Validation, "Bad.", "Usage: x", "--a <a>  A.", 9, "Error"},
-       "Error: Bad.\nHelp:  --a <a>  A.\nUsage: x", 64},
-      {"validation, no help line", {Kind::Validation, "Bad.", "Usage: x", "", 0, "Error"}, "Error: Bad.\nUsage: x", 64},
+      {"validation, every part",
+       {Kind::Validation, "Bad.", "Usage: x", "--a <a>  A.", 9, "Error"},
+       "Error: Bad.\nHelp:  --a <a>  A.\nUsage: x",
+       64},
+      {"validation, no help line",
+       {Kind::Validation, "Bad.", "Usage: x", "", 0, "Error"},
+       "Error: Bad.\nUsage: x",
+       64},
       {"validation, no message", {Kind::Validation, "", "Usage: x", "", 0, "Error"}, "Usage: x", 64},
       {"validation, no usage", {Kind::Validation, "Bad.", "", "", 0, "Error"}, "Error: Bad.\n", 64},
       {"other", {Kind::Other, "Broke.", "", "", 7, "Error"}, "Error: Broke.", 7},

@@ -52,27 +52,59 @@ constexpr ValueDescription kLevelDescriptions[] = {
     {"an-extraordinarily-loud-level", "Print everything."},
 };
 constexpr ArgumentSpec kToolArguments[] = {
-    {.key = "manifest", .kind = ArgumentKind::Positional, .abstract = "The manifest to read.",
-     .isOptional = true, .defaultValue = "Package.toml"},
+    {.key = "manifest",
+     .kind = ArgumentKind::Positional,
+     .abstract = "The manifest to read.",
+     .isOptional = true,
+     .defaultValue = "Package.toml"},
     {.key = "proxy", .abstract = "The proxy to use.", .sectionTitle = "Network", .isOptional = true},
-    {.key = "jobs", .nameSpec = kShortAndLong, .valueName = "n", .abstract = "Parallel jobs.",
+    {.key = "jobs",
+     .nameSpec = kShortAndLong,
+     .valueName = "n",
+     .abstract = "Parallel jobs.",
      .discussion = "Defaults to the number of processor cores that the machine reports.",
-     .isOptional = true, .defaultValue = "4"},
-    {.key = "trace", .kind = ArgumentKind::Flag, .abstract = "Trace every step.",
-     .visibility = Visibility::Hidden, .sectionTitle = "Debugging", .isOptional = true},
-    {.key = "mode", .abstract = "The build mode.", .isOptional = true, .defaultValue = "debug",
+     .isOptional = true,
+     .defaultValue = "4"},
+    {.key = "trace",
+     .kind = ArgumentKind::Flag,
+     .abstract = "Trace every step.",
+     .visibility = Visibility::Hidden,
+     .sectionTitle = "Debugging",
+     .isOptional = true},
+    {.key = "mode",
+     .abstract = "The build mode.",
+     .isOptional = true,
+     .defaultValue = "debug",
      .allValues = kModes},
     {.key = "format", .abstract = "", .isOptional = true, .allValues = kFormats},
     {.key = "color", .kind = ArgumentKind::Flag, .abstract = "", .isOptional = true},
-    {.key = "color", .kind = ArgumentKind::Flag, .nameSpec = kNoColor, .abstract = "Colour the output.",
-     .isOptional = true, .flagValue = false},
-    {.key = "level", .abstract = "How much to print.", .discussion = "Pick one of these:", .isOptional = true,
-     .allValues = kLevels, .allValueDescriptions = kLevelDescriptions},
-    {.key = "timeout", .abstract = "Seconds to wait.", .visibility = Visibility::Hidden, .sectionTitle = "Network",
-     .isOptional = true, .defaultValue = "30"},
-    {.key = "internalState", .kind = ArgumentKind::Flag, .abstract = "Never shown.",
-     .visibility = Visibility::Private, .isOptional = true},
-    {.key = "targets", .kind = ArgumentKind::Positional, .abstract = "The targets to build.", .isOptional = true,
+    {.key = "color",
+     .kind = ArgumentKind::Flag,
+     .nameSpec = kNoColor,
+     .abstract = "Colour the output.",
+     .isOptional = true,
+     .flagValue = false},
+    {.key = "level",
+     .abstract = "How much to print.",
+     .discussion = "Pick one of these:",
+     .isOptional = true,
+     .allValues = kLevels,
+     .allValueDescriptions = kLevelDescriptions},
+    {.key = "timeout",
+     .abstract = "Seconds to wait.",
+     .visibility = Visibility::Hidden,
+     .sectionTitle = "Network",
+     .isOptional = true,
+     .defaultValue = "30"},
+    {.key = "internalState",
+     .kind = ArgumentKind::Flag,
+     .abstract = "Never shown.",
+     .visibility = Visibility::Private,
+     .isOptional = true},
+    {.key = "targets",
+     .kind = ArgumentKind::Positional,
+     .abstract = "The targets to build.",
+     .isOptional = true,
      .isRepeating = true},
 };
 constexpr std::string_view kBuildAliases[] = {"b", "make"};
@@ -105,14 +137,21 @@ TEST(HelpScreen, ListsEveryKindOfEntry) {
 // More than 12 arguments: the usage line falls back to "[<options>]", the sections list them all.
 constexpr ArgumentSpec kManyArguments[] = {
     {.key = "input", .kind = ArgumentKind::Positional, .abstract = "The input file."},
-    {.key = "a", .isOptional = true}, {.key = "b", .isOptional = true}, {.key = "c", .isOptional = true},
-    {.key = "d", .isOptional = true}, {.key = "e", .isOptional = true}, {.key = "f", .isOptional = true},
-    {.key = "g", .isOptional = true}, {.key = "h", .isOptional = true}, {.key = "i", .isOptional = true},
+    {.key = "a", .isOptional = true},
+    {.key = "b", .isOptional = true},
+    {.key = "c", .isOptional = true},
+    {.key = "d", .isOptional = true},
+    {.key = "e", .isOptional = true},
+    {.key = "f", .isOptional = true},
+    {.key = "g", .isOptional = true},
+    {.key = "h", .isOptional = true},
+    {.key = "i", .isOptional = true},
     {.key = "j", .isOptional = true},
     {.key = "output", .abstract = "Where to write."},
     {.key = "quiet", .kind = ArgumentKind::Flag, .isOptional = true},
 };
-constexpr CommandSpec kMany{.typeName = "Convert", .abstract = "Converts a file.", .arguments = kManyArguments};
+constexpr CommandSpec kMany{
+    .typeName = "Convert", .abstract = "Converts a file.", .arguments = kManyArguments};
 
 TEST(HelpScreen, OfCommandWithMoreThanTwelveArguments) {
   expectMatchesGolden(helpScreenText({&kMany}, Visibility::Default, 80), "help/many-arguments-80.txt");
@@ -122,15 +161,17 @@ TEST(HelpScreen, OfCommandWithMoreThanTwelveArguments) {
 constexpr CommandSpec kRemoteAdd{.typeName = "Add", .abstract = "Add a remote."};
 constexpr CommandSpec kRemoteRemove{.typeName = "Remove", .abstract = "Remove a remote."};
 constexpr const CommandSpec* kRemoteChildren[] = {&kRemoteAdd, &kRemoteRemove};
-constexpr CommandSpec kRemote{.typeName = "Remote", .abstract = "Manage remotes.",
+constexpr CommandSpec kRemote{.typeName = "Remote",
+                              .abstract = "Manage remotes.",
                               .usage = "git plugin remote add <name> <url>\ngit plugin remote remove <name>",
                               .subcommands = kRemoteChildren};
 constexpr const CommandSpec* kPluginChildren[] = {&kRemote};
-constexpr CommandSpec kPlugin{.typeName = "Plugin", .abstract = "A plugin.", .subcommands = kPluginChildren,
-                              .parentToolName = "git"};
+constexpr CommandSpec kPlugin{
+    .typeName = "Plugin", .abstract = "A plugin.", .subcommands = kPluginChildren, .parentToolName = "git"};
 
 TEST(HelpScreen, OfNestedCommandBelowParentTool) {
-  expectMatchesGolden(helpScreenText({&kPlugin, &kRemote}, Visibility::Default, 80), "help/parent-tool-nested-80.txt");
+  expectMatchesGolden(helpScreenText({&kPlugin, &kRemote}, Visibility::Default, 80),
+                      "help/parent-tool-nested-80.txt");
   EXPECT_EQ(helpScreenText({&kPlugin}, Visibility::Default, 80),
             "OVERVIEW: A plugin.\n"
             "\n"
@@ -149,13 +190,19 @@ TEST(HelpScreen, OfNestedCommandBelowParentTool) {
 constexpr NameRequest kSizeName[] = {NameRequest::customLong("gro\u0308\u00dfe-in-ma\u00dfeinheiten")};
 constexpr NameRequest kWeightName[] = {NameRequest::customLong("gewicht-in-ma\u00dfeinheit")};
 constexpr ArgumentSpec kUnicodeArguments[] = {
-    {.key = "size", .kind = ArgumentKind::Flag, .nameSpec = kSizeName,
+    {.key = "size",
+     .kind = ArgumentKind::Flag,
+     .nameSpec = kSizeName,
      .abstract = "Gro\u0308\u00dfe in \u00e9l\u00e9gantes unit\u00e9s, e\u0301crites a\u0300 la main.",
      .isOptional = true},
-    {.key = "weight", .kind = ArgumentKind::Flag, .nameSpec = kWeightName,
+    {.key = "weight",
+     .kind = ArgumentKind::Flag,
+     .nameSpec = kWeightName,
      .abstract = "\u00c9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9 \u00e9t\u00e9.",
-     .sectionTitle = "R\u00e9seau \u00e9tendu", .isOptional = true},
-    {.key = "flags", .kind = ArgumentKind::Positional,
+     .sectionTitle = "R\u00e9seau \u00e9tendu",
+     .isOptional = true},
+    {.key = "flags",
+     .kind = ArgumentKind::Positional,
      .abstract = "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA \U0001F1EF\U0001F1F5\U0001F1EE\U0001F1F9 "
                  "\U0001F469\u200D\U0001F469\u200D\U0001F467 \u65e5\u672c\u8a9e\u306e\u8aac\u660e"},
 };
@@ -194,22 +241,28 @@ TEST(HelpScreen, LeavesOutEmptyParts) {
     std::string expected;
   };
   static const Case cases[] = {
-      {"no sections", {.typeName = "T", .abstract = "Does a thing.", .helpNames = kNoHelp},
+      {"no sections",
+       {.typeName = "T", .abstract = "Does a thing.", .helpNames = kNoHelp},
        "OVERVIEW: Does a thing.\n\nUSAGE: t\n\n"},
-      {"discussion only", {.typeName = "T", .discussion = "Details.", .helpNames = kNoHelp},
+      {"discussion only",
+       {.typeName = "T", .discussion = "Details.", .helpNames = kNoHelp},
        "OVERVIEW: \nDetails.\n\nUSAGE: t\n\n"},
-      {"no overview, empty usage", {.typeName = "T", .usage = ""},
+      {"no overview, empty usage",
+       {.typeName = "T", .usage = ""},
        "OPTIONS:\n  -h, --help              Show help information.\n"},
-      {"hidden subcommands only", {.typeName = "T", .subcommands = hiddenOnly, .helpNames = kNoHelp},
+      {"hidden subcommands only",
+       {.typeName = "T", .subcommands = hiddenOnly, .helpNames = kNoHelp},
        "USAGE: t <subcommand>\n\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(helpScreenText({&c.command}, Visibility::Default, 80), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(helpScreenText({&c.command}, Visibility::Default, 80), c.expected) << c.name;
 }
 
 TEST(HelpScreen, BuildsSectionsInOrder) {
   const HelpScreen screen = HelpScreen::build({&kTool}, Visibility::Hidden);
   std::vector<std::string> headers;
-  for (const HelpSection& section : screen.sections) headers.push_back(section.header);
+  for (const HelpSection& section : screen.sections)
+    headers.push_back(section.header);
   EXPECT_EQ(headers, (std::vector<std::string>{"Arguments", "Network", "Debugging", "Options", "Subcommands",
                                                "Maintenance Subcommands"}));
   EXPECT_TRUE(screen.showsSubcommandHint);

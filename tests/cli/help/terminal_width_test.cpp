@@ -59,9 +59,21 @@ TEST(TerminalWidth, PrefersIntegerColumnsThenTerminalThenDefault) {
 }
 
 TEST(TerminalWidth, IgnoresColumnsThatAreNotWholeIntegers) {
-  const std::string ignored[] = {"",     " 80", "80 ", "abc", "+",    "-",   "8a", "0x50", "1e3",
-                                 "8 0",  "+-1", "9223372036854775808", "-9223372036854775809",
-                                 "99999999999999999999", "\xd9\xa8"}; // an Arabic-Indic digit
+  const std::string ignored[] = {"",
+                                 " 80",
+                                 "80 ",
+                                 "abc",
+                                 "+",
+                                 "-",
+                                 "8a",
+                                 "0x50",
+                                 "1e3",
+                                 "8 0",
+                                 "+-1",
+                                 "9223372036854775808",
+                                 "-9223372036854775809",
+                                 "99999999999999999999",
+                                 "\xd9\xa8"}; // an Arabic-Indic digit
   for (const std::string& columns : ignored) {
     const Environment environment{
         [&](std::string_view name) -> std::optional<std::string> {

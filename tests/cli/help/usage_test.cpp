@@ -33,8 +33,7 @@ TEST(UsageString, OfHelperShapedTree) {
 constexpr std::array<std::string_view, 13> kKeys = {"a", "b", "c", "d", "e", "f", "g",
                                                     "h", "i", "j", "k", "l", "m"};
 
-template <std::size_t N, typename Adjust>
-constexpr std::array<ArgumentSpec, N> optionsWith(Adjust adjust) {
+template <std::size_t N, typename Adjust> constexpr std::array<ArgumentSpec, N> optionsWith(Adjust adjust) {
   std::array<ArgumentSpec, N> arguments{};
   for (std::size_t i = 0; i < N; ++i) {
     arguments[i] = {.key = kKeys[i], .kind = ArgumentKind::Option, .isOptional = true};
@@ -50,7 +49,8 @@ constexpr auto kThirteenSomeRequired = optionsWith<13>([](ArgumentSpec& a, std::
   if (i == 7) a = {.key = "files", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true};
   if (i == 12) a.isOptional = false;
 });
-constexpr auto kThirteenRequired = optionsWith<13>([](ArgumentSpec& a, std::size_t) { a.isOptional = false; });
+constexpr auto kThirteenRequired =
+    optionsWith<13>([](ArgumentSpec& a, std::size_t) { a.isOptional = false; });
 constexpr auto kThirteenWithHidden = optionsWith<13>([](ArgumentSpec& a, std::size_t i) {
   if (i == 0) a.visibility = Visibility::Hidden;
 });
@@ -78,40 +78,71 @@ struct UsageCase {
 TEST(UsageString, ListsVisibleArgumentsUpToTwelve) {
   static const UsageCase cases[] = {
       {"no arguments", {.typeName = "Tool"}, Visibility::Default, "tool"},
-      {"default level", {.typeName = "Tool", .arguments = kMixedVisibility}, Visibility::Default,
+      {"default level",
+       {.typeName = "Tool", .arguments = kMixedVisibility},
+       Visibility::Default,
        "tool --shown <shown> <file>"},
-      {"hidden level", {.typeName = "Tool", .arguments = kMixedVisibility}, Visibility::Hidden,
+      {"hidden level",
+       {.typeName = "Tool", .arguments = kMixedVisibility},
+       Visibility::Hidden,
        "tool --shown <shown> [--debug] <file>"},
-      {"twelve", {.typeName = "Tool", .arguments = kTwelveOptional}, Visibility::Default,
+      {"twelve",
+       {.typeName = "Tool", .arguments = kTwelveOptional},
+       Visibility::Default,
        "tool [--a <a>] [--b <b>] [--c <c>] [--d <d>] [--e <e>] [--f <f>] [--g <g>] [--h <h>] [--i <i>] "
        "[--j <j>] [--k <k>] [--l <l>]"},
-      {"thirteen optional", {.typeName = "Tool", .arguments = kThirteenOptional}, Visibility::Default,
+      {"thirteen optional",
+       {.typeName = "Tool", .arguments = kThirteenOptional},
+       Visibility::Default,
        "tool <options>"},
-      {"thirteen with some required", {.typeName = "Tool", .arguments = kThirteenSomeRequired},
-       Visibility::Default, "tool [<options>] --c <c> [<files> ...] --m <m>"},
-      {"thirteen required", {.typeName = "Tool", .arguments = kThirteenRequired}, Visibility::Default,
+      {"thirteen with some required",
+       {.typeName = "Tool", .arguments = kThirteenSomeRequired},
+       Visibility::Default,
+       "tool [<options>] --c <c> [<files> ...] --m <m>"},
+      {"thirteen required",
+       {.typeName = "Tool", .arguments = kThirteenRequired},
+       Visibility::Default,
        "tool <options>"},
-      {"thirteen with one hidden", {.typeName = "Tool", .arguments = kThirteenWithHidden}, Visibility::Default,
+      {"thirteen with one hidden",
+       {.typeName = "Tool", .arguments = kThirteenWithHidden},
+       Visibility::Default,
        "tool [--b <b>] [--c <c>] [--d <d>] [--e <e>] [--f <f>] [--g <g>] [--h <h>] [--i <i>] [--j <j>] "
        "[--k <k>] [--l <l>] [--m <m>]"},
-      {"thirteen shown when hidden", {.typeName = "Tool", .arguments = kThirteenWithHidden}, Visibility::Hidden,
+      {"thirteen shown when hidden",
+       {.typeName = "Tool", .arguments = kThirteenWithHidden},
+       Visibility::Hidden,
        "tool <options>"},
-      {"arguments and children", {.typeName = "Tool", .subcommands = kLeaves, .arguments = kReloadArguments},
-       Visibility::Default, "tool --service-identifier <service-identifier> <subcommand>"},
-      {"too many and children", {.typeName = "Tool", .subcommands = kLeaves, .arguments = kThirteenOptional},
-       Visibility::Default, "tool <options> <subcommand>"},
-      {"only hidden children", {.typeName = "Tool", .subcommands = kHiddenLeaves}, Visibility::Default,
+      {"arguments and children",
+       {.typeName = "Tool", .subcommands = kLeaves, .arguments = kReloadArguments},
+       Visibility::Default,
+       "tool --service-identifier <service-identifier> <subcommand>"},
+      {"too many and children",
+       {.typeName = "Tool", .subcommands = kLeaves, .arguments = kThirteenOptional},
+       Visibility::Default,
+       "tool <options> <subcommand>"},
+      {"only hidden children",
+       {.typeName = "Tool", .subcommands = kHiddenLeaves},
+       Visibility::Default,
        "tool <subcommand>"},
-      {"only grouped children", {.typeName = "Tool", .groupedSubcommands = kGroups}, Visibility::Default,
+      {"only grouped children",
+       {.typeName = "Tool", .groupedSubcommands = kGroups},
+       Visibility::Default,
        "tool <subcommand>"},
-      {"declared", {.typeName = "Tool", .usage = "tool [flags] <x>\ntool --list", .subcommands = kLeaves,
-                    .arguments = kReloadArguments},
-       Visibility::Default, "tool [flags] <x>\ntool --list"},
+      {"declared",
+       {.typeName = "Tool",
+        .usage = "tool [flags] <x>\ntool --list",
+        .subcommands = kLeaves,
+        .arguments = kReloadArguments},
+       Visibility::Default,
+       "tool [flags] <x>\ntool --list"},
       {"declared empty", {.typeName = "Tool", .usage = "", .subcommands = kLeaves}, Visibility::Default, ""},
-      {"parent tool", {.typeName = "Plugin", .arguments = kReloadArguments, .parentToolName = "git"},
-       Visibility::Default, "git plugin --service-identifier <service-identifier>"},
+      {"parent tool",
+       {.typeName = "Plugin", .arguments = kReloadArguments, .parentToolName = "git"},
+       Visibility::Default,
+       "git plugin --service-identifier <service-identifier>"},
   };
-  for (const UsageCase& c : cases) EXPECT_EQ(usageString({&c.command}, c.level), c.expected) << c.name;
+  for (const UsageCase& c : cases)
+    EXPECT_EQ(usageString({&c.command}, c.level), c.expected) << c.name;
 }
 
 TEST(UsageString, NamesWholePathBehindParentTool) {

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::string> spelled(const std::vector<ArgumentName>& names) {
   std::vector<std::string> out;
-  for (const ArgumentName& name : names) out.push_back(spelledName(name));
+  for (const ArgumentName& name : names)
+    out.push_back(spelledName(name));
   return out;
 }
 
@@ -45,13 +46,18 @@ TEST(Hyphenated, SplitsCamelCaseWords) {
       {"caf\u00e9\u00c9t\u00e9", "caf\u00e9-\u00e9t\u00e9"}, // caféÉté
       {"E\u0301teX", "e\u0301te-x"},                         // decomposed É
       {"\u00dcBERName", "\u00fcber-name"},                   // ÜBERName
-      {"\xff" "Name", "\xff" "-name"},                       // an invalid byte is kept as is
+      {"\xff"
+       "Name",
+       "\xff"
+       "-name"}, // an invalid byte is kept as is
   };
-  for (const Case& c : cases) EXPECT_EQ(hyphenated(c.text), c.expected) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(hyphenated(c.text), c.expected) << c.text;
 }
 
 TEST(CommandName, IsDeclaredNameOrHyphenatedTypeName) {
-  static constexpr CommandSpec declared{.typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
+  static constexpr CommandSpec declared{
+      .typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
   static constexpr CommandSpec derived{.typeName = "ReloadLaunchAgent", .moduleName = "Helper"};
   static constexpr CommandSpec bare{.typeName = "Tool"};
   EXPECT_EQ(commandName(declared), "helper");
@@ -119,7 +125,8 @@ TEST(PreferredName, IsFirstNameThatIsNotShort) {
   const Case cases[] = {
       {{}, std::nullopt}, {{a, b}, a}, {{a, every}, every}, {{a, all, every}, all}, {{every, all}, every},
   };
-  for (const Case& c : cases) EXPECT_EQ(preferredName(c.names), c.expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(preferredName(c.names), c.expected);
 }
 
 TEST(ValueName, IsDeclaredElsePreferredNameElseKey) {
@@ -137,7 +144,8 @@ TEST(ValueName, IsDeclaredElsePreferredNameElseKey) {
       {{.key = "inputFile", .kind = ArgumentKind::Positional}, "input-file"},
       {{.key = "", .kind = ArgumentKind::Positional}, "value"},
   };
-  for (const Case& c : cases) EXPECT_EQ(valueName(c.argument), c.expected) << c.argument.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(valueName(c.argument), c.expected) << c.argument.key;
 }
 
 TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
@@ -152,7 +160,9 @@ TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
       {{.key = "name", .isOptional = true}, true, "--name <name>"},
       {{.key = "include", .isRepeating = true}, false, "--include <include> ..."},
       {{.key = "verbose", .kind = ArgumentKind::Flag, .isOptional = true}, false, "[--verbose]"},
-      {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly, .isOptional = true}, false, "[-v]"},
+      {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly, .isOptional = true},
+       false,
+       "[-v]"},
       {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, false, "-all"},
       {{.key = "file", .kind = ArgumentKind::Positional}, false, "<file>"},
       {{.key = "subcommands", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
@@ -166,7 +176,8 @@ TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
        false,
        "-- [<rest> ...]"},
   };
-  for (const Case& c : cases) EXPECT_EQ(argumentSynopsis(c.argument, c.forceRequired), c.expected) << c.argument.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(argumentSynopsis(c.argument, c.forceRequired), c.expected) << c.argument.key;
 }
 
 constexpr CommandSpec kLeaf{.typeName = "RemoteAdd"};
@@ -237,7 +248,8 @@ TEST(NamesMatch, CompareKindAndTextButNotJoining) {
       {ArgumentName::shortName("a", true), ArgumentName::shortName("a"), true},
       {ArgumentName::shortName("a"), ArgumentName::shortName("b"), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(namesMatch(c.declared, c.written), c.matches) << spelledName(c.written);
+  for (const Case& c : cases)
+    EXPECT_EQ(namesMatch(c.declared, c.written), c.matches) << spelledName(c.written);
 }
 
 constexpr NameRequest kJoinedFile[] = {NameRequest::customShort("f", true), NameRequest::longName()};
@@ -245,7 +257,10 @@ constexpr ArgumentSpec kLookupArguments[] = {
     {.key = "file", .kind = ArgumentKind::Positional},
     {.key = "file", .kind = ArgumentKind::Option, .nameSpec = kJoinedFile, .visibility = Visibility::Hidden},
     {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong},
-    {.key = "version", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong, .visibility = Visibility::Private},
+    {.key = "version",
+     .kind = ArgumentKind::Flag,
+     .nameSpec = kShortAndLong,
+     .visibility = Visibility::Private},
 };
 constexpr CommandSpec kLookup{.typeName = "Lookup", .arguments = kLookupArguments};
 
@@ -272,7 +287,8 @@ TEST(ArgumentNamed, FindsTheFirstArgumentWithTheNameAmongTheGivenOnes) {
 
 TEST(VisibleArguments, KeepDeclarationOrderAtEachLevel) {
   const std::vector<const ArgumentSpec*> atDefault = {&kLookupArguments[0], &kLookupArguments[2]};
-  const std::vector<const ArgumentSpec*> atHidden = {&kLookupArguments[0], &kLookupArguments[1], &kLookupArguments[2]};
+  const std::vector<const ArgumentSpec*> atHidden = {&kLookupArguments[0], &kLookupArguments[1],
+                                                     &kLookupArguments[2]};
   const std::vector<const ArgumentSpec*> atPrivate = {&kLookupArguments[0], &kLookupArguments[1],
                                                       &kLookupArguments[2], &kLookupArguments[3]};
   EXPECT_EQ(visibleArguments(kLookup, Visibility::Default), atDefault);
@@ -283,7 +299,8 @@ TEST(VisibleArguments, KeepDeclarationOrderAtEachLevel) {
 
 TEST(CommandWords, AreTheCommandNamesOfThePathWithoutTheParentTool) {
   EXPECT_EQ(commandWords({&kTool}), std::vector<std::string_view>{"tool"});
-  EXPECT_EQ(commandWords({&kPlugin, &kRemote, &kLeaf}), (std::vector<std::string_view>{"plugin", "remote", "remote-add"}));
+  EXPECT_EQ(commandWords({&kPlugin, &kRemote, &kLeaf}),
+            (std::vector<std::string_view>{"plugin", "remote", "remote-add"}));
 }
 
 TEST(Views, AreDerivedOnceAndAgreeWithTheDerivations) {
@@ -292,7 +309,8 @@ TEST(Views, AreDerivedOnceAndAgreeWithTheDerivations) {
   EXPECT_EQ(lookup.name, "lookup");
   EXPECT_EQ(&commandName(kLookup), &lookup.name);
   EXPECT_FALSE(lookup.helpNames.has_value());
-  EXPECT_EQ(spelled(commandView(kMixed).helpNames->at(0)), spelled(effectiveHelpNames({&kMixed}, Visibility::Default)));
+  EXPECT_EQ(spelled(commandView(kMixed).helpNames->at(0)),
+            spelled(effectiveHelpNames({&kMixed}, Visibility::Default)));
 
   for (const ArgumentSpec& argument : kLookupArguments) {
     SCOPED_TRACE(argument.key);

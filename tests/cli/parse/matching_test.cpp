@@ -42,9 +42,15 @@ constexpr NameRequest kNoColor[] = {NameRequest::customLong("no-color")};
 constexpr ArgumentSpec kOptionArguments[] = {
     {.key = "scan", .isOptional = true, .parsingStrategy = ParsingStrategy::ScanningForValue},
     {.key = "raw", .isOptional = true, .parsingStrategy = ParsingStrategy::Unconditional},
-    {.key = "files", .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::UpToNextOption},
+    {.key = "files",
+     .isOptional = true,
+     .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::UpToNextOption},
     {.key = "one", .isOptional = true, .parsingStrategy = ParsingStrategy::UpToNextOption},
-    {.key = "rest", .isOptional = true, .isRepeating = true, .parsingStrategy = ParsingStrategy::AllRemainingInput},
+    {.key = "rest",
+     .isOptional = true,
+     .isRepeating = true,
+     .parsingStrategy = ParsingStrategy::AllRemainingInput},
     {.key = "tail", .isOptional = true, .parsingStrategy = ParsingStrategy::AllRemainingInput},
     {.key = "last", .isOptional = true},
     {.key = "count", .isOptional = true, .check = checkNumber},
@@ -146,21 +152,30 @@ TEST(MatchArguments, TakesShortNamesAndJoinedValues) {
 constexpr ArgumentSpec kExecArguments[] = {
     {.key = "dry", .kind = ArgumentKind::Flag},
     {.key = "target", .kind = ArgumentKind::Positional, .isOptional = true},
-    {.key = "args", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+    {.key = "args",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
      .parsingStrategy = ParsingStrategy::AllRemainingInput},
 };
 constexpr CommandSpec kExec = {.typeName = "Exec", .arguments = kExecArguments};
 
 constexpr ArgumentSpec kCopyArguments[] = {
     {.key = "sources", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
-    {.key = "extra", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+    {.key = "extra",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
      .parsingStrategy = ParsingStrategy::PostTerminator},
 };
 constexpr CommandSpec kCopy = {.typeName = "Cp", .arguments = kCopyArguments};
 
 constexpr NameRequest kShortQ[] = {NameRequest::shortName()};
 constexpr ArgumentSpec kWrapArguments[] = {
-    {.key = "unknown", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true,
+    {.key = "unknown",
+     .kind = ArgumentKind::Positional,
+     .isOptional = true,
+     .isRepeating = true,
      .parsingStrategy = ParsingStrategy::AllUnrecognized},
     {.key = "quiet", .kind = ArgumentKind::Flag, .nameSpec = kShortQ},
     {.key = "name", .isOptional = true},
@@ -248,7 +263,8 @@ TEST(MatchArguments, StartsFromDefaultValues) {
 }
 
 TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
-  auto tokens = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"--last", "a", "-v", "--last=b", "z"}));
+  auto tokens =
+      std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"--last", "a", "-v", "--last=b", "z"}));
   auto matched = cli::matchArguments(kOptions, tokens);
   ASSERT_TRUE(std::holds_alternative<cli::MatchResult>(matched));
   const cli::MatchResult& match = std::get<cli::MatchResult>(matched);
@@ -257,7 +273,8 @@ TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
   EXPECT_EQ(parse_test::valueText(last->value), "'b'");
   EXPECT_EQ(parse_test::originText(last->origin), "#0#1#3");
   std::string used;
-  for (const cli::TokenIndex& index : match.used) used += parse_test::indexText(index);
+  for (const cli::TokenIndex& index : match.used)
+    used += parse_test::indexText(index);
   EXPECT_EQ(used, "#0#1#2#3#4");
   EXPECT_EQ(tokens.tokens.size(), 5u);
 }

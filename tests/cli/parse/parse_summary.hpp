@@ -23,7 +23,8 @@ inline std::string indexText(const cli::TokenIndex& index) {
 inline std::string originText(const cli::ArgumentOrigin& origin) {
   if (origin.isDefault) return "(default)";
   std::string text;
-  for (const cli::TokenIndex& index : origin.indices) text += indexText(index);
+  for (const cli::TokenIndex& index : origin.indices)
+    text += indexText(index);
   return text;
 }
 
@@ -39,7 +40,8 @@ inline std::string valueText(const cli::ArgumentValue& value) {
           return "'" + v + "'";
         } else {
           std::string text = "[";
-          for (const std::string& item : v) text += (text.size() > 1 ? ",'" : "'") + item + "'";
+          for (const std::string& item : v)
+            text += (text.size() > 1 ? ",'" : "'") + item + "'";
           return text + "]";
         }
       },
@@ -81,21 +83,23 @@ inline std::string errorText(const cli::ParseError& error) {
         } else if constexpr (std::is_same_v<E, pe::MissingValueForOption>) {
           return "missingValueForOption " + spelledName(e.name) + originText(e.origin);
         } else if constexpr (std::is_same_v<E, pe::MissingValueOrUnknownCompositeOption>) {
-          return "missingValueOrUnknownCompositeOption " + spelledName(e.letter) + " in " + spelledName(e.whole) +
-                 originText(e.origin);
+          return "missingValueOrUnknownCompositeOption " + spelledName(e.letter) + " in " +
+                 spelledName(e.whole) + originText(e.origin);
         } else if constexpr (std::is_same_v<E, pe::UnexpectedValueForOption>) {
-          return "unexpectedValueForOption " + spelledName(e.name) + "='" + e.value + "'" + indexText(e.index);
+          return "unexpectedValueForOption " + spelledName(e.name) + "='" + e.value + "'" +
+                 indexText(e.index);
         } else if constexpr (std::is_same_v<E, pe::UnexpectedExtraValues>) {
           std::string text = "unexpectedExtraValues";
-          for (const auto& [origin, value] : e.values) text += " '" + value + "'" + originText(origin);
+          for (const auto& [origin, value] : e.values)
+            text += " '" + value + "'" + originText(origin);
           return text;
         } else if constexpr (std::is_same_v<E, pe::DuplicateExclusiveValues>) {
           return "duplicateExclusiveValues";
         } else if constexpr (std::is_same_v<E, pe::NoValue>) {
           return "noValue " + e.key;
         } else if constexpr (std::is_same_v<E, pe::UnableToParseValue>) {
-          return "unableToParseValue " + e.key + (e.name ? " " + spelledName(*e.name) : std::string()) + " '" +
-                 e.value + "'" + originText(e.origin) + ": " + e.error.value_or("(none)");
+          return "unableToParseValue " + e.key + (e.name ? " " + spelledName(*e.name) : std::string()) +
+                 " '" + e.value + "'" + originText(e.origin) + ": " + e.error.value_or("(none)");
         } else if constexpr (std::is_same_v<E, pe::ValidationRejected>) {
           return "validationRejected " + e.message;
         } else if constexpr (std::is_same_v<E, pe::NoArguments>) {
@@ -134,7 +138,8 @@ inline std::string summary(const cli::ParseResult& result, bool withDefaults = t
 inline const cli::ParseTree& treeOf(const cli::CommandSpec& root) {
   static std::map<const cli::CommandSpec*, cli::ParseTree> trees;
   auto found = trees.find(&root);
-  if (found == trees.end()) found = trees.emplace(&root, std::get<cli::ParseTree>(cli::ParseTree::build(root))).first;
+  if (found == trees.end())
+    found = trees.emplace(&root, std::get<cli::ParseTree>(cli::ParseTree::build(root))).first;
   return found->second;
 }
 

@@ -17,14 +17,16 @@ namespace parse_fixture {
 // A root whose only child is the root itself, and a pair of commands that are each other's child.
 extern const cli::CommandSpec kSelfParent;
 constexpr const cli::CommandSpec* kSelfParentChildren[] = {&kSelfParent};
-constexpr cli::CommandSpec kSelfParent = {.typeName = "SelfParent", .moduleName = "M", .subcommands = kSelfParentChildren};
+constexpr cli::CommandSpec kSelfParent = {
+    .typeName = "SelfParent", .moduleName = "M", .subcommands = kSelfParentChildren};
 
 extern const cli::CommandSpec kGrandparent;
 constexpr const cli::CommandSpec* kParentChildren[] = {&kGrandparent};
-constexpr cli::CommandSpec kParent = {.typeName = "Parent", .moduleName = "M", .subcommands = kParentChildren};
+constexpr cli::CommandSpec kParent = {
+    .typeName = "Parent", .moduleName = "M", .subcommands = kParentChildren};
 constexpr const cli::CommandSpec* kGrandparentChildren[] = {&kParent};
-constexpr cli::CommandSpec kGrandparent = {.typeName = "Grandparent", .moduleName = "M",
-                                           .subcommands = kGrandparentChildren};
+constexpr cli::CommandSpec kGrandparent = {
+    .typeName = "Grandparent", .moduleName = "M", .subcommands = kGrandparentChildren};
 
 } // namespace parse_fixture
 
@@ -42,7 +44,8 @@ using helper_shape::kReload;
 
 cli::ParseOutcome customAnswer(std::span<const std::string> args) {
   std::string text;
-  for (const std::string& arg : args) text += "<" + arg + ">";
+  for (const std::string& arg : args)
+    text += "<" + arg + ">";
   // The path given here is not the one in force: parse reports the root's.
   return {cli::ParseError::completionScriptCustomResponse(text), {&kHelperRoot, &kReload}};
 }
@@ -58,7 +61,8 @@ struct ParseCase {
 };
 
 void expectCases(const CommandSpec& root, std::span<const ParseCase> cases) {
-  for (const ParseCase& c : cases) EXPECT_EQ(parsed(root, c.args), c.result) << testing::PrintToString(c.args);
+  for (const ParseCase& c : cases)
+    EXPECT_EQ(parsed(root, c.args), c.result) << testing::PrintToString(c.args);
 }
 
 constexpr std::string_view kReloadName = "reload-launch-agent";
@@ -141,7 +145,9 @@ TEST(ParseHelperShape, ReportsLeftoversUnknownOptionsFirst) {
 
 TEST(ParseHelperShape, RequestsBeforeTheDescentWinInOrder) {
   const ParseCase cases[] = {
-      {{"---completion", r, "--", si}, "completionScriptCustomResponse <---completion><reload-launch-agent><--><--service-identifier> @ helper"},
+      {{"---completion", r, "--", si},
+       "completionScriptCustomResponse <---completion><reload-launch-agent><--><--service-identifier> @ "
+       "helper"},
       {{"---completion"}, "completionScriptCustomResponse <---completion> @ helper"},
       {{"---x"}, "invalidOption ---x @ helper"},
       {{"---"}, "invalidOption --- @ helper"},
@@ -188,7 +194,10 @@ TEST(ParseHelperShape, HelpCommandNamesTheHelpOfItsWords) {
 constexpr std::string_view kListAliases[] = {"ls", "l"};
 constexpr ArgumentSpec kListArguments[] = {
     {.key = "all", .kind = ArgumentKind::Flag},
-    {.key = "secret", .kind = ArgumentKind::Option, .visibility = cli::Visibility::Hidden, .isOptional = true},
+    {.key = "secret",
+     .kind = ArgumentKind::Option,
+     .visibility = cli::Visibility::Hidden,
+     .isOptional = true},
     {.key = "internal", .kind = ArgumentKind::Flag, .visibility = cli::Visibility::Private},
 };
 constexpr CommandSpec kList = {.typeName = "List", .aliases = kListAliases, .arguments = kListArguments};
@@ -204,7 +213,8 @@ std::optional<std::string> rejectSameSourceAndTarget(const cli::ValueTable& valu
   if (targets && !targets->empty() && targets->front() == *values.text("source")) return "same file";
   return std::nullopt;
 }
-constexpr CommandSpec kCopy = {.typeName = "Copy", .arguments = kCopyArguments, .validate = rejectSameSourceAndTarget};
+constexpr CommandSpec kCopy = {
+    .typeName = "Copy", .arguments = kCopyArguments, .validate = rejectSameSourceAndTarget};
 
 constexpr ArgumentSpec kRunArguments[] = {{.key = "fast", .kind = ArgumentKind::Flag}};
 constexpr CommandSpec kRun = {.typeName = "Run", .arguments = kRunArguments};
@@ -215,7 +225,8 @@ constexpr const CommandSpec* kRunGroup[] = {&kRun};
 constexpr cli::SubcommandGroup kToolGroups[] = {{"Files", kFileGroup}, {"Tasks", kRunGroup}};
 constexpr NameRequest kToolHelpNames[] = {NameRequest::customShort("?"), NameRequest::customLong("assist")};
 constexpr NameRequest kShortOnly[] = {NameRequest::shortName()};
-constexpr ArgumentSpec kToolShortFlag[] = {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly}};
+constexpr ArgumentSpec kToolShortFlag[] = {
+    {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly}};
 constexpr CommandSpec kTool = {.typeName = "Tool",
                                .version = "1.2",
                                .subcommands = kToolChildren,
@@ -275,7 +286,8 @@ constexpr ArgumentSpec kNeedsNameArguments[] = {{.key = "name", .kind = Argument
 constexpr CommandSpec kNeedsName = {.typeName = "Needs", .arguments = kNeedsNameArguments};
 constexpr CommandSpec kNested = {.typeName = "Nested", .parentToolName = "parent"};
 constexpr const CommandSpec* kStrayChildren[] = {&kRun};
-constexpr CommandSpec kStrayDefault = {.typeName = "Stray", .subcommands = kStrayChildren, .defaultSubcommand = &kList};
+constexpr CommandSpec kStrayDefault = {
+    .typeName = "Stray", .subcommands = kStrayChildren, .defaultSubcommand = &kList};
 
 TEST(ParseGeneralShapes, CoversEmptyVectorsNestedToolsAndBrokenDefaults) {
   EXPECT_EQ(parsed(kNeedsName, {}), "noArguments(noValue name) @ needs");
@@ -298,8 +310,10 @@ TEST(ParseTreeBuild, ReportsDefinitionErrors) {
   };
   const BuildCase cases[] = {
       {&parse_fixture::kSelfParent, "The command \"M.SelfParent\" can't have itself as its own subcommand."},
-      {&parse_fixture::kGrandparent, "The command \"M.Grandparent\" can't have itself as its own subcommand."},
-      {&kMirrorRoot, "The command \"M.Mirror\" can't have an alias with the same name as the command itself."},
+      {&parse_fixture::kGrandparent,
+       "The command \"M.Grandparent\" can't have itself as its own subcommand."},
+      {&kMirrorRoot,
+       "The command \"M.Mirror\" can't have an alias with the same name as the command itself."},
   };
   for (const BuildCase& c : cases) {
     auto built = cli::ParseTree::build(*c.root);

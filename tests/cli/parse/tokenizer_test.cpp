@@ -32,7 +32,8 @@ std::string tokenText(const cli::Token& token) {
 
 std::string tokensText(const std::vector<cli::Token>& tokens) {
   std::string text;
-  for (const cli::Token& token : tokens) text += (text.empty() ? "" : " ") + tokenText(token);
+  for (const cli::Token& token : tokens)
+    text += (text.empty() ? "" : " ") + tokenText(token);
   return text;
 }
 
@@ -79,7 +80,8 @@ TEST(Tokenize, SplitsEveryShapeOfArgument) {
       {{"---\u0301", "--\u0301"}, "o:---\u0301#0 o:--\u0301#1"},
       {{"--service-identifier=\u0301x"}, "o:--service-identifier=\u0301x#0"},
   };
-  for (const TokenizeCase& c : cases) EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
+  for (const TokenizeCase& c : cases)
+    EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
 }
 
 TEST(Tokenize, SplitsNameAndValueAtTheFirstCharacterEquals) {
@@ -104,14 +106,12 @@ TEST(Tokenize, SplitsNameAndValueAtTheFirstCharacterEquals) {
 
 TEST(Tokenize, RejectsTooManyDashesAndEmptySingleDashNames) {
   const TokenizeCase cases[] = {
-      {{"---"}, "invalidOption ---"},
-      {{"----"}, "invalidOption ----"},
-      {{"---x"}, "invalidOption ---x"},
-      {{"-=x"}, "invalidOption -=x"},
-      {{"-="}, "invalidOption -="},
-      {{"a", "--help", "---x", "--"}, "invalidOption ---x"},
+      {{"---"}, "invalidOption ---"},   {{"----"}, "invalidOption ----"},
+      {{"---x"}, "invalidOption ---x"}, {{"-=x"}, "invalidOption -=x"},
+      {{"-="}, "invalidOption -="},     {{"a", "--help", "---x", "--"}, "invalidOption ---x"},
   };
-  for (const TokenizeCase& c : cases) EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
+  for (const TokenizeCase& c : cases)
+    EXPECT_EQ(tokenized(c.args), c.tokens) << testing::PrintToString(c.args);
 }
 
 struct RemovalCase {
@@ -138,7 +138,8 @@ TEST(RemoveTokens, WholeTakesTheArgumentAndLetterTakesItsGroup) {
 TEST(WrittenForm, IsTheArgumentOrTheLoneLetter) {
   auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"-abc", "--x=1", "--", "y"}));
   std::vector<std::string> forms;
-  for (const cli::Token& token : list.tokens) forms.push_back(cli::writtenForm(list, token));
+  for (const cli::Token& token : list.tokens)
+    forms.push_back(cli::writtenForm(list, token));
   EXPECT_EQ(forms, (std::vector<std::string>{"-abc", "-a", "-b", "-c", "--x=1", "--", "y"}));
 }
 
