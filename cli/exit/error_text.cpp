@@ -28,6 +28,11 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
+// Each of `texts` quoted, separated by ", ": {"", "a"} gives "'', 'a'".
+template <typename Texts> std::string quotedList(const Texts& texts) {
+  return quoted(text::join(texts, "', '"));
+}
+
 // The argument's synopsis as if it were not optional, from its view.
 std::string requiredSynopsis(const ArgumentSpec& argument) {
   const ArgumentView& view = argumentView(argument);
@@ -71,7 +76,7 @@ std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& er
   values.reserve(error.values.size());
   for (const auto& [origin, value] : error.values)
     values.emplace_back(value);
-  return std::to_string(error.values.size()) + " unexpected arguments: '" + text::join(values, "', '") + "'";
+  return std::to_string(error.values.size()) + " unexpected arguments: " + quotedList(values);
 }
 
 std::string noValueMessage(const parse_error::NoValue& error,
@@ -83,7 +88,7 @@ std::string noValueMessage(const parse_error::NoValue& error,
   std::vector<std::string> synopses;
   for (const ArgumentSpec* argument : carriers)
     synopses.push_back(requiredSynopsis(*argument));
-  return "Missing one of: '" + text::join(synopses, "', '") + "'";
+  return "Missing one of: " + quotedList(synopses);
 }
 
 std::string unknownOptionMessage(const parse_error::UnknownOption& error,
