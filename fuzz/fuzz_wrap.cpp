@@ -8,6 +8,7 @@
 
 #include "cli/help/wrap.hpp"
 #include "cli/text/graphemes.hpp"
+#include "cli/text/strings.hpp"
 #include "fuzz/fuzz_input.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ void checkWrap(std::string_view text, long long width, long long indent) {
 }
 
 void checkHangingIndent(std::string_view text, std::size_t spaces) {
-  std::string hung = cli::hangingIndent(text, spaces);
+  std::string hung = cli::text::hangingIndent(text, spaces);
   fuzz::require(withoutBreaks(hung) == withoutBreaks(text), "hanging indentation only adds spaces");
   fuzz::require(std::count(hung.begin(), hung.end(), '\n') == std::count(text.begin(), text.end(), '\n'),
                 "hanging indentation keeps the lines");
