@@ -38,10 +38,12 @@ run_one() {
   local folder=$1 executable=$2 logs=$3
   local name
   name=$(basename "$executable")
+  # The probe that lists the descriptors a child starts with runs natively: under valgrind it
+  # would count valgrind's own log file among them.
   # Exit status 99 marks a process in which memcheck found an error or a definite leak.
   if (cd "$folder" && valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
         --errors-for-leak-kinds=definite --trace-children=yes \
-        --trace-children-skip='/bin/*,/usr/*,/sbin/*,*.sh,*/launchctl' \
+        --trace-children-skip='/bin/*,/usr/*,/sbin/*,*.sh,*/launchctl,*/open_descriptors' \
         --log-file="$logs/$name.%p.log" "$executable" --gtest_brief=1 --gtest_filter="-$CANNOT_START" \
         >"$logs/$name.out" 2>&1); then
     echo "passed: $name"
