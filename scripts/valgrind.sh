@@ -33,6 +33,9 @@ for test in json.load(sys.stdin)["tests"]:
 # expect that error, so they run only natively.
 CANNOT_START='*CannotStart*:PosixProcessRunner.ReportsTheErrnoOfAFailedLaunch'
 export CANNOT_START="$CANNOT_START:LaunchctlRunner.RunsARealTool"
+# Valgrind takes a descriptor of its own when the program starts with standard output or error
+# closed, so the program's writes there no longer fail; the cases of failed writes run natively.
+export CANNOT_START="$CANNOT_START:HostileStreams.AFailedWriteIsReportedAndIsNoSuccess"
 
 run_one() {
   local folder=$1 executable=$2 logs=$3
