@@ -86,6 +86,7 @@ std::string noValueMessage(const parse_error::NoValue& error,
   if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
   if (carriers.size() == 1) return "Missing expected argument " + quoted(requiredSynopsis(*carriers.front()));
   std::vector<std::string> synopses;
+  synopses.reserve(carriers.size());
   for (const ArgumentSpec* argument : carriers)
     synopses.push_back(requiredSynopsis(*argument));
   return "Missing one of: " + quotedList(synopses);
