@@ -34,8 +34,10 @@ for test in json.load(sys.stdin)["tests"]:
 CANNOT_START='*CannotStart*:PosixProcessRunner.ReportsTheErrnoOfAFailedLaunch'
 export CANNOT_START="$CANNOT_START:LaunchctlRunner.RunsARealTool"
 # Valgrind takes a descriptor of its own when the program starts with standard output or error
-# closed, so the program's writes there no longer fail; the cases of failed writes run natively.
+# closed, so the program's writes there no longer fail and its children find it open; the cases of
+# failed writes and of the descriptors a tool gets run natively.
 export CANNOT_START="$CANNOT_START:HostileStreams.AFailedWriteIsReportedAndIsNoSuccess"
+export CANNOT_START="$CANNOT_START:HostileChild.ToolGetsTheStandardDescriptorsOnly"
 
 run_one() {
   local folder=$1 executable=$2 logs=$3
