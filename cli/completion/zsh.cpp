@@ -1,5 +1,5 @@
 // The zsh completion file: three shared functions and one function per displayed command, each
-// handing its argument specifications to `_arguments`.
+// handing its argument descriptions to `_arguments`.
 #include <algorithm>
 #include <span>
 #include <string>

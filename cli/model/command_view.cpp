@@ -44,14 +44,14 @@ KeptViews& keptViews() {
   return views;
 }
 
-template <typename Spec, typename View>
-const View& keptView(std::unordered_map<const Spec*, View>& table, const Spec& spec,
-                     View (*derive)(const Spec&)) {
+template <typename Declaration, typename View>
+const View& keptView(std::unordered_map<const Declaration*, View>& table, const Declaration& declaration,
+                     View (*derive)(const Declaration&)) {
   // A derivation reads only the declaration and never looks up a view, so it may run under the lock.
   std::lock_guard guard(keptViews().lock);
-  auto found = table.find(&spec);
-  if (found == table.end()) return table.emplace(&spec, derive(spec)).first->second;
-  assert(found->second == derive(spec) && "a declaration changed after its view was kept");
+  auto found = table.find(&declaration);
+  if (found == table.end()) return table.emplace(&declaration, derive(declaration)).first->second;
+  assert(found->second == derive(declaration) && "a declaration changed after its view was kept");
   return found->second;
 }
 

@@ -102,7 +102,7 @@ constexpr NameRequest kShortOnly[] = {NameRequest::shortName()};
 constexpr NameRequest kSingleDash[] = {NameRequest::shortName(), NameRequest::customLong("all", true)};
 constexpr std::span<const NameRequest> kNoNames{};
 
-TEST(ArgumentNames, DependOnKindAndDeclaredSpecification) {
+TEST(ArgumentNames, DependOnKindAndDeclaredNameList) {
   static constexpr ArgumentSpec positional{.key = "file", .kind = ArgumentKind::Positional};
   static constexpr ArgumentSpec option{.key = "outputFile", .kind = ArgumentKind::Option};
   static constexpr ArgumentSpec flag{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong};
