@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <span>
@@ -15,7 +16,10 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
-#include "cli/dump/describe.hpp"
+#include "cli/model/built_ins.hpp"
+#include "cli/model/command_view.hpp"
+#include "cli/model/naming.hpp"
+#include "cli/model/parse_tree.hpp"
 #include "cli/text/utf8.hpp"
 
 namespace cli {
@@ -44,6 +48,12 @@ private:
 
 using Buffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, Allocator>;
 using PrettyWriter = rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, Allocator>;
+
+// Indentation as one run of spaces; RapidJSON's own fast form serves its default allocator alone,
+// and the writer finds this one by the buffer's type.
+void PutN(Buffer& buffer, char c, std::size_t count) {
+  std::memset(buffer.Push(count), c, count);
+}
 
 // Enough for the document of a small tree in one allocation.
 constexpr std::size_t kInitialCapacity = 4096;
@@ -166,19 +176,18 @@ void writeName(JsonWriter& json, const ArgumentName& name) {
 }
 
 // The value descriptions as a map: ascending by value, the last description of a value kept.
-void writeValueDescriptions(JsonWriter& json,
-                            const std::vector<std::pair<std::string, std::string>>& descriptions) {
-  std::vector<const std::pair<std::string, std::string>*> sorted;
+void writeValueDescriptions(JsonWriter& json, std::span<const ValueDescription> descriptions) {
+  std::vector<const ValueDescription*> sorted;
   sorted.reserve(descriptions.size());
-  for (const auto& description : descriptions)
+  for (const ValueDescription& description : descriptions)
     sorted.push_back(&description);
   std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const auto* a, const auto* b) { return a->first < b->first; });
+                   [](const ValueDescription* a, const ValueDescription* b) { return a->value < b->value; });
   json.startObject();
   for (std::size_t i = 0; i < sorted.size(); ++i) {
-    if (i + 1 < sorted.size() && sorted[i + 1]->first == sorted[i]->first) continue;
-    json.textKey(sorted[i]->first);
-    json.text(sorted[i]->second);
+    if (i + 1 < sorted.size() && sorted[i + 1]->value == sorted[i]->value) continue;
+    json.textKey(sorted[i]->value);
+    json.text(sorted[i]->description);
   }
   json.endObject();
 }
@@ -230,7 +239,9 @@ void writeCompletionMember(JsonWriter& json, const CompletionKind& completion) {
   json.endObject();
 }
 
-void writeArgument(JsonWriter& json, const ArgumentDescription& argument) {
+// An argument object: the declaration's own fields, and its names as the model derives them.
+void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<const ArgumentName> names,
+                   const std::optional<ArgumentName>& preferredName, std::string_view valueName) {
   json.startObject();
   json.textMember("abstract", argument.abstract);
   if (!argument.allValueDescriptions.empty()) {
@@ -238,55 +249,88 @@ void writeArgument(JsonWriter& json, const ArgumentDescription& argument) {
     writeValueDescriptions(json, argument.allValueDescriptions);
   }
   json.textsMember("allValues", argument.allValues);
-  writeCompletionMember(json, argument.completionKind);
+  writeCompletionMember(json, argument.completion);
   if (argument.defaultValue) json.textMember("defaultValue", *argument.defaultValue);
   json.textMember("discussion", argument.discussion);
   json.booleanMember("isOptional", argument.isOptional);
   json.booleanMember("isRepeating", argument.isRepeating);
   json.key("kind");
   json.text(kindText(argument.kind));
-  if (!argument.names.empty()) {
+  if (!names.empty()) {
     json.key("names");
     json.startArray();
-    for (const ArgumentName& name : argument.names)
+    for (const ArgumentName& name : names)
       writeName(json, name);
     json.endArray();
   }
   json.key("parsingStrategy");
   json.text(strategyText(argument.parsingStrategy));
-  if (argument.preferredName) {
+  if (preferredName) {
     json.key("preferredName");
-    writeName(json, *argument.preferredName);
+    writeName(json, *preferredName);
   }
   json.textMember("sectionTitle", argument.sectionTitle);
-  json.booleanMember("shouldDisplay", argument.shouldDisplay);
-  json.textMember("valueName", argument.valueName);
+  json.booleanMember("shouldDisplay", argument.visibility == Visibility::Default);
+  json.textMember("valueName", valueName);
   json.endObject();
 }
 
-void writeCommand(JsonWriter& json, const CommandDescription& command) {
+// The version and help flags: optional, single, default visibility and strategy, and named
+// after their first name that is not short, like any flag without a declared value name.
+void writeBuiltInFlag(JsonWriter& json, const BuiltInFlag& flag) {
+  const ArgumentSpec argument{.kind = ArgumentKind::Flag, .abstract = flag.abstract, .isOptional = true};
+  const std::optional<ArgumentName> preferred = preferredName(flag.names);
+  writeArgument(json, argument, flag.names, preferred, preferred ? std::string_view(preferred->text) : "");
+}
+
+// The command object of the last command of `path` and everything below it; `path` is restored
+// after each child. The built-in `help` command follows the children of the top command alone.
+void writeCommand(JsonWriter& json, CommandPath& path, bool isTop) {
+  const CommandSpec& command = *path.back();
   json.startObject();
   json.textMember("abstract", command.abstract);
-  if (!command.arguments.empty()) {
+  const std::vector<BuiltInFlag> flags = builtInFlags(path);
+  if (!command.arguments.empty() || !flags.empty()) {
     json.key("arguments");
     json.startArray();
-    for (const ArgumentDescription& argument : command.arguments)
-      writeArgument(json, argument);
+    for (const ArgumentSpec& argument : command.arguments) {
+      const ArgumentView& view = argumentView(argument);
+      writeArgument(json, argument, view.names, view.preferredName, view.valueName);
+    }
+    for (const BuiltInFlag& flag : flags)
+      writeBuiltInFlag(json, flag);
     json.endArray();
   }
   json.key("commandName");
-  json.text(command.commandName);
-  if (command.defaultSubcommand) json.textMember("defaultSubcommand", *command.defaultSubcommand);
+  json.text(commandName(command));
+  if (command.defaultSubcommand)
+    json.textMember("defaultSubcommand", commandName(*command.defaultSubcommand));
   json.textMember("discussion", command.discussion);
   json.booleanMember("shouldDisplay", command.shouldDisplay);
-  if (!command.subcommands.empty()) {
+
+  std::vector<const CommandSpec*> children;
+  for (const CommandSpec* child : declaredChildren(command))
+    // A child that is already on the path would make the description endless.
+    if (std::find(path.begin(), path.end(), child) == path.end()) children.push_back(child);
+  if (isTop) children.push_back(&kHelpSubcommand);
+  if (!children.empty()) {
     json.key("subcommands");
     json.startArray();
-    for (const CommandDescription& subcommand : command.subcommands)
-      writeCommand(json, subcommand);
+    for (const CommandSpec* child : children) {
+      path.push_back(child);
+      writeCommand(json, path, false);
+      path.pop_back();
+    }
     json.endArray();
   }
-  json.textsMember("superCommands", command.superCommands);
+
+  if (path.size() > 1) {
+    json.key("superCommands");
+    json.startArray();
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+      json.text(commandName(*path[i]));
+    json.endArray();
+  }
   json.endObject();
 }
 
@@ -312,7 +356,8 @@ std::string renderHelpDump(const CommandPath& path) {
     JsonWriter json(buffer);
     json.startObject();
     json.key("command");
-    writeCommand(json, describeTopCommand(path));
+    CommandPath walked = path;
+    writeCommand(json, walked, true);
     json.key("serializationVersion");
     json.integer(0);
     json.endObject();
