@@ -9,8 +9,8 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include <rapidjson/prettywriter.h>
