@@ -28,7 +28,8 @@ namespace {
 // The C allocator of RapidJSON's buffers, reporting a failure as `std::bad_alloc` as the standard
 // containers do, so that a document that cannot be held is given up as a whole.
 struct Allocator {
-  static const bool kNeedFree = true;
+  // Part of what RapidJSON asks of an allocator, though its writer never reads it.
+  [[maybe_unused]] static constexpr bool kNeedFree = true;
   void* Malloc(std::size_t size) { return size == 0 ? nullptr : checked(std::malloc(size)); }
   void* Realloc(void* original, std::size_t /*originalSize*/, std::size_t newSize) {
     if (newSize == 0) {
