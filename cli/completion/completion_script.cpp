@@ -2,16 +2,24 @@
 
 namespace cli {
 
-std::string completionScript(Shell shell, const CommandDescription& root) {
+void appendCompletionScript(std::string& out, Shell shell, const CommandDescription& root) {
   switch (shell) {
   case Shell::Bash:
-    return bashScript(root);
+    appendBashScript(out, root);
+    return;
   case Shell::Zsh:
-    return zshScript(root);
+    appendZshScript(out, root);
+    return;
   case Shell::Fish:
-    return fishScript(root);
+    appendFishScript(out, root);
+    return;
   }
-  return "";
+}
+
+std::string completionScript(Shell shell, const CommandDescription& root) {
+  std::string script;
+  appendCompletionScript(script, shell, root);
+  return script;
 }
 
 } // namespace cli
