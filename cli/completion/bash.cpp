@@ -210,7 +210,7 @@ constexpr std::string_view kRootPreamble = R"SH(    trap "$(shopt -p); $(shopt -
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself.
-constexpr std::string_view kGlobSpecials = "*?[]|()!@+\\";
+constexpr detail::CharacterSet kGlobSpecials("*?[]|()!@+\\");
 
 // Appends the texts that `textOf` gives for `items` as one single-quoted word, one a line.
 template <typename Items, typename TextOf>

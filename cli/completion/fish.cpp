@@ -101,11 +101,11 @@ void appendQuotedText(std::string& out, std::string_view text) {
 
 // `case` reads its argument as a wildcard pattern even inside quotes, so in a command name as a
 // `case` label these characters get a backslash of their own before the quoting.
-constexpr std::string_view kWildcardSpecials = "*?\\";
+constexpr detail::CharacterSet kWildcardSpecials("*?\\");
 
 // In the command path of the condition, a double-quoted text inside the single-quoted condition,
 // these characters get a backslash.
-constexpr std::string_view kDoubleQuoteSpecials = "\\\"$";
+constexpr detail::CharacterSet kDoubleQuoteSpecials("\\\"$");
 
 // An argument gets a `complete` line and an option spec when it is displayed and has a name or a
 // completion kind.

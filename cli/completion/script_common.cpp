@@ -9,10 +9,6 @@
 namespace cli::detail {
 namespace {
 
-bool isAsciiAlphanumeric(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // What stands for `c` inside one more pair of `style`'s single quotes; empty when `c` stands for
 // itself.
 std::string_view quotedForm(char c, QuoteStyle style) {
@@ -37,29 +33,46 @@ std::string_view newlineForm(QuoteStyle style) {
   return style == QuoteStyle::Posix ? "'$'\\n''" : "'\\n'";
 }
 
+bool isNonEmptyOf(std::string_view text, const CharacterSet& characters) {
+  for (char c : text)
+    if (!characters.contains(c)) return false;
+  return !text.empty();
+}
+
 } // namespace
 
 bool isPlainName(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return isAsciiAlphanumeric(c) || c == '.' || c == '_' || c == '-';
-  });
+  static constexpr CharacterSet kPlainNameCharacters(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-");
+  return isNonEmptyOf(text, kPlainNameCharacters);
 }
 
 bool isPlainWord(std::string_view text) {
   // "=" and "~" are left out: zsh expands a word that starts with either.
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return isAsciiAlphanumeric(c) || std::string_view("._-@:,+/").find(c) != std::string_view::npos;
-  });
+  static constexpr CharacterSet kPlainWordCharacters(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-@:,+/");
+  return isNonEmptyOf(text, kPlainWordCharacters);
 }
 
 void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth,
-                  std::string_view backslashed) {
-  for (char c : text) {
+                  const CharacterSet& backslashed) {
+  static constexpr CharacterSet kPosixSpecials("\n'");
+  static constexpr CharacterSet kFishSpecials("\n'\\");
+  const CharacterSet& specials = style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials;
+  while (!text.empty()) {
+    // The characters up to the next one that needs care stand for themselves.
+    std::size_t run = 0;
+    while (run < text.size() && !specials.contains(text[run]) && !backslashed.contains(text[run]))
+      ++run;
+    out.append(text.data(), run);
+    if (run == text.size()) return;
+    const char c = text[run];
+    text.remove_prefix(run + 1);
     if (c == '\n') {
       out += newlineForm(style);
       continue;
     }
-    if (backslashed.find(c) != std::string_view::npos) appendQuotedCharacter(out, '\\', style, depth);
+    if (backslashed.contains(c)) appendQuotedCharacter(out, '\\', style, depth);
     appendQuotedCharacter(out, c, style, depth);
   }
 }

@@ -5,12 +5,33 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "cli/dump/describe.hpp"
 
 namespace cli::detail {
+
+// A set of bytes, built when the program is compiled and asked for one byte at a time.
+class CharacterSet {
+public:
+  constexpr CharacterSet() = default;
+  constexpr explicit CharacterSet(std::string_view characters) {
+    for (char c : characters) {
+      const auto byte = static_cast<unsigned char>(c);
+      bits_[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    }
+  }
+
+  constexpr bool contains(char c) const {
+    const auto byte = static_cast<unsigned char>(c);
+    return ((bits_[byte / 64] >> (byte % 64)) & 1U) != 0;
+  }
+
+private:
+  std::array<std::uint64_t, 4> bits_{};
+};
 
 // True for a non-empty text of ASCII letters, digits, ".", "_" and "-" only: such a command name
 // is used as it is in function names and `case` patterns.
@@ -27,12 +48,12 @@ bool isPlainWord(std::string_view text);
 enum class QuoteStyle { Posix, Fish };
 
 // Appends `text` as it stands inside `depth` nested pairs of `style`'s single quotes, the
-// innermost around `text` itself, after putting a backslash before each of the characters
-// `backslashed`. Every newline is written in the newline form of the outermost quotes.
-// `appendQuoted(out, "a:b'c", QuoteStyle::Posix, 1, ":")` appends a\:b'\''c; with `depth` 2,
-// a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", QuoteStyle::Fish)` appends a'\n'b.
+// innermost around `text` itself, after putting a backslash before each character that
+// `backslashed` holds. Every newline is written in the newline form of the outermost quotes.
+// `appendQuoted(out, "a:b'c", QuoteStyle::Posix, 1, CharacterSet(":"))` appends a\:b'\''c; with
+// `depth` 2, a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", QuoteStyle::Fish)` appends a'\n'b.
 void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth = 1,
-                  std::string_view backslashed = {});
+                  const CharacterSet& backslashed = {});
 
 // Appends `text` as one word of code: itself when `isPlainWord`, otherwise between single quotes
 // with its newlines in the newline form; the word is written as it stands inside `depth` further

@@ -20,14 +20,14 @@ using detail::QuoteStyle;
 
 // The characters that `_arguments` reads as syntax in the texts of an entry (names, help, value
 // name), each written after a backslash.
-constexpr std::string_view kEntrySpecials = ":\\[]";
+constexpr detail::CharacterSet kEntrySpecials(":\\[]");
 
 // The characters that `_describe` reads as syntax in a candidate, each written after a backslash.
-constexpr std::string_view kCandidateSpecials = ":\\";
+constexpr detail::CharacterSet kCandidateSpecials(":\\");
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself and never carries a glob qualifier.
-constexpr std::string_view kGlobSpecials = "*?[]<>()|^~#\\";
+constexpr detail::CharacterSet kGlobSpecials("*?[]<>()|^~#\\");
 
 // The shared functions, with %PREFIX% standing for the script prefix.
 constexpr detail::PrefixedText kSharedFunctions(R"SH(%PREFIX%_complete() {

@@ -15,7 +15,7 @@ using namespace cli::detail;
 
 // What the append functions write after a "<" already in the buffer, which they leave as it is.
 std::string quoted(std::string_view text, QuoteStyle style, int depth = 1,
-                   std::string_view backslashed = {}) {
+                   const CharacterSet& backslashed = {}) {
   std::string out = "<";
   appendQuoted(out, text, style, depth, backslashed);
   return out;
@@ -25,6 +25,27 @@ std::string word(std::string_view text, QuoteStyle style, int depth = 0) {
   std::string out = "<";
   appendWord(out, text, style, depth);
   return out;
+}
+
+// Each row gives the set's characters, bytes it holds and bytes it does not, across all four
+// words of its bits.
+TEST(CharacterSet, HoldsExactlyItsBytes) {
+  struct Case {
+    std::string_view characters, in, out;
+  };
+  const Case cases[] = {
+      {"", "", std::string_view("\0a\x7f\xff", 4)},
+      {"?@", "?@", ">A"},
+      {std::string_view("\0\x3f\x40\x7f\x80\xbf\xc0\xff", 8),
+       std::string_view("\0\x3f\x40\x7f\x80\xbf\xc0\xff", 8), "\x01\x3e\x41\x7e\x81\xbe\xc1\xfe"},
+  };
+  for (const Case& c : cases) {
+    const CharacterSet set(c.characters);
+    for (char in : c.in)
+      EXPECT_TRUE(set.contains(in)) << static_cast<int>(static_cast<unsigned char>(in));
+    for (char out : c.out)
+      EXPECT_FALSE(set.contains(out)) << static_cast<int>(static_cast<unsigned char>(out));
+  }
 }
 
 // Each row gives the text as it stands inside bash's or zsh's single quotes, inside fish's, inside
@@ -60,8 +81,8 @@ TEST(Quoting, EscapesEachShellsSpecialCharactersAtEveryDepth) {
     EXPECT_EQ(quoted(c.text, QuoteStyle::Fish), c.fish);
     EXPECT_EQ(quoted(c.text, QuoteStyle::Posix, 2), c.posixTwice);
     EXPECT_EQ(quoted(c.text, QuoteStyle::Fish, 2), c.fishTwice);
-    EXPECT_EQ(quoted(c.text, QuoteStyle::Posix, 1, ":\\[]"), c.posixBackslashed);
-    EXPECT_EQ(quoted(c.text, QuoteStyle::Fish, 1, ":\\[]"), c.fishBackslashed);
+    EXPECT_EQ(quoted(c.text, QuoteStyle::Posix, 1, CharacterSet(":\\[]")), c.posixBackslashed);
+    EXPECT_EQ(quoted(c.text, QuoteStyle::Fish, 1, CharacterSet(":\\[]")), c.fishBackslashed);
   }
 }
 
