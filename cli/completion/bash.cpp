@@ -287,6 +287,8 @@ bool hasValueCase(const ArgumentDescription& argument) {
   return argument.kind != ArgumentKind::Flag && !argument.names.empty();
 }
 
+// A positional argument, displayed or not, with a completion kind gets an entry in the case of its
+// position.
 bool hasPositionalCase(const ArgumentDescription& argument) {
   return argument.kind == ArgumentKind::Positional &&
          argument.completionKind.kind != CompletionKind::Kind::None;
@@ -312,41 +314,14 @@ void appendSubcommandCases(std::string& out, const CommandDescription& command, 
          "    unset 'unparsed_words[0]'\n"
          "    unparsed_words=(\"${unparsed_words[@]}\")\n"
          "    case \"${subcommand}\" in\n";
-  auto isPlain = [](const CommandDescription& subcommand) {
-    return detail::isPlainName(subcommand.commandName);
-  };
-  if (std::any_of(subcommands.begin(), subcommands.end(), isPlain)) {
-    out += "    ";
-    bool first = true;
-    for (const CommandDescription& subcommand : subcommands) {
-      if (!isPlain(subcommand)) continue;
-      if (!first) out += '|';
-      first = false;
-      out += subcommand.commandName;
-    }
-    out += ")\n"
-           "        # Offer subcommand argument completions\n"
-           "        \"";
-    appendCommandFunctionName(out, command);
-    out += "_${subcommand}\"\n"
-           "        ;;\n";
-  }
-  // A name that is not plain can be neither a bare pattern nor part of a function name: it gets
-  // an entry of its own, quoted, calling its encoded function.
-  for (const CommandDescription& subcommand : subcommands) {
-    if (isPlain(subcommand)) continue;
-    out += "    '";
-    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix);
-    out += "')\n"
-           "        # Offer subcommand argument completions\n"
-           "        \"";
-    appendCommandFunctionName(out, subcommand);
-    out += "\"\n"
-           "        ;;\n";
-  }
+  detail::appendSubcommandCaseEntries(out, command, "    ", "# Offer subcommand argument completions",
+                                      "${subcommand}");
   out += "    *)\n"
          "        # Offer subcommand completions\n";
-  if (std::all_of(subcommands.begin(), subcommands.end(), isPlain)) {
+  if (std::all_of(subcommands.begin(), subcommands.end(), [](const CommandDescription& subcommand) {
+        return detail::isPlainName(subcommand.commandName);
+      })) {
+    // Plain names stand for themselves inside the quotes.
     out += "        COMPREPLY+=($(compgen -W '";
     bool first = true;
     for (const CommandDescription& subcommand : subcommands) {
@@ -440,6 +415,7 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
   const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
   if (!subcommands.empty()) appendSubcommandCases(out, command, prefix);
 
+  // A function needs at least one command.
   if (out.size() == bodyStart) out += "    :\n";
   out += "}\n\n";
   for (const CommandDescription& subcommand : subcommands)

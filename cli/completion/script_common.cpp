@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/dump/displayed.hpp"
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
@@ -125,6 +126,48 @@ void appendCommandFunctionName(std::string& out, const CommandDescription& comma
   }
   out += '_';
   appendFunctionNamePart(out, command.commandName);
+}
+
+void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
+                                 std::string_view comment, std::string_view nameWord) {
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  // The entry's lines after its pattern; `byName` adds "_" and `nameWord` to the called name.
+  auto appendEntryBody = [&](const CommandDescription& called, bool byName) {
+    out += ")\n";
+    if (!comment.empty()) {
+      out += indent;
+      out += "    ";
+      out += comment;
+      out += '\n';
+    }
+    out += indent;
+    out += "    \"";
+    appendCommandFunctionName(out, called);
+    if (byName) {
+      out += '_';
+      out += nameWord;
+    }
+    out += "\"\n";
+    out += indent;
+    out += "    ;;\n";
+  };
+
+  bool anyPlain = false;
+  for (const CommandDescription& subcommand : subcommands) {
+    if (!isPlainName(subcommand.commandName)) continue;
+    out += anyPlain ? "|" : indent;
+    anyPlain = true;
+    out += subcommand.commandName;
+  }
+  if (anyPlain) appendEntryBody(command, true);
+  for (const CommandDescription& subcommand : subcommands) {
+    if (isPlainName(subcommand.commandName)) continue;
+    out += indent;
+    out += '\'';
+    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix);
+    out += '\'';
+    appendEntryBody(subcommand, false);
+  }
 }
 
 void appendCallbackWords(std::string& out, const CommandDescription& command, std::size_t argumentIndex,

@@ -100,6 +100,15 @@ void appendFunctionNamePart(std::string& out, std::string_view name);
 // writes it: "_helper_reload-launch-agent".
 void appendCommandFunctionName(std::string& out, const CommandDescription& command);
 
+// Appends the entries of a bash or zsh `case` on a subcommand's name that call the subcommand's
+// function: one entry for all plain names, calling `command`'s function name followed by "_" and
+// `nameWord`, the word that expands to the name ("${subcommand}"); then one entry per other name,
+// quoted, calling its encoded function (a name that is not plain can be neither a bare pattern nor
+// part of a function name). Each entry stands at `indent`, its lines four spaces deeper, the
+// first of them `comment` when it is not empty.
+void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
+                                 std::string_view comment, std::string_view nameWord);
+
 // Appends the words, separated by spaces and each written by `appendWord` with `style` and
 // `depth`, with which a script calls the program back for `command.arguments[argumentIndex]`:
 // "---completion", the command names of the path after the root, "--", then the argument's

@@ -242,36 +242,7 @@ void appendSubcommandStates(std::string& out, const CommandDescription& command)
     out += " ))\n";
   }
   out += "        case \"${words[1]}\" in\n";
-  auto isPlain = [](const CommandDescription& subcommand) {
-    return detail::isPlainName(subcommand.commandName);
-  };
-  if (std::any_of(subcommands.begin(), subcommands.end(), isPlain)) {
-    out += "        ";
-    bool first = true;
-    for (const CommandDescription& subcommand : subcommands) {
-      if (!isPlain(subcommand)) continue;
-      if (!first) out += '|';
-      first = false;
-      out += subcommand.commandName;
-    }
-    out += ")\n"
-           "            \"";
-    appendCommandFunctionName(out, command);
-    out += "_${words[1]}\"\n"
-           "            ;;\n";
-  }
-  // A name that is not plain can be neither a bare pattern nor part of a function name: it gets
-  // an entry of its own, quoted, calling its encoded function.
-  for (const CommandDescription& subcommand : subcommands) {
-    if (isPlain(subcommand)) continue;
-    out += "        '";
-    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix);
-    out += "')\n"
-           "            \"";
-    appendCommandFunctionName(out, subcommand);
-    out += "\"\n"
-           "            ;;\n";
-  }
+  detail::appendSubcommandCaseEntries(out, command, "        ", "", "${words[1]}");
   out += "        esac\n"
          "        ;;\n"
          "    esac\n";
