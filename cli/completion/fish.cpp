@@ -253,11 +253,12 @@ void appendLineStart(std::string& out, const CommandDescription& command, const 
   out += " -n '";
   out += prefix;
   out += "_should_offer_completions_for \"";
-  for (const std::string& name : command.superCommands) {
+  std::string_view separator;
+  detail::forEachCommandWord(command, [&](std::string_view name) {
+    out += separator;
+    separator = " ";
     appendQuoted(out, name, QuoteStyle::Fish, 1, kDoubleQuoteSpecials);
-    out += ' ';
-  }
-  appendQuoted(out, command.commandName, QuoteStyle::Fish, 1, kDoubleQuoteSpecials);
+  });
   out += '"';
 }
 

@@ -120,12 +120,10 @@ void appendFunctionNamePart(std::string& out, std::string_view name) {
 }
 
 void appendCommandFunctionName(std::string& out, const CommandDescription& command) {
-  for (const std::string& name : command.superCommands) {
+  forEachCommandWord(command, [&](std::string_view name) {
     out += '_';
     appendFunctionNamePart(out, name);
-  }
-  out += '_';
-  appendFunctionNamePart(out, command.commandName);
+  });
 }
 
 void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
@@ -174,14 +172,14 @@ void appendCallbackWords(std::string& out, const CommandDescription& command, st
                          QuoteStyle style, int depth) {
   out += kCompletionMarker;
   // The root's name is left out: the program knows it.
-  if (!command.superCommands.empty()) {
-    for (std::size_t i = 1; i < command.superCommands.size(); ++i) {
+  bool isRoot = true;
+  forEachCommandWord(command, [&](std::string_view name) {
+    if (!isRoot) {
       out += ' ';
-      appendWord(out, command.superCommands[i], style, depth);
+      appendWord(out, name, style, depth);
     }
-    out += ' ';
-    appendWord(out, command.commandName, style, depth);
-  }
+    isRoot = false;
+  });
   out += " -- ";
 
   const ArgumentDescription& argument = command.arguments[argumentIndex];

@@ -88,6 +88,13 @@ private:
   std::size_t count_ = 0;
 };
 
+// Calls `use` with each word that names `command` (`commandWords`), root first, without copying.
+template <typename Use> void forEachCommandWord(const CommandDescription& command, Use use) {
+  for (const std::string& word : command.superCommands)
+    use(std::string_view(word));
+  use(std::string_view(command.commandName));
+}
+
 // "__" followed by the root's command name: "__helper". A root name that is not plain is written
 // as `appendFunctionNamePart` writes it.
 std::string scriptPrefix(const CommandDescription& root);
