@@ -7,7 +7,7 @@ namespace {
 
 // Room for the whole script of a tree of a few commands, so that the text is not moved while it
 // grows: the bash script of the helper's tree is 7.4 KiB, those of zsh and fish less than half.
-constexpr std::size_t kScriptReserve = 16 * 1024;
+constexpr std::size_t kScriptReserve = std::size_t{16} * 1024;
 
 } // namespace
 
