@@ -120,6 +120,7 @@ constexpr cli::ManualReference kSeeAlso[] = {{.name = "launchctl", .section = "1
 const std::vector<std::string_view>& completionShellNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> found;
+    found.reserve(cli::kAllShells.size());
     for (cli::Shell shell : cli::kAllShells)
       found.push_back(cli::shellName(shell));
     return found;

@@ -5,9 +5,9 @@
 # into the build folder. Run as a script, it writes the archive:
 #   cmake -DSOURCE_DIR=<checkout> -DNAME=<name> -DVERSION=<version> -DOUTPUT_DIR=<folder>
 #         -P cmake/ReleaseArchive.cmake
-# The archive holds the files of the checkout that git does not ignore, as the working tree has
-# them: a release is made from a clean checkout of its commit, and the tests archive the change
-# they test before it is committed.
+# The archive holds the files that git tracks in the checkout, as the working tree has them: a
+# release is made from a clean checkout of its commit, and the tests archive the change they test
+# before it is committed (a new file once it is added).
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   # helper_release_archive_command(out folder): the command that writes the archive of this
@@ -37,7 +37,7 @@ if(NOT GIT_EXECUTABLE)
   message(FATAL_ERROR "git is needed to list the files of the release archive")
 endif()
 execute_process(
-  COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=off ls-files --cached --others --exclude-standard
+  COMMAND "${GIT_EXECUTABLE}" -c core.quotePath=off ls-files --cached
   WORKING_DIRECTORY "${SOURCE_DIR}"
   OUTPUT_VARIABLE listed
   RESULT_VARIABLE status
