@@ -12,21 +12,9 @@ source_dir=$1
 archive=$2
 scratch=$3
 readme=$source_dir/README.md
-. "$source_dir/tests/install/readme_blocks.sh"
+. "$source_dir/tests/install/readme_support.sh"
 
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-finish() {
-  if [ $failures -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-  fi
-  echo "the README's Homebrew formula builds and installs the release archive"
-  exit 0
-}
+passed="the README's Homebrew formula builds and installs the release archive"
 
 formula=$(readme_block "$readme" "tests/install/homebrew_formula_test.sh: formula") || exit 1
 
@@ -53,14 +41,23 @@ installed=$(sed -n 's/^brew_run=(\(.*\))$/\1/p' "$source_dir/scripts/setup.sh" |
 
 rm -rf "$scratch"
 mkdir -p "$scratch/unpacked"
-tar -xzf "$archive" -C "$scratch/unpacked" || { fail "could not unpack $archive"; finish; }
+tar -xzf "$archive" -C "$scratch/unpacked" || { fail "could not unpack $archive"; finish "$passed"; }
 # Homebrew builds in the one folder that the archive holds.
 build_dir=$(find "$scratch/unpacked" -mindepth 1 -maxdepth 1)
-[ -d "$build_dir" ] && [ "$(printf '%s\n' "$build_dir" | wc -l)" -eq 1 ] || { fail "the archive does not hold one folder"; finish; }
+[ -d "$build_dir" ] && [ "$(printf '%s\n' "$build_dir" | wc -l)" -eq 1 ] || { fail "the archive does not hold one folder"; finish "$passed"; }
 prefix=$scratch/prefix
 # Homebrew's std_cmake_args, with the prefix of this formula.
 std_cmake_args=(-DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_BUILD_TYPE=Release
                 -DCMAKE_FIND_FRAMEWORK=LAST -DCMAKE_VERBOSE_MAKEFILE=ON -Wno-dev -DBUILD_TESTING=OFF)
+
+# The file of the prefix where Homebrew puts the completion script of SHELL.
+completion_script() {
+  case $1 in
+    bash) echo "$prefix/etc/bash_completion.d/helper" ;;
+    zsh) echo "$prefix/share/zsh/site-functions/_helper" ;;
+    fish) echo "$prefix/share/fish/vendor_completions.d/helper.fish" ;;
+  esac
+}
 
 # Runs one line of the formula's install block in the unpacked folder, as Homebrew would.
 install_step() {
@@ -80,11 +77,7 @@ install_step() {
       # the shell's folder of the prefix.
       local shell script
       for shell in bash zsh fish; do
-        case $shell in
-          bash) script=$prefix/etc/bash_completion.d/helper ;;
-          zsh) script=$prefix/share/zsh/site-functions/_helper ;;
-          fish) script=$prefix/share/fish/vendor_completions.d/helper.fish ;;
-        esac
+        script=$(completion_script "$shell")
         mkdir -p "${script%/*}"
         SHELL=$shell "$prefix/bin/helper" "${words[1]}$shell" >"$script" || return 1
       done ;;
@@ -98,7 +91,7 @@ steps=$(formula_body "def install")
 [ -n "$steps" ] || fail "the formula has no install steps"
 while IFS= read -r line; do
   [ -n "$line" ] || continue
-  install_step "$line" || { fail "the formula's install step: $line"; finish; }
+  install_step "$line" || { fail "the formula's install step: $line"; finish "$passed"; }
 done <<<"$steps"
 
 find "$build_dir" -name CTestTestfile.cmake | grep -q . && fail "the formula's build configures the tests"
@@ -108,11 +101,7 @@ for f in bin/helper share/man/man1/helper.1 etc/bash_completion.d/helper share/z
 done
 # Each script is the one that the program writes for that shell by its name.
 for shell in bash zsh fish; do
-  case $shell in
-    bash) script=$prefix/etc/bash_completion.d/helper ;;
-    zsh) script=$prefix/share/zsh/site-functions/_helper ;;
-    fish) script=$prefix/share/fish/vendor_completions.d/helper.fish ;;
-  esac
+  script=$(completion_script "$shell")
   [ "$(cat "$script")" = "$("$prefix/bin/helper" --generate-completion-script "$shell")" ] ||
     fail "the formula's $shell script is not helper's $shell script"
 done
@@ -132,4 +121,4 @@ while IFS= read -r line; do
     *) fail "this test does not know the formula's test step: $line" ;;
   esac
 done <<<"$checks"
-finish
+finish "$passed"

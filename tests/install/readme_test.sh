@@ -16,26 +16,13 @@ scratch=$3
 readme=$source_dir/README.md
 drivers=$source_dir/tests/completion_shells
 line='helper reload-launch-agent --s'
-. "$source_dir/tests/install/readme_blocks.sh"
+. "$source_dir/tests/install/readme_support.sh"
 
 for tool in bash zsh fish man python3; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$tool is needed to follow the README"; exit 1; }
 done
 
-failures=0
-fail() {
-  echo "FAILED: $*"
-  failures=$((failures + 1))
-}
-finish() {
-  if [ $failures -ne 0 ]; then
-    echo "$failures failure(s)"
-    exit 1
-  fi
-  echo "the README's commands install helper, put it on PATH and set up completion in bash, zsh and fish," \
-       "and uninstall it"
-  exit 0
-}
+passed="the README's commands install helper, put it on PATH, set up completion in bash, zsh and fish and uninstall it"
 
 block() {
   readme_block "$readme" "tests/install/readme_test.sh: $1"
@@ -120,7 +107,7 @@ readme_exit_statuses() {
 
 rm -rf "$scratch"
 mkdir -p "$scratch/clone"
-tar -xzf "$archive" -C "$scratch/clone" || { fail "could not unpack $archive"; finish; }
+tar -xzf "$archive" -C "$scratch/clone" || { fail "could not unpack $archive"; finish "$passed"; }
 clone=$(find "$scratch/clone" -mindepth 1 -maxdepth 1 -type d)
 home=$scratch/home
 prefix=$home/.local
@@ -133,7 +120,7 @@ printf '#!/bin/sh\n' >"$prefix/bin/other-program"
 chmod +x "$prefix/bin/other-program"
 before=$(prefix_entries)
 
-run_block install || finish
+run_block install || finish "$passed"
 installed=(bin/helper share/man/man1/helper.1 share/bash-completion/completions/helper
            share/zsh/site-functions/_helper share/fish/vendor_completions.d/helper.fish)
 for f in "${installed[@]}"; do
@@ -195,4 +182,4 @@ if run_block uninstall; then
 fi
 run_fish_block path-fish-remove "$home"
 HOME=$home fish -c 'contains ~/.local/bin $fish_user_paths' && fail "fish keeps ~/.local/bin on PATH"
-finish
+finish "$passed"
