@@ -1,7 +1,9 @@
 #include "cli/dump/man_page.hpp"
 
+#include <algorithm>
 #include <vector>
 
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -142,9 +144,9 @@ void appendSynopsisArgument(std::string& out, const ArgumentDescription& argumen
   }
 }
 
-bool hasDisplayedArguments(const CommandDescription& command) {
+bool hasDisplayedPositionals(const CommandDescription& command) {
   for (const ArgumentDescription& argument : command.arguments)
-    if (argument.shouldDisplay) return true;
+    if (argument.shouldDisplay && argument.kind == ArgumentKind::Positional) return true;
   return false;
 }
 
@@ -175,15 +177,94 @@ std::string entryTerm(const ArgumentDescription& argument) {
   return ".BI " + quoted(names + " ") + " " + quoted(argument.valueName);
 }
 
-void appendArguments(std::string& out, const CommandDescription& command) {
+// The argument's abstract and discussion, each paragraph of the discussion indented with the
+// entry's description.
+void appendEntryText(std::string& out, const ArgumentDescription& argument) {
+  appendText(out, argument.abstract, ".IP");
+  if (!argument.discussion.empty()) {
+    out += ".IP\n";
+    appendText(out, argument.discussion, ".IP");
+  }
+}
+
+// An entry of OPTIONS: an option or flag, listed once for every command that takes it with the
+// same names, value and texts.
+struct OptionEntry {
+  std::string entry; // the rendered term and texts
+  bool rootTakesIt = false;
+  std::vector<std::string> commands; // the paths of the commands below the root that take it
+};
+
+void collectOptions(std::vector<OptionEntry>& entries, const CommandDescription& command, bool isRoot) {
   for (const ArgumentDescription& argument : command.arguments) {
-    if (!argument.shouldDisplay) continue;
-    out += ".TP\n" + entryTerm(argument) + "\n";
-    appendText(out, argument.abstract, ".IP");
-    if (!argument.discussion.empty()) {
-      out += ".IP\n";
-      appendText(out, argument.discussion, ".IP");
+    if (!argument.shouldDisplay || argument.kind == ArgumentKind::Positional) continue;
+    std::string entry = ".TP\n" + entryTerm(argument) + "\n";
+    appendEntryText(entry, argument);
+    auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const OptionEntry& e) { return e.entry == entry; });
+    if (found == entries.end())
+      found = entries.insert(entries.end(), OptionEntry{.entry = std::move(entry), .commands = {}});
+    if (isRoot) {
+      found->rootTakesIt = true;
+    } else {
+      found->commands.push_back(commandPath(command));
     }
+  }
+  for (const CommandDescription& sub : command.subcommands)
+    if (sub.shouldDisplay) collectOptions(entries, sub, false);
+}
+
+// "a, b or c" for the texts {"a", "b", "c"}.
+std::string alternatives(std::span<const std::string_view> texts) {
+  if (texts.size() < 2) return text::join(texts, "");
+  return text::join(texts.first(texts.size() - 1), ", ") + " or " + std::string(texts.back());
+}
+
+// The requests that every command answers besides its own options: the completion script,
+// whose shell name is optional, and the JSON description. Each has a second paragraph, which also
+// ends the description before it for readers that take an entry up to the next paragraph macro.
+void appendBuiltInOptions(std::string& out, std::span<const std::string_view> shells) {
+  // Bold name, then the value in italics between roman brackets, on the one line of the term.
+  out += ".TP\n.BR " + quoted("--" + std::string(kCompletionScriptOptionName)) + " \" [\\fI" + roff("shell") +
+         "\\fR]\"\n";
+  appendText(out,
+             shells.empty()
+                 ? "Write the completion script for the named shell."
+                 : "Write the completion script for the named shell: " + alternatives(shells) + ".",
+             ".IP");
+  out += ".IP\n";
+  appendText(out,
+             "The shell's name follows as the next word or after \"=\"; without it, the shell is the last "
+             "part of the path in the SHELL environment variable. The option counts anywhere before \"--\", "
+             "and the script covers every command.",
+             ".IP");
+  out += ".TP\n.B " + quoted("--" + std::string(kDumpHelpFlagName)) + "\n";
+  appendText(out, "Write a JSON description of the command and the commands below it.", ".IP");
+  out += ".IP\n";
+  appendText(out, "Every command takes it; a help option on the same command line wins over it.", ".IP");
+}
+
+// OPTIONS: every option and flag of the displayed commands in the order of the tree, each with
+// the commands that take it when the root does not, then the built-in requests.
+void appendOptions(std::string& out, const CommandDescription& root,
+                   std::span<const std::string_view> shells) {
+  std::vector<OptionEntry> entries;
+  collectOptions(entries, root, true);
+  for (const OptionEntry& entry : entries) {
+    out += entry.entry;
+    if (entry.rootTakesIt) continue;
+    out += ".IP\n";
+    appendText(out, "Used with " + text::join(entry.commands, ", ") + ".", ".IP");
+  }
+  appendBuiltInOptions(out, shells);
+}
+
+// The positional arguments of a command, which OPTIONS does not list.
+void appendPositionals(std::string& out, const CommandDescription& command) {
+  for (const ArgumentDescription& argument : command.arguments) {
+    if (!argument.shouldDisplay || argument.kind != ArgumentKind::Positional) continue;
+    out += ".TP\n" + entryTerm(argument) + "\n";
+    appendEntryText(out, argument);
   }
 }
 
@@ -196,7 +277,7 @@ void appendCommands(std::string& out, const CommandDescription& command) {
       out += ".PP\n";
       appendText(out, sub.discussion, ".PP");
     }
-    appendArguments(out, sub);
+    appendPositionals(out, sub);
     appendCommands(out, sub);
   }
 }
@@ -245,10 +326,12 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
       appendText(out, root.discussion, ".PP");
     }
   }
-  if (hasDisplayedArguments(root)) {
-    out += ".SH OPTIONS\n";
-    appendArguments(out, root);
+  if (hasDisplayedPositionals(root)) {
+    out += ".SH ARGUMENTS\n";
+    appendPositionals(out, root);
   }
+  out += ".SH OPTIONS\n";
+  appendOptions(out, root, text.completionShells);
   if (hasDisplayedSubcommands(root)) {
     out += ".SH COMMANDS\n";
     appendCommands(out, root);
