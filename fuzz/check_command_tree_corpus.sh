@@ -17,16 +17,22 @@ entries=("$corpus"/*)
 [ ${#entries[@]} -gt 0 ] || { echo "the corpus $corpus is empty"; exit 1; }
 "$tool" "$scratch" "${entries[@]}" || { echo "$tool failed"; exit 1; }
 
-failures=0
-# check <entry line> <checker...>: runs the checker; any output or a failure is a finding.
-check() {
-  local what=$1 found
+# check_one <entry> <checker...>: what the checker says, or its failure, is a finding.
+check_one() {
+  local entry=$1 found
   shift
   if ! found=$("$@" 2>&1) || [ -n "$found" ]; then
-    echo "FAILED: $* (from the corpus entry $what)"
+    echo "FAILED: $* (from the corpus entry $entry)"
     printf '%s\n' "$found" | head -n 20
-    failures=$((failures + 1))
   fi
+}
+# check_entry <number> <entry>: every check of the outputs of one tree.
+check_entry() {
+  local stem=$scratch/$1
+  check_one "$2" bash -n "$stem.bash"
+  check_one "$2" zsh -n "$stem.zsh"
+  check_one "$2" fish --no-config --no-execute "$stem.fish"
+  check_one "$2" lint_page "$stem.1"
 }
 # mandoc's linter, but for two style messages that no page can avoid for every tree: a title with
 # an escape (mandoc reads the "e" of "\e" as lower case) and a word longer than a line.
@@ -35,18 +41,14 @@ lint_page() {
     -e 'STYLE: input text line longer than 80 bytes'
   return 0
 }
-checked=0
-while read -r number entry; do
-  stem=$scratch/$number
-  check "$entry" bash -n "$stem.bash"
-  check "$entry" zsh -n "$stem.zsh"
-  check "$entry" fish --no-config --no-execute "$stem.fish"
-  check "$entry" lint_page "$stem.1"
-  checked=$((checked + 1))
-done <"$scratch/entries"
+export scratch
+export -f check_one check_entry lint_page
 
-if [ $failures -ne 0 ]; then
-  echo "$failures finding(s) in the outputs of $checked trees"
+findings=$(xargs -P "$(getconf _NPROCESSORS_ONLN)" -L 1 bash -c 'check_entry "$0" "$1"' <"$scratch/entries")
+checked=$(wc -l <"$scratch/entries")
+if [ -n "$findings" ]; then
+  printf '%s\n' "$findings"
+  echo "$(printf '%s\n' "$findings" | grep -c '^FAILED') finding(s) in the outputs of $checked trees"
   exit 1
 fi
 echo "the scripts and manual pages of $checked trees pass bash, zsh, fish and mandoc"

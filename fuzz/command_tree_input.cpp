@@ -16,13 +16,70 @@ namespace {
 // Pieces of texts: plain words, and what quoting, splitting, globbing, substitution, roff or
 // JSON could take for syntax; invalid and combining UTF-8 too.
 constexpr std::array<std::string_view, 64> kPieces = {
-    "a",          "name",     "Name",  "fooBar", "x-y",  "XMLParser", "'",        "\"",     "\\",  "$(touch pwned)",
-    "`touch pwned`", ":",      "::",    "\n",     " ",    "\t",        "\xff",     "\xc3",   "\xc3\xa9", "e\xcc\x81",
-    "\xf0\x9f\x91\x8d", "--", "-",     "[",      "]",    "{",         "}",        "*",      "?",   "~",
-    "%F",         "#",        "!",     ";",      "&",    "|",         "<",        ">",      "(",   ")",
-    "=",          ",",        "help",  "help-hidden", "\r", "\x01",   "\x7f",     "\\n",    "$'x'", "${x}",
-    "\\\\",       "''",       ".",     "..",     "/",    "_",         "0",        "-h",     "\\fB", "\\-",
-    ".TH",        "'br",      "$",     "@",
+    "a",
+    "name",
+    "Name",
+    "fooBar",
+    "x-y",
+    "XMLParser",
+    "'",
+    "\"",
+    "\\",
+    "$(touch pwned)",
+    "`touch pwned`",
+    ":",
+    "::",
+    "\n",
+    " ",
+    "\t",
+    "\xff",
+    "\xc3",
+    "\xc3\xa9",
+    "e\xcc\x81",
+    "\xf0\x9f\x91\x8d",
+    "--",
+    "-",
+    "[",
+    "]",
+    "{",
+    "}",
+    "*",
+    "?",
+    "~",
+    "%F",
+    "#",
+    "!",
+    ";",
+    "&",
+    "|",
+    "<",
+    ">",
+    "(",
+    ")",
+    "=",
+    ",",
+    "help",
+    "help-hidden",
+    "\r",
+    "\x01",
+    "\x7f",
+    "\\n",
+    "$'x'",
+    "${x}",
+    "\\\\",
+    "''",
+    ".",
+    "..",
+    "/",
+    "_",
+    "0",
+    "-h",
+    "\\fB",
+    "\\-",
+    ".TH",
+    "'br",
+    "$",
+    "@",
 };
 
 // Short names are one character each, some of them hostile.
@@ -31,16 +88,18 @@ constexpr std::array<std::string_view, 16> kShortNames = {
 };
 
 constexpr cli::ParsingStrategy kOptionStrategies[] = {
-    cli::ParsingStrategy::Default, cli::ParsingStrategy::ScanningForValue, cli::ParsingStrategy::Unconditional,
-    cli::ParsingStrategy::UpToNextOption, cli::ParsingStrategy::AllRemainingInput};
-constexpr cli::ParsingStrategy kPositionalStrategies[] = {
-    cli::ParsingStrategy::Default, cli::ParsingStrategy::PostTerminator, cli::ParsingStrategy::AllUnrecognized,
+    cli::ParsingStrategy::Default, cli::ParsingStrategy::ScanningForValue,
+    cli::ParsingStrategy::Unconditional, cli::ParsingStrategy::UpToNextOption,
     cli::ParsingStrategy::AllRemainingInput};
+constexpr cli::ParsingStrategy kPositionalStrategies[] = {
+    cli::ParsingStrategy::Default, cli::ParsingStrategy::PostTerminator,
+    cli::ParsingStrategy::AllUnrecognized, cli::ParsingStrategy::AllRemainingInput};
 
 constexpr std::size_t kMostCommands = 16;
 constexpr int kDeepest = 3;
 
-std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index, std::string_view prefix) {
+std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index,
+                                        std::string_view prefix) {
   return {std::to_string(words.size()), std::to_string(index), std::string(prefix), "it's a:b\\c"};
 }
 std::vector<std::string> echoWords(const std::vector<std::string>& words) {
@@ -212,7 +271,8 @@ cli::ArgumentSpec CommandTreeInput::argument(Reader& in) {
   return argument;
 }
 
-cli::CommandSpec& CommandTreeInput::command(Reader& in, int depth, std::vector<const cli::CommandSpec*>& above) {
+cli::CommandSpec& CommandTreeInput::command(Reader& in, int depth,
+                                            std::vector<const cli::CommandSpec*>& above) {
   cli::CommandSpec& command = commands_.emplace_back();
   command.typeName = keep(in.text());
   if (in.once(4)) command.moduleName = keep(in.text());

@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.eof() && in.fail()) return 3;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    const fuzz::CommandTreeInput& input = *inputs.emplace_back(std::make_unique<fuzz::CommandTreeInput>(data, bytes.size()));
+    const fuzz::CommandTreeInput& input =
+        *inputs.emplace_back(std::make_unique<fuzz::CommandTreeInput>(data, bytes.size()));
     std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(input.root());
     const auto* tree = std::get_if<cli::ParseTree>(&built);
     if (tree == nullptr) continue;
@@ -46,7 +47,9 @@ int main(int argc, char** argv) {
     const std::string stem = folder + "/" + std::to_string(i - 2);
     for (cli::Shell shell : cli::kAllShells) {
       cli::setRequestingShell(shell);
-      if (!writeFile(stem + "." + std::string(cli::shellName(shell)), cli::completionScript(shell, root) + "\n")) return 3;
+      if (!writeFile(stem + "." + std::string(cli::shellName(shell)),
+                     cli::completionScript(shell, root) + "\n"))
+        return 3;
     }
     cli::setRequestingShell(std::nullopt);
     if (!writeFile(stem + ".1", cli::manPage(root, input.manualText()))) return 3;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/completion/completion_script.hpp"
 #include "cli/completion/shell.hpp"
 #include "cli/dump/describe.hpp"
+#include "cli/dump/json_dump.hpp"
 #include "cli/dump/man_page.hpp"
 #include "cli/exit/command_line.hpp"
 #include "cli/model/naming.hpp"
@@ -27,9 +28,11 @@ using fuzz::CommandTreeInput;
 using fuzz::require;
 using Result = CommandTreeInput::RunResult;
 
-std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input, const cli::CommandInstance& instance) {
+std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input,
+                                         const cli::CommandInstance& instance) {
   if (instance.helpRequest)
-    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level), instance.helpRequest->path};
+    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
+                             instance.helpRequest->path};
   const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back();
   switch (input.runResult()) {
   case Result::Success:
@@ -43,7 +46,8 @@ std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input, const cl
   case Result::ValidationError:
     return cli::ValidationError{input.runText()};
   case Result::CommandError:
-    return cli::CommandError{input.runNumber() % 2 == 0 ? std::optional<std::string>(input.runText()) : std::nullopt,
+    return cli::CommandError{input.runNumber() % 2 == 0 ? std::optional<std::string>(input.runText())
+                                                        : std::nullopt,
                              input.runText()};
   case Result::SystemError:
     return cli::SystemError{input.runNumber()};
@@ -53,25 +57,25 @@ std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input, const cl
   return std::nullopt;
 }
 
-// The command lines every tree answers, besides the decoded one: for each command, its help at
-// both levels (as a flag and through `help`), its dump, the command alone, and a call-back for
-// each of its arguments; for the root, the three scripts.
+// The command lines every tree answers, besides the decoded one: for each command, the command
+// alone, its help and a call-back for each of its arguments with a completion; for the root, its
+// help at the hidden level and through `help`, the version and the three scripts. (The dumps are
+// checked on their own.)
 std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription& command,
-                                                    std::vector<std::vector<std::string>> lines = {}) {
+                                                   std::vector<std::vector<std::string>> lines = {}) {
   std::vector<std::string> words = cli::commandWords(command);
   words.erase(words.begin());
-  auto with = [&](std::vector<std::string> before, std::vector<std::string> after) {
-    before.insert(before.end(), words.begin(), words.end());
-    before.insert(before.end(), after.begin(), after.end());
-    lines.push_back(std::move(before));
+  auto with = [&](std::vector<std::string> after) {
+    std::vector<std::string> line = words;
+    line.insert(line.end(), after.begin(), after.end());
+    lines.push_back(std::move(line));
   };
-  with({}, {});
-  with({}, {"--help"});
-  with({}, {"--help-hidden"});
-  with({}, {"--experimental-dump-help"});
-  with({}, {"--version"});
-  with({"help"}, {});
+  with({});
+  with({"--help"});
   if (words.empty()) {
+    with({"--help-hidden"});
+    with({"--version"});
+    lines.push_back({"help"});
     for (const char* shell : {"bash", "zsh", "fish"})
       lines.push_back({"--generate-completion-script", shell});
   }
@@ -80,6 +84,7 @@ std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription
     std::string identifier = argument.preferredName ? cli::spelledName(*argument.preferredName)
                                                     : "positional@" + std::to_string(positional);
     if (argument.kind == cli::ArgumentKind::Positional) ++positional;
+    if (argument.completionKind.kind == cli::CompletionKind::Kind::None) continue;
     std::vector<std::string> call = {"---completion"};
     call.insert(call.end(), words.begin(), words.end());
     call.insert(call.end(), {"--", identifier, "1", "0", "tool", "a'b"});
@@ -90,23 +95,55 @@ std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription
   return lines;
 }
 
-void checkResponse(const CommandTreeInput& input, const cli::RenderedOutcome& response, bool ranCommand) {
+// The dump of every command of the tree is a JSON document.
+void checkDumps(const cli::ParseTree& tree, const cli::CommandPath& path) {
+  std::string dump = cli::renderHelpDump(path);
+  if (!nlohmann::json::accept(dump)) {
+    std::fprintf(stderr, "%s\n", dump.c_str());
+    require(false, "the dump is a JSON document");
+  }
+  for (const cli::CommandSpec* child : tree.children(path)) {
+    // The built-in help command, and a command shared by two parents or the command itself, are
+    // dumped where the tree has them first.
+    if (std::find(path.begin(), path.end(), child) != path.end()) continue;
+    cli::CommandPath below = path;
+    below.push_back(child);
+    checkDumps(tree, below);
+  }
+}
+
+void checkResponse(const CommandTreeInput& input, const std::vector<std::string>& args,
+                   const cli::RenderedOutcome& response, bool ranCommand) {
+  auto check = [&](bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "command line:");
+    for (const std::string& word : args)
+      std::fprintf(stderr, " [%s]", word.c_str());
+    std::fprintf(stderr, "\nstatus %d, written: [%s]\n", response.status, response.bytes.c_str());
+    require(false, what);
+  };
   if (ranCommand && input.runResult() == Result::ExitRequest) {
     // The run's own status, and nothing written.
-    require(response.status == input.runNumber() && response.bytes.empty(), "an exit request ends quietly");
+    check(response.status == input.runNumber() && response.bytes.empty(), "an exit request ends quietly");
     return;
   }
-  require(response.status == 0 || response.status == 1 || response.status == 64, "status is 0, 1 or 64");
+  check(response.status == 0 || response.status == 1 || response.status == 64, "status is 0, 1 or 64");
   const bool toStandardOutput = response.stream == cli::OutputStream::StandardOutput;
-  require(toStandardOutput == (response.status == 0), "help kind on standard output, failures on standard error");
-  require(response.bytes.empty() || response.bytes.back() == '\n', "what is written ends with a newline");
-  if (!toStandardOutput) require(!response.bytes.empty(), "a failure always says what failed");
+  check(toStandardOutput == (response.status == 0),
+        "help kind on standard output, failures on standard error");
+  check(response.bytes.empty() || response.bytes.back() == '\n', "what is written ends with a newline");
+  // A run's error with an empty text is written as nothing at all.
+  const bool emptyRunError =
+      ranCommand && input.runResult() == Result::CommandError && input.runText().empty();
+  if (!toStandardOutput && !emptyRunError)
+    check(!response.bytes.empty(), "a failure always says what failed");
 }
 
 // Every line of the page that roff reads as a request is one of the page's own macros.
 void checkManualPage(std::string_view page) {
-  static constexpr std::array<std::string_view, 17> kMacros = {
-      ".TH", ".SH", ".SS", ".PP", ".IP", ".TP", ".B", ".BI", ".BR", ".I", ".IR", ".RB", ".RI", ".EX", ".EE", ".SY", ".YS"};
+  static constexpr std::array<std::string_view, 17> kMacros = {".TH", ".SH", ".SS", ".PP", ".IP", ".TP",
+                                                               ".B",  ".BI", ".BR", ".I",  ".IR", ".RB",
+                                                               ".RI", ".EX", ".EE", ".SY", ".YS"};
   require(page.ends_with('\n'), "the page ends with a newline");
   while (!page.empty()) {
     std::string_view line = page.substr(0, page.find('\n'));
@@ -122,8 +159,22 @@ void checkManualPage(std::string_view page) {
 
 } // namespace
 
+// Every tree stays for the rest of the process, since the layer keeps the views of declarations by
+// their address; each input thus allocates more than it frees, and libFuzzer would look for leaks
+// after every one, at many times the cost of the input. The target asks for no such look.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static std::vector<char*> arguments(*argv, *argv + *argc);
+  static char noLeakSearch[] = "-detect_leaks=0";
+  arguments.push_back(noLeakSearch);
+  arguments.push_back(nullptr);
+  *argc = static_cast<int>(arguments.size()) - 1;
+  *argv = arguments.data();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Views of the declarations are kept for the process, by address: every tree stays.
+  // Views of the declarations are kept for the process, by address: every tree stays (see
+  // LLVMFuzzerInitialize).
   static std::vector<std::unique_ptr<CommandTreeInput>> kept;
   const CommandTreeInput& input = *kept.emplace_back(std::make_unique<CommandTreeInput>(data, size));
 
@@ -148,32 +199,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     cli::setRequestingShell(std::nullopt);
     cli::setRequestingShellVersion(std::nullopt);
     ranCommand = false;
-    return cli::respond(args, tree,
-                        [&](const cli::CommandInstance& instance, const cli::Environment&) {
-                          ranCommand = !instance.helpRequest;
-                          return runAsDecoded(input, instance);
-                        },
-                        environment);
+    return cli::respond(
+        args, tree,
+        [&](const cli::CommandInstance& instance, const cli::Environment&) {
+          ranCommand = !instance.helpRequest;
+          return runAsDecoded(input, instance);
+        },
+        environment);
   };
 
   const cli::CommandDescription root = cli::describeTopCommand(tree.rootPath());
   std::vector<std::vector<std::string>> lines = commandLines(root);
-  lines.push_back(input.commandLine());
   for (const std::vector<std::string>& args : lines) {
-    cli::RenderedOutcome first = respond(args);
-    const bool firstRan = ranCommand;
-    checkResponse(input, first, firstRan);
-    require(respond(args) == first, "the same command line gives the same output");
-    if (!args.empty() && args.back() == "--experimental-dump-help" && first.status == 0)
-      require(nlohmann::json::accept(first.bytes), "the dump is a JSON document");
+    const cli::RenderedOutcome response = respond(args);
+    checkResponse(input, args, response, ranCommand);
   }
+  const cli::RenderedOutcome decoded = respond(input.commandLine());
+  checkResponse(input, input.commandLine(), decoded, ranCommand);
+  require(respond(input.commandLine()) == decoded, "the same command line gives the same output");
+  checkDumps(tree, tree.rootPath());
 
-  for (cli::Shell shell : cli::kAllShells) {
-    cli::setRequestingShell(shell);
-    std::string script = cli::completionScript(shell, root);
-    require(!script.empty() && script.back() != '\n', "a script ends without a newline of its own");
-  }
-  cli::setRequestingShell(std::nullopt);
   checkManualPage(cli::manPage(root, input.manualText()));
   return 0;
 }

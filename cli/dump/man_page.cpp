@@ -290,9 +290,12 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
   std::string out = ".TH " + quoted(text::uppercased(root.commandName)) + " " + quoted(text.section) + " " +
                     quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
   std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
-  out += ".SH NAME\n" + roff(root.commandName);
-  if (!summary.empty()) out += " \\- " + roff(oneLine(summary));
-  out += "\n.SH SYNOPSIS\n";
+  // The NAME line is one input line, without the trailing blanks that roff would keep.
+  std::string nameLine = roff(oneLine(root.commandName));
+  if (!summary.empty()) nameLine += " \\- " + roff(oneLine(summary));
+  while (!nameLine.empty() && nameLine.back() == ' ')
+    nameLine.pop_back();
+  out += ".SH NAME\n" + nameLine + "\n.SH SYNOPSIS\n";
   appendSynopsis(out, root);
 
   out += ".SH DESCRIPTION\n";

@@ -152,6 +152,11 @@ TEST(ManPage, SetsEveryCharacterAsASCIIAndStartsNoEmptyParagraph) {
   }
   const ManualBlock blocks[] = {{.text = "\nA"}, {.text = "\n"}, {.text = "B"}};
   EXPECT_EQ(descriptionOf("", blocks), "A\n.PP\nB\n");
+  // The NAME line: one input line, without trailing blanks.
+  const CommandSpec spaced = {.typeName = "Spaced", .commandName = "two\nlines\t "};
+  const std::string page = manPage(describeCommand({&spaced}), ManualText{.date = "2026-01-02"});
+  EXPECT_EQ(page.substr(page.find(".SH NAME\n"), page.find(".SH SYNOPSIS") - page.find(".SH NAME\n")),
+            ".SH NAME\ntwo lines\n");
 }
 
 // Texts from the tree or the program that would end an argument or start a request.
