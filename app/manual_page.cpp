@@ -50,7 +50,7 @@ constexpr Block kExitStatus[] = {
      .text = "The reload failed: launchctl load ended with a status other than 0 or could not be run, "
              "or the current user's home folder could not be found;\n"
              "or the help, a completion script or the JSON description could not be written in full "
-             "(a full disk, a closed standard output).\n"
+             "(a full disk, a file-size limit, a closed standard output).\n"
              "helper writes an error message to standard error."},
 };
 
@@ -59,7 +59,7 @@ constexpr Block kEnvironment[] = {
      .term = "HOME",
      .text = "The home folder whose Library/LaunchAgents holds the agent's property list.\n"
              "When it is not set or is not an absolute path, the home folder from the user database "
-             "is used."},
+             "is used; a statically linked Linux build reads it from /etc/passwd alone."},
     {.kind = Kind::Term,
      .term = "COLUMNS",
      .text = "The width that help screens are wrapped to, when it is an integer.\n"

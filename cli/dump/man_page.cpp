@@ -1,6 +1,10 @@
 #include "cli/dump/man_page.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "cli/model/built_ins.hpp"
@@ -11,20 +15,52 @@
 namespace cli {
 namespace {
 
+// The roff escape of a character beyond ASCII, e.g. "\\[u00E9]" for "é"; "\\[uFFFD]" (the
+// replacement character) for a byte that is not valid UTF-8.
+void appendUnicodeEscape(std::string& out, std::int32_t codepoint) {
+  char digits[8];
+  std::uint32_t value = codepoint < 0 ? 0xFFFD : static_cast<std::uint32_t>(codepoint);
+  auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value, 16);
+  static_cast<void>(error);
+  out += "\\[u";
+  out.append(std::size_t{4} - std::min<std::size_t>(4, static_cast<std::size_t>(end - digits)), '0');
+  for (const char* digit = digits; digit != end; ++digit)
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(*digit)));
+  out += ']';
+}
+
 // Escapes text for roff: backslashes, hyphens (so that options keep their plain hyphen-minus),
 // double quotes (which would end a macro argument), and a control character ("." or "'") at the
-// start of a line, which roff would take as a request.
+// start of a line, which roff would take as a request. A tab becomes a space, any other control
+// character, which roff cannot set, shows in caret notation ("^A" for 0x01, "^?" for 0x7f), and
+// every character beyond ASCII is a Unicode escape (`appendUnicodeEscape`), so that the page is
+// plain ASCII: `roff(".a-b\tc\x01é")` gives "\\&.a\\-b c^A\\[u00E9]".
 std::string roff(std::string_view text) {
   std::string out;
   bool lineStart = true;
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      text::CodePoint character = text::codePointAt(text, at);
+      appendUnicodeEscape(out, character.codepoint);
+      at += character.length;
+      lineStart = false;
+      continue;
+    }
+    ++at;
     if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-    if (c == '\\') {
-      out += "\\e";
+    if (c == '\\' || c == '\x1c') {
+      // The caret notation of 0x1c is "^\".
+      out += c == '\x1c' ? "^\\e" : "\\e";
     } else if (c == '-') {
       out += "\\-";
     } else if (c == '"') {
       out += "\\(dq";
+    } else if (c == '\t') {
+      out += ' ';
+    } else if ((c < ' ' && c != '\n') || c == '\x7f') {
+      out += '^';
+      out += c == '\x7f' ? '?' : static_cast<char>(c + '@');
     } else {
       out += c;
     }
@@ -88,10 +124,30 @@ void appendFilledLine(std::string& out, std::string_view line) {
   if (!pending.empty()) out += roff(pending) + "\n";
 }
 
+// True when `text` has something to set: a character other than spaces, tabs and line feeds.
+bool hasText(std::string_view text) {
+  return text.find_first_not_of(" \t\n") != std::string_view::npos;
+}
+
+// Starts a new paragraph with the macro `paragraph`, unless nothing of the current one has been
+// set yet: right after a heading or a paragraph macro roff starts one by itself, and linters
+// flag the macro that would start an empty one.
+void appendParagraphBreak(std::string& out, std::string_view paragraph) {
+  std::size_t lineStart = out.size() > 1 ? out.rfind('\n', out.size() - 2) : std::string::npos;
+  std::string_view last = std::string_view(out).substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+  for (std::string_view opening : {".SH", ".SS", ".PP\n", ".IP\n", ".TP\n"})
+    if (last.starts_with(opening)) return;
+  out += paragraph;
+  out += '\n';
+}
+
 // Running text, each line of `text` filled by `appendFilledLine`, trailing blanks dropped (roff
-// keeps them as spaces). An empty line starts a new paragraph with `paragraph`, as roff would
-// otherwise print it as a blank line in the middle of filled text.
+// keeps them as spaces). Empty lines between lines of text start a new paragraph with
+// `paragraph` (`appendParagraphBreak`), as roff would otherwise print them as blank lines in the
+// middle of filled text; empty lines before the first and after the last line of text set nothing.
 void appendText(std::string& out, std::string_view text, std::string_view paragraph) {
+  bool written = false;
+  bool breakDue = false;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
@@ -100,9 +156,12 @@ void appendText(std::string& out, std::string_view text, std::string_view paragr
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
       line.remove_suffix(1);
     if (line.empty()) {
-      if (end < text.size()) out += std::string(paragraph) + "\n";
+      breakDue = written;
     } else {
+      if (breakDue) appendParagraphBreak(out, paragraph);
       appendFilledLine(out, line);
+      written = true;
+      breakDue = false;
     }
     start = end + 1;
   }
@@ -135,8 +194,10 @@ void appendSynopsisArgument(std::string& out, const ArgumentDescription& argumen
     }
     return;
   }
-  std::string names = optional ? ".RB \"[\" " : ".BR ";
-  names += text::join(quotedNames(argument), " \"|\" ");
+  std::string names = optional ? ".RB \"[\"" : ".BR";
+  // A named argument without a name (a fault of its definition) adds no word.
+  if (std::string joined = text::join(quotedNames(argument), " \"|\" "); !joined.empty())
+    names += " " + joined;
   if (argument.kind == ArgumentKind::Option) {
     out += names + "\n" + (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
   } else {
@@ -181,8 +242,8 @@ std::string entryTerm(const ArgumentDescription& argument) {
 // entry's description.
 void appendEntryText(std::string& out, const ArgumentDescription& argument) {
   appendText(out, argument.abstract, ".IP");
-  if (!argument.discussion.empty()) {
-    out += ".IP\n";
+  if (hasText(argument.discussion)) {
+    appendParagraphBreak(out, ".IP");
     appendText(out, argument.discussion, ".IP");
   }
 }
@@ -273,8 +334,8 @@ void appendCommands(std::string& out, const CommandDescription& command) {
     if (!sub.shouldDisplay) continue;
     out += ".SS " + quoted(commandPath(sub)) + "\n";
     appendText(out, sub.abstract, ".PP");
-    if (!sub.discussion.empty()) {
-      out += ".PP\n";
+    if (hasText(sub.discussion)) {
+      appendParagraphBreak(out, ".PP");
       appendText(out, sub.discussion, ".PP");
     }
     appendPositionals(out, sub);
@@ -283,12 +344,11 @@ void appendCommands(std::string& out, const CommandDescription& command) {
 }
 
 void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
-  bool first = true;
   for (const ManualBlock& block : blocks) {
     switch (block.kind) {
     case ManualBlock::Kind::Text:
-      // A section starts a paragraph by itself.
-      if (!first) out += ".PP\n";
+      if (!hasText(block.text)) break;
+      appendParagraphBreak(out, ".PP");
       appendText(out, block.text, ".PP");
       break;
     case ManualBlock::Kind::Term:
@@ -301,7 +361,6 @@ void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
       out += ".EE\n";
       break;
     }
-    first = false;
   }
 }
 
@@ -311,18 +370,21 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
   std::string out = ".TH " + quoted(text::uppercased(root.commandName)) + " " + quoted(text.section) + " " +
                     quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
   std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
-  out += ".SH NAME\n" + roff(root.commandName);
-  if (!summary.empty()) out += " \\- " + roff(oneLine(summary));
-  out += "\n.SH SYNOPSIS\n";
+  // The NAME line is one input line, without the trailing blanks that roff would keep.
+  std::string nameLine = roff(oneLine(root.commandName));
+  if (!summary.empty()) nameLine += " \\- " + roff(oneLine(summary));
+  while (!nameLine.empty() && nameLine.back() == ' ')
+    nameLine.pop_back();
+  out += ".SH NAME\n" + nameLine + "\n.SH SYNOPSIS\n";
   appendSynopsis(out, root);
 
   out += ".SH DESCRIPTION\n";
   if (!text.description.empty()) {
     appendBlocks(out, text.description);
   } else {
-    appendText(out, root.abstract.empty() ? std::string_view(root.commandName) : root.abstract, ".PP");
-    if (!root.discussion.empty()) {
-      out += ".PP\n";
+    appendText(out, hasText(root.abstract) ? std::string_view(root.abstract) : root.commandName, ".PP");
+    if (hasText(root.discussion)) {
+      appendParagraphBreak(out, ".PP");
       appendText(out, root.discussion, ".PP");
     }
   }

@@ -6,20 +6,6 @@
 namespace cli::text {
 namespace {
 
-// One decoded step: the code point (or -1 for a byte that is not valid UTF-8) and its length.
-struct Step {
-  utf8proc_int32_t codepoint;
-  std::size_t length;
-};
-
-Step decode(std::string_view text, std::size_t at) {
-  utf8proc_int32_t cp = -1;
-  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                            static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-  if (n <= 0) return {-1, 1};
-  return {cp, static_cast<std::size_t>(n)};
-}
-
 // Calls `onCluster(begin, end)` for every cluster of `text`; stops early when it returns false.
 template <typename F> void forEachCluster(std::string_view text, F onCluster) {
   std::size_t start = 0;
@@ -27,7 +13,7 @@ template <typename F> void forEachCluster(std::string_view text, F onCluster) {
   utf8proc_int32_t previous = -1;
   utf8proc_int32_t state = 0;
   while (at < text.size()) {
-    Step step = decode(text, at);
+    CodePoint step = codePointAt(text, at);
     bool boundary = at == start ? false
                     : (previous < 0 || step.codepoint < 0)
                         ? true
@@ -64,7 +50,7 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
       ++at;
       continue;
     }
-    Step step = decode(text, at);
+    CodePoint step = codePointAt(text, at);
     if (step.codepoint < 0) {
       out.push_back(text[at]);
     } else {
@@ -78,6 +64,14 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
 }
 
 } // namespace
+
+CodePoint codePointAt(std::string_view text, std::size_t at) {
+  utf8proc_int32_t cp = -1;
+  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                            static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+  if (n <= 0) return {-1, 1};
+  return {cp, static_cast<std::size_t>(n)};
+}
 
 // Names and most help texts are plain ASCII: they need none of utf8proc's tables.
 bool isPlainAscii(std::string_view text) {
@@ -129,7 +123,7 @@ std::size_t prefixBytes(std::string_view text, std::size_t count) {
 bool isUppercase(std::string_view character) {
   if (character.empty()) return false;
   if (static_cast<unsigned char>(character[0]) < 0x80) return character[0] >= 'A' && character[0] <= 'Z';
-  Step step = decode(character, 0);
+  CodePoint step = codePointAt(character, 0);
   if (step.codepoint < 0) return false;
   return utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LU || isOtherUppercase(step.codepoint);
 }
@@ -137,7 +131,7 @@ bool isUppercase(std::string_view character) {
 bool isLowercase(std::string_view character) {
   if (character.empty()) return false;
   if (static_cast<unsigned char>(character[0]) < 0x80) return character[0] >= 'a' && character[0] <= 'z';
-  Step step = decode(character, 0);
+  CodePoint step = codePointAt(character, 0);
   return step.codepoint >= 0 && utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LL;
 }
 

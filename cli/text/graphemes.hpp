@@ -3,11 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli::text {
+
+// The code point that starts at byte `at` of `text` and its length in bytes; -1 and a length of
+// 1 for a byte that does not start a valid UTF-8 sequence there.
+// `codePointAt("\xc3\xa9", 0)` gives {0xE9, 2}; `codePointAt("\xff", 0)` gives {-1, 1}.
+struct CodePoint {
+  std::int32_t codepoint;
+  std::size_t length;
+};
+CodePoint codePointAt(std::string_view text, std::size_t at);
 
 // The extended grapheme clusters of `text`, in order, as views into it.
 // `graphemes("e\u0301x")` gives {"e\u0301", "x"}; `graphemes("\xff" "a")` gives {"\xff", "a"}.

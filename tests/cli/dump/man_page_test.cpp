@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/golden.hpp"
@@ -151,6 +153,46 @@ Write a JSON description of the command and the commands below it.
 .IP
 Every command takes it; a help option on the same command line wins over it.
 )");
+}
+
+// What DESCRIPTION holds for a root whose abstract is `abstract`, or for the program's own blocks.
+std::string descriptionOf(std::string_view abstract, std::span<const ManualBlock> blocks = {}) {
+  const CommandSpec root = {.typeName = "Tiny", .commandName = "tiny", .abstract = abstract};
+  std::string page =
+      manPage(describeCommand({&root}), ManualText{.date = "2026-01-02", .description = blocks});
+  std::size_t start = page.find(".SH DESCRIPTION\n") + 16;
+  return page.substr(start, page.find(".SH OPTIONS\n") - start);
+}
+
+// Characters that roff cannot set as they are, and empty lines where no paragraph can start.
+TEST(ManPage, SetsEveryCharacterAsASCIIAndStartsNoEmptyParagraph) {
+  struct Case {
+    const char* name;
+    std::string abstract;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"control characters",
+       "a\x01"
+       "b\x7f"
+       "c\x1c"
+       "d\te\rf",
+       "a^Ab^?c^\\ed e^Mf\n"},
+      {"beyond ASCII", "caf\xc3\xa9 \xf0\x9f\x91\x8d", "caf\\[u00E9] \\[u1F44D]\n"},
+      {"invalid UTF-8", "a\xff\xc3", "a\\[uFFFD]\\[uFFFD]\n"},
+      {"empty lines around and between", "\n\nFirst\n \n\nSecond\n\n", "First\n.PP\nSecond\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(descriptionOf(c.abstract), c.description);
+  }
+  const ManualBlock blocks[] = {{.text = "\nA"}, {.text = "\n"}, {.text = "B"}};
+  EXPECT_EQ(descriptionOf("", blocks), "A\n.PP\nB\n");
+  // The NAME line: one input line, without trailing blanks.
+  const CommandSpec spaced = {.typeName = "Spaced", .commandName = "two\nlines\t "};
+  const std::string page = manPage(describeCommand({&spaced}), ManualText{.date = "2026-01-02"});
+  EXPECT_EQ(page.substr(page.find(".SH NAME\n"), page.find(".SH SYNOPSIS") - page.find(".SH NAME\n")),
+            ".SH NAME\ntwo lines\n");
 }
 
 // Texts from the tree or the program that would end an argument or start a request.
