@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -43,27 +44,27 @@ struct TokenPlace {
 class TokenRemovals {
 public:
   TokenRemovals(std::size_t arguments, std::size_t letters)
-      : whole_(arguments, false), letters_(arguments, false), letter_(letters, false) {}
+      : whole_(arguments, false), withLetters_(arguments, false), letter_(letters, false) {}
 
   bool contains(const Token& token) const {
     if (token.index.isWhole()) return whole_[token.index.input];
-    return letters_[token.index.input] || letter_[token.letterSlot];
+    return withLetters_[token.index.input] || letter_[token.letterSlot];
   }
   bool containsWhole(std::size_t input) const { return whole_[input]; }
   // True when the argument `input` was taken whole, letters and all.
-  bool containsLetters(std::size_t input) const { return letters_[input]; }
+  bool containsLetters(std::size_t input) const { return withLetters_[input]; }
   void remove(const Token& token) {
     whole_[token.index.input] = true;
     if (token.index.isWhole())
-      letters_[token.index.input] = true;
+      withLetters_[token.index.input] = true;
     else
       letter_[token.letterSlot] = true;
   }
 
 private:
-  std::vector<bool> whole_;   // by argument: its whole token is gone
-  std::vector<bool> letters_; // by argument: every letter of its group is gone
-  std::vector<bool> letter_;  // by letter slot: that letter is gone
+  std::vector<bool> whole_;       // by argument: its whole token is gone
+  std::vector<bool> withLetters_; // by argument: taken whole, so every letter of its group is gone
+  std::vector<bool> letter_;      // by letter slot: that letter is gone
 };
 
 // The tokens of the whole argument vector in `TokenIndex` order, with the ones taken out so far.
