@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,14 +18,15 @@ namespace {
 [[noreturn]] void respondToProcess(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
   auto built = ParseTree::build(root);
   if (const auto* error = std::get_if<DefinitionError>(&built)) exitWithDefinitionError(*error);
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Views: the arguments stay where the system put them.
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const ParseTree& tree = std::get<ParseTree>(built);
   exitWith(respond(args, tree, run, Environment::process()), root.errorLabel);
 }
 
 } // namespace
 
-RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree, const RunFunction& run,
+RenderedOutcome respond(std::span<const std::string_view> args, const ParseTree& tree, const RunFunction& run,
                         const Environment& environment) {
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);
@@ -32,6 +34,12 @@ RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree
   if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
     return renderOutcome(*outcome, tree, environment);
   return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
+}
+
+RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree, const RunFunction& run,
+                        const Environment& environment) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return respond(std::span<const std::string_view>(views), tree, run, environment);
 }
 
 void runCommandLine(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {

@@ -8,26 +8,10 @@ namespace {
 
 // Calls `onCluster(begin, end)` for every cluster of `text`; stops early when it returns false.
 template <typename F> void forEachCluster(std::string_view text, F onCluster) {
-  std::size_t start = 0;
-  std::size_t at = 0;
-  utf8proc_int32_t previous = -1;
-  utf8proc_int32_t state = 0;
-  while (at < text.size()) {
-    CodePoint step = codePointAt(text, at);
-    bool boundary = at == start ? false
-                    : (previous < 0 || step.codepoint < 0)
-                        ? true
-                        : utf8proc_grapheme_break_stateful(previous, step.codepoint, &state);
-    if (boundary) {
-      if (!onCluster(start, at)) return;
-      start = at;
-      state = 0;
-    }
-    if (step.codepoint < 0) state = 0;
-    previous = step.codepoint;
-    at += step.length;
+  for (std::size_t begin = 0, end = 0; begin < text.size(); begin = end) {
+    end = clusterEnd(text, begin);
+    if (!onCluster(begin, end)) return;
   }
-  if (start < text.size()) onCluster(start, text.size());
 }
 
 // Code points with the Other_Uppercase property, which the general category Lu does not cover.
@@ -78,6 +62,28 @@ bool isPlainAscii(std::string_view text) {
   for (unsigned char c : text)
     if (c >= 0x80 || c == '\r') return false;
   return true;
+}
+
+std::size_t clusterEnd(std::string_view text, std::size_t begin) {
+  if (begin >= text.size()) return text.size();
+  // Two ASCII bytes other than CR LF always have a boundary between them.
+  auto byte = static_cast<unsigned char>(text[begin]);
+  if (byte < 0x80 && byte != '\r' &&
+      (begin + 1 == text.size() || static_cast<unsigned char>(text[begin + 1]) < 0x80))
+    return begin + 1;
+  CodePoint first = codePointAt(text, begin);
+  utf8proc_int32_t previous = first.codepoint;
+  utf8proc_int32_t state = 0;
+  std::size_t at = begin + first.length;
+  while (at < text.size()) {
+    CodePoint step = codePointAt(text, at);
+    if (previous < 0 || step.codepoint < 0 ||
+        utf8proc_grapheme_break_stateful(previous, step.codepoint, &state))
+      return at;
+    previous = step.codepoint;
+    at += step.length;
+  }
+  return at;
 }
 
 std::vector<std::string_view> graphemes(std::string_view text) {

@@ -23,6 +23,10 @@ CodePoint codePointAt(std::string_view text, std::size_t at);
 // `graphemes("e\u0301x")` gives {"e\u0301", "x"}; `graphemes("\xff" "a")` gives {"\xff", "a"}.
 std::vector<std::string_view> graphemes(std::string_view text);
 
+// The end of the cluster of `text` that starts at byte `begin`, itself the start of a cluster, so
+// that a text can be walked cluster by cluster: `clusterEnd("e\u0301x", 0)` gives 3.
+std::size_t clusterEnd(std::string_view text, std::size_t begin);
+
 // True when `text` is ASCII without CR, so that every byte is a cluster of its own.
 bool isPlainAscii(std::string_view text);
 
