@@ -103,12 +103,13 @@ std::string quotedValue(std::string_view text) {
 constexpr std::size_t kMaxLineBytes = 80;
 
 // One line of running text, broken at spaces into input lines of at most `kMaxLineBytes`
-// escaped bytes (a longer word keeps a line of its own).
+// escaped bytes (a longer word keeps a line of its own). A tab separates words like a space, so
+// that no input line ends in the space that a tab is set as.
 void appendFilledLine(std::string& out, std::string_view line) {
   std::string pending;
   std::size_t start = 0;
   while (start < line.size()) {
-    std::size_t end = line.find(' ', start);
+    std::size_t end = line.find_first_of(" \t", start);
     if (end == std::string_view::npos) end = line.size();
     std::string_view word = line.substr(start, end - start);
     start = end + 1;

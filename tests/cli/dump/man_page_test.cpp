@@ -181,6 +181,8 @@ TEST(ManPage, SetsEveryCharacterAsASCIIAndStartsNoEmptyParagraph) {
       {"beyond ASCII", "caf\xc3\xa9 \xf0\x9f\x91\x8d", "caf\\[u00E9] \\[u1F44D]\n"},
       {"invalid UTF-8", "a\xff\xc3", "a\\[uFFFD]\\[uFFFD]\n"},
       {"empty lines around and between", "\n\nFirst\n \n\nSecond\n\n", "First\n.PP\nSecond\n"},
+      {"a tab where the line breaks", std::string(70, 'a') + "\t" + std::string(20, 'b'),
+       std::string(70, 'a') + "\n" + std::string(20, 'b') + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
