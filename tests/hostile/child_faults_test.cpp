@@ -23,6 +23,14 @@ using testing_support::ProcessOutput;
 
 const std::vector<std::string> kReload = {"reload-launch-agent", "--service-identifier", "agent"};
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The log of the script called with unload and then load on the agent's property list in `home`.
 std::string bothCalls(const std::string& home) {
   const std::string plist = home + "/Library/LaunchAgents/agent.plist";
@@ -84,6 +92,9 @@ TEST(HostileChild, ToolGetsTheStandardDescriptorsOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // AddressSanitizer's runtime cannot start a program with so few descriptors (it waits
+    // forever), and the helper and the tool are built with it here.
+    if (kSanitized && c.openFiles > 0) continue;
     std::remove((tool.folder() + "/descriptors").c_str());
     ProcessOutput result = tool.runHelper({.environment = {"HOME=" + tool.folder()},
                                            .err = c.err,
