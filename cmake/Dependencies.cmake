@@ -34,3 +34,9 @@ endif()
 if(HELPER_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+if(HELPER_SANITIZE)
+  # RapidJSON's internal stack adds its first push to a null pointer before it allocates (in
+  # 1.1.0, the packaged release), which the pointer-overflow check stops on; the code that
+  # includes it goes without that one check.
+  set_property(TARGET rapidjson::rapidjson PROPERTY INTERFACE_COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+endif()

@@ -1,7 +1,7 @@
 // The whole layer over every command tree: a tree decoded from the input is checked for faults of
 // its definition, then answers command lines (help, error texts, the dump, the three completion
 // scripts, the call-back) and gives its manual page. Input: see fuzz/command_tree_input.hpp.
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <array>
@@ -98,7 +98,8 @@ std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription
 // The dump of every command of the tree is a JSON document.
 void checkDumps(const cli::ParseTree& tree, const cli::CommandPath& path) {
   std::string dump = cli::renderHelpDump(path);
-  if (!nlohmann::json::accept(dump)) {
+  rapidjson::Document document;
+  if (document.Parse(dump.data(), dump.size()).HasParseError()) {
     std::fprintf(stderr, "%s\n", dump.c_str());
     require(false, "the dump is a JSON document");
   }
