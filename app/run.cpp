@@ -16,7 +16,7 @@ std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli:
     return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
                              instance.helpRequest->path};
   }
-  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back();
+  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->spec;
   if (selected == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   if (selected == &kReloadLaunchAgent) {
     const std::string* identifier = instance.values.text("serviceIdentifier");

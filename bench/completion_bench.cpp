@@ -4,13 +4,14 @@
 #include <string>
 
 #include "app/command_tree.hpp"
+#include "bench/request_fixture.hpp"
 #include "cli/completion/completion_script.hpp"
 #include "cli/dump/describe.hpp"
 
 namespace {
 
 void script(benchmark::State& state, cli::Shell shell) {
-  const cli::CommandPath root = {&app::kHelper};
+  const cli::CommandNode& root = bench::helperTree().root();
   for (auto _ : state) {
     std::string text = cli::completionScript(shell, cli::describeTopCommand(root));
     benchmark::DoNotOptimize(text);

@@ -10,12 +10,12 @@
 #include "cli/exit/exit.hpp"
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 
 namespace bench {
 
 // The helper's parse tree, built once.
-const cli::ParseTree& helperTree();
+const cli::CommandTree& helperTree();
 
 // No variable is set and there is no terminal, so help is rendered at 80 columns and no shell is
 // detected.

@@ -155,12 +155,11 @@ json commandObject(const CommandDescription& command) {
 
 } // namespace
 
-std::string renderHelpDump(const CommandPath& path) {
-  if (path.empty()) return {};
+std::string renderHelpDump(const CommandNode& command) {
   // The document is built from values that cannot fail, but allocation can; the exit routine
   // then writes nothing, as for any document that cannot be produced.
   try {
-    json document = {{"serializationVersion", 0}, {"command", commandObject(describeTopCommand(path))}};
+    json document = {{"serializationVersion", 0}, {"command", commandObject(describeTopCommand(command))}};
     // Invalid UTF-8 in a text is replaced rather than thrown on.
     return document.dump(2, ' ', false, json::error_handler_t::replace);
   } catch (const std::exception&) {

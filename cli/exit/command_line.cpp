@@ -1,4 +1,4 @@
-// The entry point: the parse tree, the parse with its completion call-back, the run and the exit.
+// The entry point: the resolved tree, the parse with its completion call-back, the run and the exit.
 #include "cli/exit/command_line.hpp"
 
 #include <cerrno>
@@ -15,16 +15,16 @@ namespace cli {
 namespace {
 
 [[noreturn]] void respondToProcess(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
-  auto built = ParseTree::build(root);
+  auto built = CommandTree::build(root);
   if (const auto* error = std::get_if<DefinitionError>(&built)) exitWithDefinitionError(*error);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const ParseTree& tree = std::get<ParseTree>(built);
+  const CommandTree& tree = std::get<CommandTree>(built);
   exitWith(respond(args, tree, run, Environment::process()), root.errorLabel);
 }
 
 } // namespace
 
-RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree, const RunFunction& run,
+RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,
                         const Environment& environment) {
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);

@@ -20,17 +20,10 @@ inline constexpr std::string_view kCompletionScriptOptionName = "generate-comple
 // The long name of the version flag.
 inline constexpr std::string_view kVersionFlagName = "version";
 
-// The version in force on `path`: that of the last command that declares one; none when none does.
-std::optional<std::string_view> pathVersion(const CommandPath& path);
-
 // A built-in flag as help screens and descriptions list it.
 struct BuiltInFlag {
   std::vector<ArgumentName> names;
   std::string_view abstract;
 };
-
-// The built-in flags of `path` in the order they are listed: "--version" ("Show the version.")
-// when the path has a version, then the help names ("Show help information.") when there are any.
-std::vector<BuiltInFlag> builtInFlags(const CommandPath& path);
 
 } // namespace cli

@@ -169,9 +169,6 @@ struct CommandSpec {
   ValidationStep validate = nullptr;
 };
 
-// The chain of commands from the root down to one command, root first; never empty.
-using CommandPath = std::vector<const CommandSpec*>;
-
 // The children of `command` in order: its subcommands, then each group's commands.
 std::vector<const CommandSpec*> declaredChildren(const CommandSpec& command);
 

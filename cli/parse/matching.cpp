@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 
@@ -96,8 +95,9 @@ private:
 
 class Matcher {
 public:
-  Matcher(const CommandSpec& command, const TokenList& list)
-      : command_(command), list_(list), gone_(list.tokens.size(), false) {}
+  Matcher(const CommandNode& command, const TokenList& list)
+      : command_(command), arguments_(command.spec->arguments), list_(list),
+        gone_(list.tokens.size(), false) {}
 
   std::variant<MatchResult, ParseError> run() {
     assignDefaults();
@@ -141,7 +141,7 @@ private:
   }
 
   void assignDefaults() {
-    for (const ArgumentSpec& argument : command_.arguments) {
+    for (const ArgumentSpec& argument : arguments_) {
       if (argument.kind == ArgumentKind::Flag) {
         if (values_.find(argument.key)) continue; // an inversion shares the key of its flag
         if (argument.isRepeating)
@@ -163,13 +163,13 @@ private:
 
   // The position of the argument that `written` names among the command's arguments.
   std::optional<std::size_t> argumentNamed(const ArgumentName& written) const {
-    const ArgumentSpec* found = cli::argumentNamed(command_, written);
+    const ArgumentNode* found = command_.argumentNamed(written);
     if (found == nullptr) return std::nullopt;
     return static_cast<std::size_t>(found - command_.arguments.data());
   }
 
   const ArgumentName& declaredName(std::size_t a, const ArgumentName& written) const {
-    for (const ArgumentName& name : argumentView(command_.arguments[a]).names)
+    for (const ArgumentName& name : command_.arguments[a].names)
       if (namesMatch(name, written)) return name;
     return written;
   }
@@ -179,7 +179,7 @@ private:
   // it takes every value anyway.
   std::optional<std::size_t> valuesBeforeCapture() const {
     std::size_t before = 0;
-    for (const ArgumentSpec& argument : command_.arguments) {
+    for (const ArgumentSpec& argument : arguments_) {
       if (argument.kind != ArgumentKind::Positional) continue;
       if (argument.parsingStrategy == ParsingStrategy::AllRemainingInput && argument.isRepeating)
         return before;
@@ -224,16 +224,15 @@ private:
         }
         continue;
       }
-      std::optional<ParseError> failure = command_.arguments[*found].kind == ArgumentKind::Flag
-                                              ? matchFlag(i, *found)
-                                              : matchOption(i, *found);
+      std::optional<ParseError> failure =
+          arguments_[*found].kind == ArgumentKind::Flag ? matchFlag(i, *found) : matchOption(i, *found);
       if (failure) return failure;
     }
     return std::nullopt;
   }
 
   std::optional<ParseError> matchFlag(std::size_t i, std::size_t a) {
-    const ArgumentSpec& argument = command_.arguments[a];
+    const ArgumentSpec& argument = arguments_[a];
     const Token& current = token(i);
     if (current.attachedValue)
       return ParseError::unexpectedValueForOption(current.index, declaredName(a, current.name),
@@ -282,7 +281,7 @@ private:
   }
 
   std::optional<ParseError> matchOption(std::size_t i, std::size_t a) {
-    const ArgumentSpec& argument = command_.arguments[a];
+    const ArgumentSpec& argument = arguments_[a];
     const ArgumentName& name = declaredName(a, token(i).name);
     ParsingStrategy strategy = occurrenceStrategy(argument);
     use(i);
@@ -438,19 +437,18 @@ private:
   // declaration order, then allUnrecognized ones from whatever is left.
   std::optional<ParseError> matchPositionals(std::size_t captureStart) {
     PositionalChoice choice{{}, std::vector<bool>(list_.tokens.size(), false), {}};
-    choice.chosen.resize(command_.arguments.size());
+    choice.chosen.resize(arguments_.size());
     for (std::size_t i = 0; i < captureStart; ++i)
       if (!gone_[i] && token(i).kind == Token::Kind::Value) choice.pool.push_back(i);
     std::vector<std::size_t> positionals;
-    for (std::size_t a = 0; a < command_.arguments.size(); ++a)
-      if (command_.arguments[a].kind == ArgumentKind::Positional) positionals.push_back(a);
+    for (std::size_t a = 0; a < arguments_.size(); ++a)
+      if (arguments_[a].kind == ArgumentKind::Positional) positionals.push_back(a);
 
     for (std::size_t a : positionals)
-      if (command_.arguments[a].parsingStrategy == ParsingStrategy::PostTerminator)
-        chooseAfterTerminator(a, choice);
+      if (arguments_[a].parsingStrategy == ParsingStrategy::PostTerminator) chooseAfterTerminator(a, choice);
     bool captured = false;
     for (std::size_t a : positionals) {
-      const ArgumentSpec& argument = command_.arguments[a];
+      const ArgumentSpec& argument = arguments_[a];
       switch (argument.parsingStrategy) {
       case ParsingStrategy::PostTerminator:
       case ParsingStrategy::AllUnrecognized:
@@ -473,8 +471,7 @@ private:
       }
     }
     for (std::size_t a : positionals)
-      if (command_.arguments[a].parsingStrategy == ParsingStrategy::AllUnrecognized)
-        chooseUnrecognized(a, choice);
+      if (arguments_[a].parsingStrategy == ParsingStrategy::AllUnrecognized) chooseUnrecognized(a, choice);
     return assignPositionals(choice);
   }
 
@@ -486,7 +483,7 @@ private:
       if (choice.taken[i] || !accepts(i)) continue;
       choice.taken[i] = true;
       choice.chosen[a].push_back(i);
-      if (!command_.arguments[a].isRepeating) return;
+      if (!arguments_[a].isRepeating) return;
     }
   }
 
@@ -520,7 +517,7 @@ private:
         continue;
       choice.taken[i] = true;
       choice.chosen[a].push_back(i);
-      if (!command_.arguments[a].isRepeating) return;
+      if (!arguments_[a].isRepeating) return;
     }
   }
 
@@ -532,7 +529,7 @@ private:
         assignments.emplace_back(i, a);
     std::sort(assignments.begin(), assignments.end());
     for (auto [i, a] : assignments) {
-      const ArgumentSpec& argument = command_.arguments[a];
+      const ArgumentSpec& argument = arguments_[a];
       const Token& value = token(i);
       std::string text = writtenForm(list_, value);
       if (std::optional<ParseError> failure = checkValue(argument, std::nullopt, text, {value.index}))
@@ -544,7 +541,8 @@ private:
     return std::nullopt;
   }
 
-  const CommandSpec& command_;
+  const CommandNode& command_;
+  std::span<const ArgumentSpec> arguments_; // the declarations, by the positions of `command_.arguments`
   const TokenList& list_;
   std::vector<bool> gone_;
   ValueSlots values_;
@@ -553,14 +551,15 @@ private:
 
 } // namespace
 
-std::variant<MatchResult, ParseError> matchArguments(const CommandSpec& command, const TokenList& remaining) {
+std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command, const TokenList& remaining) {
   return Matcher(command, remaining).run();
 }
 
-std::optional<ParseError> missingValue(const CommandSpec& command, const ValueTable& values) {
-  for (const ArgumentSpec& argument : command.arguments)
-    if (argument.kind != ArgumentKind::Flag && !argument.isOptional && values.find(argument.key) == nullptr)
-      return ParseError::noValue(std::string(argument.key));
+std::optional<ParseError> missingValue(const CommandNode& command, const ValueTable& values) {
+  for (const ArgumentNode& argument : command.arguments)
+    if (!argument.isOptional && argument.kind() != ArgumentKind::Flag &&
+        values.find(argument.key()) == nullptr)
+      return ParseError::noValue(std::string(argument.key()));
   return std::nullopt;
 }
 

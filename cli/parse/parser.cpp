@@ -41,32 +41,35 @@ std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
   static const std::vector<ArgumentName> kScriptRequest = {
       ArgumentName::longName(std::string(kCompletionScriptOptionName))};
   if (!containsName(tokens, kScriptRequest)) return std::nullopt;
-  auto withShell = matchArguments(kScriptRequestWithShellCommand, tokens);
+  auto withShell = matchArguments(CommandNode(kScriptRequestWithShellCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&withShell))
     if (const std::string* shell = match->values.text(kScriptRequestKey))
       return ParseError::completionScriptRequested(*shell);
-  auto alone = matchArguments(kScriptRequestAloneCommand, tokens);
+  auto alone = matchArguments(CommandNode(kScriptRequestAloneCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&alone))
     if (match->values.flag(kScriptRequestKey) == true)
       return ParseError::completionScriptRequested(std::nullopt);
   return std::nullopt;
 }
 
-CommandInstance helpInstance(const CommandPath& path, Visibility level) {
-  return CommandInstance{{path.front(), &kHelpSubcommand}, {}, CommandInstance::HelpRequest{path, level}};
+// An instance of the `help` command below the root that carries the help request of `path`.
+CommandInstance helpInstance(const CommandTree& tree, const CommandPath& path, Visibility level) {
+  return CommandInstance{{&tree.root(), &tree.help()}, {}, CommandInstance::HelpRequest{path, level}};
 }
 
 // The help names, the hidden-level help names, the dump request and the version request of
 // `path`, in that order of precedence; letters of groups count and attached values are ignored.
-std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandPath& path) {
-  if (containsName(tokens, effectiveHelpNames(path, Visibility::Default)))
-    return helpInstance(path, Visibility::Default);
-  if (containsName(tokens, effectiveHelpNames(path, Visibility::Hidden)))
-    return helpInstance(path, Visibility::Hidden);
+std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandTree& tree,
+                                          const CommandPath& path) {
+  const CommandNode& command = *path.back();
+  if (containsName(tokens, command.helpNamesAt(Visibility::Default)))
+    return helpInstance(tree, path, Visibility::Default);
+  if (containsName(tokens, command.helpNamesAt(Visibility::Hidden)))
+    return helpInstance(tree, path, Visibility::Hidden);
   static const std::vector<ArgumentName> kDumpHelp = {ArgumentName::longName(std::string(kDumpHelpFlagName))};
   static const std::vector<ArgumentName> kVersion = {ArgumentName::longName(std::string(kVersionFlagName))};
   if (containsName(tokens, kDumpHelp)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
-  if (pathVersion(path) && containsName(tokens, kVersion))
+  if (command.version && containsName(tokens, kVersion))
     return ParseOutcome{ParseError::versionRequested(), path};
   return std::nullopt;
 }
@@ -87,42 +90,36 @@ std::optional<ParseError> leftoverFailure(const TokenList& tokens) {
 
 // `helper help a b`: the deepest command that the words name, child by child; the first word
 // that names no child ends the walk.
-CommandPath helpTarget(const ValueTable& values, const ParseTree& tree) {
-  CommandPath target = tree.rootPath();
-  if (const std::vector<std::string>* words = values.list("subcommands")) {
-    for (const std::string& word : *words) {
-      const CommandSpec* child = childNamed(tree.children(target), word);
-      if (child == nullptr) break;
-      target.push_back(child);
-    }
-  }
-  return target;
+CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
+  const std::vector<std::string>* words = values.list("subcommands");
+  if (words == nullptr) return {&tree.root()};
+  return pathOfWords(tree.root(), *words).path;
 }
 
-ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argumentCount) {
-  CommandPath path = tree.rootPath();
+ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argumentCount) {
+  CommandPath path = {&tree.root()};
   ValueTable values;
   for (;;) {
-    const CommandSpec& command = *path.back();
+    const CommandNode& command = *path.back();
     auto matched = matchArguments(command, tokens);
     if (auto* failure = std::get_if<ParseError>(&matched)) return ParseOutcome{std::move(*failure), path};
     auto& match = std::get<MatchResult>(matched);
     if (std::optional<ParseError> missing = missingValue(command, match.values)) {
-      if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
+      if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
       return ParseOutcome{*std::move(missing), path};
     }
     removeTokens(tokens, std::move(match.used));
     values = std::move(match.values);
-    if (command.validate != nullptr) {
-      if (std::optional<std::string> rejection = command.validate(values)) {
-        if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
+    if (command.spec->validate != nullptr) {
+      if (std::optional<std::string> rejection = command.spec->validate(values)) {
+        if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path))
+          return *std::move(request);
         return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), path};
       }
     }
-    std::vector<const CommandSpec*> children = tree.children(path);
     if (!tokens.tokens.empty() && tokens.tokens.front().kind == Token::Kind::Value) {
       TokenIndex first = tokens.tokens.front().index;
-      if (const CommandSpec* child = childNamed(children, tokens.arguments[first.input])) {
+      if (const CommandNode* child = command.childNamed(tokens.arguments[first.input])) {
         removeTokens(tokens, {first});
         path.push_back(child);
         continue;
@@ -130,19 +127,21 @@ ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argume
     }
     // A lone help name asks for this command's help, not the default subcommand's.
     if (argumentCount == 1)
-      if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
-    if (command.defaultSubcommand == nullptr) break;
+      if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
+    const CommandSpec* byDefault = command.spec->defaultSubcommand;
+    if (byDefault == nullptr) break;
     // A default subcommand that is not a child would leave the tree (or loop without end).
-    if (std::find(children.begin(), children.end(), command.defaultSubcommand) == children.end())
-      return ParseOutcome{ParseError::invalidState(), path};
-    path.push_back(command.defaultSubcommand);
+    auto child = std::find_if(command.children.begin(), command.children.end(),
+                              [&](const CommandNode* node) { return node->spec == byDefault; });
+    if (child == command.children.end()) return ParseOutcome{ParseError::invalidState(), path};
+    path.push_back(*child);
   }
 
-  if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
+  if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
   if (std::optional<ParseError> failure = leftoverFailure(tokens))
     return ParseOutcome{*std::move(failure), path};
   CommandInstance instance{path, std::move(values), std::nullopt};
-  if (path.back() == &kHelpSubcommand)
+  if (path.back()->isBuiltInHelp)
     instance.helpRequest =
         CommandInstance::HelpRequest{helpTarget(instance.values, tree), Visibility::Default};
   return instance;
@@ -150,9 +149,9 @@ ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argume
 
 } // namespace
 
-ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
+ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
                   const CompletionCallback& callback) {
-  CommandPath rootPath = tree.rootPath();
+  CommandPath rootPath = {&tree.root()};
   if (!args.empty() && args.front() == kCompletionMarker) {
     if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath};
     ParseOutcome answer = callback(args);
@@ -162,7 +161,7 @@ ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
   auto tokenized = tokenize(args);
   if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath};
   auto& tokens = std::get<TokenList>(tokenized);
-  if (!tree.root().parentToolName)
+  if (!tree.root().spec->parentToolName)
     if (std::optional<ParseError> request = completionScriptRequest(tokens))
       return ParseOutcome{*request, rootPath};
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {
@@ -18,7 +18,7 @@ using CompletionCallback = std::function<ParseOutcome(std::span<const std::strin
 // Gives the selected command's instance; a help name gives an instance of the `help` command that
 // carries the path and level asked for. Failures, the dump, version and completion-script requests
 // are outcomes with the path in force: `{"--bogus"}` gives `unknownOption` with the root alone.
-ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
+ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
                   const CompletionCallback& callback = nullptr);
 
 } // namespace cli

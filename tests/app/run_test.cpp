@@ -10,9 +10,10 @@
 
 #include "app/command_tree.hpp"
 #include "cli/exit/command_line.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/app/scripted_runner.hpp"
 #include "tests/support/fake_environment.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ using app_testing::ScriptedRunner;
 
 TEST(Run, HelperAloneAsksForItsOwnHelp) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
-  cli::CommandInstance instance{.path = {&app::kHelper}, .values = {}};
+  cli::CommandInstance instance{.path = testing_support::pathAt({&app::kHelper}), .values = {}};
   std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
                                                  app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
@@ -34,8 +35,9 @@ TEST(Run, HelperAloneAsksForItsOwnHelp) {
 
 TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
-  const cli::CommandPath requested = {&app::kHelper, &app::kReloadLaunchAgent};
-  cli::CommandInstance instance{.path = {&app::kHelper, &cli::kHelpSubcommand},
+  const cli::CommandTree& tree = testing_support::treeOf(app::kHelper);
+  const cli::CommandPath requested = testing_support::pathIn(tree, {&app::kHelper, &app::kReloadLaunchAgent});
+  cli::CommandInstance instance{.path = testing_support::pathIn(tree, {&app::kHelper, &cli::kHelpSubcommand}),
                                 .values = {},
                                 .helpRequest =
                                     cli::CommandInstance::HelpRequest{requested, cli::Visibility::Hidden}};
@@ -54,7 +56,7 @@ TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
 // The reload from the command line to what the process ends with, in this process: the tool,
 // the home folder and how each run of the tool ends are the test's.
 TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
-  const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(app::kHelper));
+  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(app::kHelper));
   const std::string plist = "/Users/example/Library/LaunchAgents/sample-agent.plist";
   struct Case {
     const char* name;

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -118,8 +119,8 @@ constexpr CommandSpec kKit = {
     .arguments = kKitArguments,
 };
 
-Json parsedDump(const CommandPath& path) {
-  std::string text = renderHelpDump(path);
+Json parsedDump(const CommandNode& command) {
+  std::string text = renderHelpDump(command);
   EXPECT_TRUE(Json::accept(text)) << text;
   return Json::parse(text, nullptr, false);
 }
@@ -174,8 +175,8 @@ TEST(HelpDump, DescribesTheRootWithItsSubcommandsAndHelp) {
   expected["serializationVersion"] = 0;
 
   // Ordered comparison: equal structure and the same key order in every object.
-  EXPECT_EQ(parsedDump({&kHelper}), expected);
-  expectMatchesGolden(renderHelpDump({&kHelper}), "dump/helper.json");
+  EXPECT_EQ(parsedDump(testing_support::nodeAt({&kHelper})), expected);
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper})), "dump/helper.json");
 }
 
 TEST(HelpDump, DescribesASubcommandPathWithHelpBelowIt) {
@@ -187,8 +188,10 @@ TEST(HelpDump, DescribesASubcommandPathWithHelpBelowIt) {
   command["subcommands"] = Json::array({helpCommand({"helper", "reload-launch-agent"})});
   command["superCommands"] = {"helper"};
 
-  EXPECT_EQ(parsedDump({&kHelper, &kReload}), (Json{{"command", command}, {"serializationVersion", 0}}));
-  expectMatchesGolden(renderHelpDump({&kHelper, &kReload}), "dump/helper_reload-launch-agent.json");
+  EXPECT_EQ(parsedDump(testing_support::nodeAt({&kHelper, &kReload})),
+            (Json{{"command", command}, {"serializationVersion", 0}}));
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper, &kReload})),
+                      "dump/helper_reload-launch-agent.json");
 }
 
 TEST(HelpDump, DescribesTheHelpCommandWithoutAHelpFlag) {
@@ -197,13 +200,14 @@ TEST(HelpDump, DescribesTheHelpCommandWithoutAHelpFlag) {
   command["subcommands"] = Json::array({helpCommand({"helper", "help"})});
   command["superCommands"] = {"helper"};
 
-  EXPECT_EQ(parsedDump({&kHelper, &kHelpSubcommand}),
+  EXPECT_EQ(parsedDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand})),
             (Json{{"command", command}, {"serializationVersion", 0}}));
-  expectMatchesGolden(renderHelpDump({&kHelper, &kHelpSubcommand}), "dump/helper_help.json");
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand})),
+                      "dump/helper_help.json");
 }
 
 TEST(HelpDump, WritesEveryOptionalKeyOfATreeThatUsesThem) {
-  expectMatchesGolden(renderHelpDump({&kKit}), "dump/kit.json");
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kKit})), "dump/kit.json");
 }
 
 // Walks every object of a document: keys ascend, and nothing is null or empty except the
@@ -232,16 +236,18 @@ void expectKeysAscendAndNothingEmpty(const Json& value, const std::string& where
 }
 
 TEST(HelpDump, OrdersKeysAndLeavesOutEmptyValuesInEveryObject) {
-  const std::vector<CommandPath> paths = {{&kHelper}, {&kHelper, &kReload}, {&kHelper, &kHelpSubcommand},
-                                          {&kKit},    {&kKit, &kBuild},     {&kKit, &kClean}};
-  for (const CommandPath& path : paths) {
-    SCOPED_TRACE(path.back()->typeName);
-    expectKeysAscendAndNothingEmpty(parsedDump(path), "");
+  using testing_support::nodeAt;
+  const CommandNode* commands[] = {
+      &nodeAt({&kHelper}), &nodeAt({&kHelper, &kReload}), &nodeAt({&kHelper, &kHelpSubcommand}),
+      &nodeAt({&kKit}),    &nodeAt({&kKit, &kBuild}),     &nodeAt({&kKit, &kClean})};
+  for (const CommandNode* command : commands) {
+    SCOPED_TRACE(command->spec->typeName);
+    expectKeysAscendAndNothingEmpty(parsedDump(*command), "");
   }
 }
 
 TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
-  Json build = parsedDump({&kKit, &kBuild})["command"];
+  Json build = parsedDump(testing_support::nodeAt({&kKit, &kBuild}))["command"];
   EXPECT_EQ(build["superCommands"], Json({"kit"}));
   EXPECT_FALSE(build.contains("defaultSubcommand"));
   Json target = build["arguments"][0];
@@ -259,7 +265,7 @@ TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
 }
 
 TEST(HelpDump, NamesTheDefaultSubcommand) {
-  Json kit = parsedDump({&kKit})["command"];
+  Json kit = parsedDump(testing_support::nodeAt({&kKit}))["command"];
   EXPECT_EQ(kit["defaultSubcommand"], "build");
   EXPECT_EQ(kit["discussion"], "Builds and cleans.\nTwo lines of discussion.");
   std::vector<std::string> subcommands;
@@ -296,7 +302,7 @@ TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
       R"({"customDeprecated":{}})",
   };
   static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
-  Json arguments = parsedDump({&kProbe})["command"]["arguments"];
+  Json arguments = parsedDump(testing_support::nodeAt({&kProbe}))["command"]["arguments"];
   for (std::size_t i = 0; i < std::size(kArguments); ++i) {
     SCOPED_TRACE(expected[i]);
     if (*expected[i] == '\0') {
@@ -360,7 +366,7 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
       {"positional", "allUnrecognized"},
   };
   static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
-  Json arguments = parsedDump({&kProbe})["command"]["arguments"];
+  Json arguments = parsedDump(testing_support::nodeAt({&kProbe}))["command"]["arguments"];
   for (std::size_t i = 0; i < std::size(kArguments); ++i) {
     SCOPED_TRACE(texts[i].strategyText);
     const Json& described = arguments[i];
@@ -383,7 +389,7 @@ TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
   static constexpr ArgumentSpec kBare[] = {
       {.key = "thing", .kind = ArgumentKind::Positional, .defaultValue = ""}};
   static constexpr CommandSpec kCommand = {.typeName = "Bare", .helpNames = kNoHelp, .arguments = kBare};
-  Json command = parsedDump({&kCommand})["command"];
+  Json command = parsedDump(testing_support::nodeAt({&kCommand}))["command"];
   std::vector<std::string> keys;
   for (auto it = command.begin(); it != command.end(); ++it)
     keys.push_back(it.key());
@@ -396,13 +402,9 @@ TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
 TEST(HelpDump, ReplacesInvalidUtf8InsteadOfFailing) {
   static constexpr ArgumentSpec kArguments[] = {{.key = "value", .abstract = "bad \xff byte"}};
   static constexpr CommandSpec kCommand = {.typeName = "Odd", .abstract = "caf\xc3", .arguments = kArguments};
-  Json command = parsedDump({&kCommand})["command"];
+  Json command = parsedDump(testing_support::nodeAt({&kCommand}))["command"];
   EXPECT_EQ(command["abstract"], "caf\xef\xbf\xbd");
   EXPECT_EQ(command["arguments"][0]["abstract"], "bad \xef\xbf\xbd byte");
-}
-
-TEST(HelpDump, IsEmptyForAnEmptyPath) {
-  EXPECT_EQ(renderHelpDump({}), "");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/golden.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -91,7 +92,8 @@ TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
                   .description = kKitDescription,
                   .sections = kKitSections,
                   .seeAlso = kKitSeeAlso};
-  testing_support::expectMatchesGolden(manPage(describeTopCommand({&kKit}), text), "man/kit.1");
+  testing_support::expectMatchesGolden(manPage(describeTopCommand(testing_support::nodeAt({&kKit})), text),
+                                       "man/kit.1");
 }
 
 TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
@@ -99,7 +101,8 @@ TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
                                        .commandName = "tiny",
                                        .abstract = "Do one thing",
                                        .discussion = "Really only one."};
-  EXPECT_EQ(manPage(describeCommand({&root}), ManualText{.date = "2026-01-02", .source = "tiny 1"}),
+  EXPECT_EQ(manPage(describeCommand(testing_support::nodeAt({&root})),
+                    ManualText{.date = "2026-01-02", .source = "tiny 1"}),
             ".TH \"TINY\" \"1\" \"2026-01-02\" \"tiny 1\" \"\"\n"
             ".SH NAME\n"
             "tiny \\- Do one thing\n"
@@ -129,7 +132,7 @@ TEST(ManPage, KeepsEveryTextOutOfRoffRequests) {
       {"a\\\n.SH INJECTED", "\\\n"},
   };
   for (const Case& c : cases) {
-    CommandDescription root = describeTopCommand({&kKit});
+    CommandDescription root = describeTopCommand(testing_support::nodeAt({&kKit}));
     root.abstract = c.text;
     root.subcommands[0].abstract = c.text;
     root.subcommands[0].discussion = c.text;

@@ -265,7 +265,7 @@ TEST(MatchArguments, StartsFromDefaultValues) {
 TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
   auto tokens =
       std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"--last", "a", "-v", "--last=b", "z"}));
-  auto matched = cli::matchArguments(kOptions, tokens);
+  auto matched = cli::matchArguments(cli::CommandNode(kOptions, nullptr), tokens);
   ASSERT_TRUE(std::holds_alternative<cli::MatchResult>(matched));
   const cli::MatchResult& match = std::get<cli::MatchResult>(matched);
   const cli::ValueTable::Entry* last = match.values.find("last");
@@ -286,7 +286,8 @@ TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {
       {.key = "c", .kind = ArgumentKind::Positional},
       {.key = "d", .kind = ArgumentKind::Flag},
   };
-  static constexpr CommandSpec command = {.typeName = "M", .arguments = arguments};
+  static constexpr CommandSpec declaration = {.typeName = "M", .arguments = arguments};
+  const cli::CommandNode command(declaration, nullptr);
   cli::ValueTable values;
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue b");
   values.assign("b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)}));
