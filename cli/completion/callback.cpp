@@ -87,7 +87,7 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
                                       const Environment& environment) {
   const CommandPath rootPath = {&tree.root()};
   auto invalid = [&] { return ParseOutcome{ParseError::invalidState(), rootPath}; };
-  if (args.empty() || args.front() != kCompletionMarker) return invalid();
+  if (args.empty() || args.front() != builtIn(BuiltInKind::CompletionCallback).name) return invalid();
 
   auto terminator = std::find(args.begin() + 1, args.end(), "--");
   if (terminator == args.end() || terminator + 1 == args.end()) return invalid();

@@ -15,7 +15,7 @@ ArgumentDescription describeArgument(const ArgumentNode& node) {
   description.kind = argument.kind;
   description.shouldDisplay = argument.visibility == Visibility::Default;
   description.sectionTitle = std::string(argument.sectionTitle);
-  description.isOptional = argument.isOptional;
+  description.isOptional = node.isOptional;
   description.isRepeating = argument.isRepeating;
   description.parsingStrategy = argument.parsingStrategy;
   description.names = node.names;

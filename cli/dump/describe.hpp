@@ -15,7 +15,7 @@ struct ArgumentDescription {
   ArgumentKind kind = ArgumentKind::Option;
   bool shouldDisplay = true; // true exactly for default visibility
   std::string sectionTitle;
-  bool isOptional = false;
+  bool isOptional = false; // may be left out: declared so, a default value, or a flag
   bool isRepeating = false;
   ParsingStrategy parsingStrategy = ParsingStrategy::Default;
   std::vector<ArgumentName> names;

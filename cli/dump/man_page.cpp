@@ -121,8 +121,7 @@ std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
 // brackets and a repeating one followed by "...". The alternating-font macros put roman text
 // between the bold names or after the italic value.
 void appendSynopsisArgument(std::string& out, const ArgumentDescription& argument) {
-  // A flag is optional by its nature.
-  bool optional = argument.isOptional || argument.kind == ArgumentKind::Flag;
+  bool optional = argument.isOptional;
   std::string close = std::string(argument.isRepeating ? " ..." : "") + (optional ? "]" : "");
   std::string closing = close.empty() ? "" : " " + quoted(close);
   if (argument.kind == ArgumentKind::Positional) {

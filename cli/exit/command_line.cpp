@@ -31,7 +31,11 @@ RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tr
   });
   if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
     return renderOutcome(*outcome, tree, environment);
-  return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
+  const CommandInstance& instance = std::get<CommandInstance>(parsed);
+  // Help requests (a help name, the `help` command) are the layer's: the run sees its own commands.
+  if (const auto& help = instance.helpRequest)
+    return renderOutcome(ParseOutcome{ParseError::helpRequested(help->level), help->path}, tree, environment);
+  return renderOutcome(run(instance, environment), tree, environment);
 }
 
 void runCommandLine(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {

@@ -15,14 +15,14 @@
 
 namespace cli {
 
-// A program's run of the command that a command line selected: nothing when it succeeded, else
-// what it raised. `environment` is the one the command line was parsed in.
+// A program's run of the command that a command line selected, never a help request: nothing when
+// it succeeded, else what it raised. `environment` is the one the command line was parsed in.
 using RunFunction =
     std::function<std::optional<Outcome>(const CommandInstance& instance, const Environment& environment)>;
 
 // The response to `args` (the words after the program path): parses them against `tree`,
-// answering completion call-backs, runs the command they select through `run`, and renders what
-// came of it. Ends no process, so tests and benchmarks can take the whole road in one.
+// answering completion call-backs and help requests, runs the command they select through `run`,
+// and renders what came of it. Ends no process, so tests and benchmarks can take the whole road in one.
 RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,
                         const Environment& environment);
 

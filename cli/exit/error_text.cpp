@@ -9,6 +9,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/help/usage.hpp"
 #include "cli/help/wrap.hpp"
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -254,7 +255,9 @@ std::string usageBlock(const CommandNode& command) {
 std::string unsupportedShellMessage(const std::optional<std::string>& shell) {
   std::string message = shell ? "Can't generate completion scripts for " + quoted(*shell) + "."
                               : std::string("Can't autodetect a supported shell.");
-  message += "\nPlease use --generate-completion-script=<shell> with one of:\n    ";
+  message += "\nPlease use --";
+  message += builtIn(BuiltInKind::CompletionScript).name;
+  message += "=<shell> with one of:\n    ";
   text::appendJoined(message, kAllShells, " ", shellName);
   return message;
 }

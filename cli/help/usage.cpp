@@ -32,8 +32,7 @@ std::string usageString(const CommandNode& command, Visibility level) {
     // Too many to list: only what the command line must or may give by position stays.
     ArgumentNodes kept;
     for (const ArgumentNode* argument : visible)
-      if (argument->kind() == ArgumentKind::Positional || !argument->spec->isOptional)
-        kept.push_back(argument);
+      if (argument->kind() == ArgumentKind::Positional || !argument->isOptional) kept.push_back(argument);
     if (!kept.empty() && kept.size() <= kMaxListedArguments) {
       usage += " [<options>] ";
       appendSynopses(usage, kept);

@@ -123,7 +123,7 @@ struct ArgumentSpec {
   std::string_view discussion{};
   Visibility visibility = Visibility::Default;
   std::string_view sectionTitle{};
-  bool isOptional = false; // flags are always optional
+  bool isOptional = false; // as declared; a flag or a default value makes it optional too (`mayBeLeftOut`)
   bool isRepeating = false;
   ParsingStrategy parsingStrategy = ParsingStrategy::Default;
   std::optional<std::string_view> defaultValue{};

@@ -109,6 +109,10 @@ std::string valueName(const ArgumentSpec& argument, const std::optional<Argument
   return hyphenated(argument.key);
 }
 
+bool mayBeLeftOut(const ArgumentSpec& argument) {
+  return argument.isOptional || argument.defaultValue.has_value() || argument.kind == ArgumentKind::Flag;
+}
+
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
   const std::optional<ArgumentName> preferred = preferredName(argumentNames(argument));
   return argumentSynopsis(argument, preferred, valueName(argument, preferred), forceRequired);
@@ -124,7 +128,7 @@ std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<A
     if (argument.kind == ArgumentKind::Option) synopsis += " <" + std::string(valueName) + ">";
   }
   if (argument.isRepeating) synopsis += " ...";
-  if (argument.isOptional && !forceRequired) synopsis = "[" + synopsis + "]";
+  if (mayBeLeftOut(argument) && !forceRequired) synopsis = "[" + synopsis + "]";
   if (argument.parsingStrategy == ParsingStrategy::PostTerminator) synopsis = "-- " + synopsis;
   return synopsis;
 }

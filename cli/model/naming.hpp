@@ -47,8 +47,13 @@ std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names);
 std::string valueName(const ArgumentSpec& argument);
 std::string valueName(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred);
 
+// True when the command line may leave `argument` out: it is declared optional, it has a default
+// value, or it is a flag.
+bool mayBeLeftOut(const ArgumentSpec& argument);
+
 // The argument's form in a usage string, e.g. "--service-identifier <service-identifier>" or
-// "[<subcommands> ...]". `forceRequired` builds it as if the argument were not optional. The
+// "[<subcommands> ...]", in brackets when it may be left out (`mayBeLeftOut`). `forceRequired`
+// builds it without the brackets. The
 // second form takes the argument's preferred name and value name as already derived.
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired = false);
 std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,

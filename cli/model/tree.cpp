@@ -36,7 +36,7 @@ const CommandSpec kHelpSubcommand = {
 };
 
 ArgumentNode resolvedArgument(const ArgumentSpec& spec) {
-  ArgumentNode argument{&spec, argumentNames(spec), std::nullopt, {}, {}, spec.isOptional};
+  ArgumentNode argument{&spec, argumentNames(spec), std::nullopt, {}, {}, mayBeLeftOut(spec)};
   argument.preferredName = preferredName(argument.names);
   argument.valueName = valueName(spec, argument.preferredName);
   argument.synopsis = argumentSynopsis(spec, argument.preferredName, argument.valueName, false);
@@ -44,8 +44,8 @@ ArgumentNode resolvedArgument(const ArgumentSpec& spec) {
 }
 
 CommandNode::CommandNode(const CommandSpec& declaration, const CommandNode* above)
-    : spec(&declaration), parent(above),
-      name(declaration.commandName ? std::string(*declaration.commandName) : hyphenated(declaration.typeName)) {
+    : spec(&declaration), parent(above), name(declaration.commandName ? std::string(*declaration.commandName)
+                                                                      : hyphenated(declaration.typeName)) {
   if (parent != nullptr) words.reserve(parent->words.size() + 1);
   if (parent != nullptr) words = parent->words;
   words.emplace_back(name);
@@ -69,8 +69,13 @@ CommandNode::CommandNode(const CommandSpec& declaration, const CommandNode* abov
   else if (parent != nullptr)
     version = parent->version;
 
-  if (version) builtInFlags.push_back({{ArgumentName::longName(std::string(kVersionFlagName))}, "Show the version."});
-  if (!helpNames[0].empty()) builtInFlags.push_back({helpNames[0], "Show help information."});
+  for (BuiltInKind kind : kListedBuiltIns) {
+    const BuiltInRequest& request = builtIn(kind);
+    if (kind == BuiltInKind::Version && version)
+      builtInFlags.push_back({{ArgumentName::longName(std::string(request.name))}, request.abstract});
+    if (kind == BuiltInKind::Help && !helpNames[0].empty())
+      builtInFlags.push_back({helpNames[0], request.abstract});
+  }
 }
 
 const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) const {

@@ -557,8 +557,7 @@ std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command,
 
 std::optional<ParseError> missingValue(const CommandNode& command, const ValueTable& values) {
   for (const ArgumentNode& argument : command.arguments)
-    if (!argument.isOptional && argument.kind() != ArgumentKind::Flag &&
-        values.find(argument.key()) == nullptr)
+    if (!argument.isOptional && values.find(argument.key()) == nullptr)
       return ParseError::noValue(std::string(argument.key()));
   return std::nullopt;
 }

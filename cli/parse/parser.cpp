@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
 
-constexpr NameRequest kScriptRequestNames[] = {NameRequest::customLong(kCompletionScriptOptionName)};
+constexpr NameRequest kScriptRequestNames[] = {
+    NameRequest::customLong(builtIn(BuiltInKind::CompletionScript).name)};
 constexpr ArgumentSpec kScriptRequestWithShell[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Option, .nameSpec = kScriptRequestNames}};
 constexpr ArgumentSpec kScriptRequestAlone[] = {
@@ -34,13 +35,19 @@ bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& name
   });
 }
 
+// True when an option token is the long name `name` ("--name").
+bool containsLongName(const TokenList& tokens, std::string_view name) {
+  return std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& token) {
+    return token.kind == Token::Kind::Option && token.name.kind == ArgumentName::Kind::Long &&
+           token.name.text == name;
+  });
+}
+
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'
 // own failures (a value given to the flag form, say) are not the user's concern and are dropped.
 std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
   // Without the name on the command line the trials cannot match; most command lines skip them.
-  static const std::vector<ArgumentName> kScriptRequest = {
-      ArgumentName::longName(std::string(kCompletionScriptOptionName))};
-  if (!containsName(tokens, kScriptRequest)) return std::nullopt;
+  if (!containsLongName(tokens, builtIn(BuiltInKind::CompletionScript).name)) return std::nullopt;
   auto withShell = matchArguments(CommandNode(kScriptRequestWithShellCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&withShell))
     if (const std::string* shell = match->values.text(kScriptRequestKey))
@@ -57,20 +64,33 @@ CommandInstance helpInstance(const CommandTree& tree, const CommandPath& path, V
   return CommandInstance{{&tree.root(), &tree.help()}, {}, CommandInstance::HelpRequest{path, level}};
 }
 
-// The help names, the hidden-level help names, the dump request and the version request of
-// `path`, in that order of precedence; letters of groups count and attached values are ignored.
+// The first built-in request of the table that `path` recognises on the command line (help, hidden
+// help, the dump, the version); letters of groups count and attached values are ignored.
 std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandTree& tree,
                                           const CommandPath& path) {
   const CommandNode& command = *path.back();
-  if (containsName(tokens, command.helpNamesAt(Visibility::Default)))
-    return helpInstance(tree, path, Visibility::Default);
-  if (containsName(tokens, command.helpNamesAt(Visibility::Hidden)))
-    return helpInstance(tree, path, Visibility::Hidden);
-  static const std::vector<ArgumentName> kDumpHelp = {ArgumentName::longName(std::string(kDumpHelpFlagName))};
-  static const std::vector<ArgumentName> kVersion = {ArgumentName::longName(std::string(kVersionFlagName))};
-  if (containsName(tokens, kDumpHelp)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
-  if (command.version && containsName(tokens, kVersion))
-    return ParseOutcome{ParseError::versionRequested(), path};
+  for (const BuiltInRequest& request : kBuiltInRequests) {
+    switch (request.scope) {
+    case BuiltInScope::HelpNames:
+      if (containsName(tokens, command.helpNamesAt(Visibility::Default)))
+        return helpInstance(tree, path, Visibility::Default);
+      break;
+    case BuiltInScope::HiddenHelpNames:
+      if (containsName(tokens, command.helpNamesAt(Visibility::Hidden)))
+        return helpInstance(tree, path, Visibility::Hidden);
+      break;
+    case BuiltInScope::EveryCommand:
+      if (containsLongName(tokens, request.name)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
+      break;
+    case BuiltInScope::WithVersion:
+      if (command.version && containsLongName(tokens, request.name))
+        return ParseOutcome{ParseError::versionRequested(), path};
+      break;
+    case BuiltInScope::WithoutParentTool: // before the descent, for the whole command line
+    case BuiltInScope::FirstArgument:     // before the tokens
+      break;
+    }
+  }
   return std::nullopt;
 }
 
@@ -152,7 +172,7 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
 ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
                   const CompletionCallback& callback) {
   CommandPath rootPath = {&tree.root()};
-  if (!args.empty() && args.front() == kCompletionMarker) {
+  if (!args.empty() && args.front() == builtIn(BuiltInKind::CompletionCallback).name) {
     if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath};
     ParseOutcome answer = callback(args);
     answer.path = rootPath;

@@ -33,26 +33,6 @@ TEST(Run, HelperAloneAsksForItsOwnHelp) {
   EXPECT_TRUE(processes.calls().empty());
 }
 
-TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
-  ScriptedRunner processes({ProcessEnd::exited(0)});
-  const cli::CommandTree& tree = testing_support::treeOf(app::kHelper);
-  const cli::CommandPath requested = testing_support::pathIn(tree, {&app::kHelper, &app::kReloadLaunchAgent});
-  cli::CommandInstance instance{.path = testing_support::pathIn(tree, {&app::kHelper, &cli::kHelpSubcommand}),
-                                .values = {},
-                                .helpRequest =
-                                    cli::CommandInstance::HelpRequest{requested, cli::Visibility::Hidden}};
-  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
-                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
-  ASSERT_TRUE(outcome.has_value());
-  const auto* parsed = std::get_if<cli::ParseOutcome>(&*outcome);
-  ASSERT_NE(parsed, nullptr);
-  EXPECT_EQ(parsed->path, requested);
-  const auto* help = parsed->error.as<cli::parse_error::HelpRequested>();
-  ASSERT_NE(help, nullptr);
-  EXPECT_EQ(help->level, cli::Visibility::Hidden);
-  EXPECT_TRUE(processes.calls().empty());
-}
-
 // The reload from the command line to what the process ends with, in this process: the tool,
 // the home folder and how each run of the tool ends are the test's.
 TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {

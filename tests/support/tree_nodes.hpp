@@ -20,7 +20,8 @@ inline const cli::CommandTree& treeOf(const cli::CommandSpec& root) {
 
 // The path that `chain` (the root's declaration first, then a child's at each step, the built-in
 // `help` included) leads to in `tree`; throws when a declaration is not a child there.
-inline cli::CommandPath pathIn(const cli::CommandTree& tree, std::initializer_list<const cli::CommandSpec*> chain) {
+inline cli::CommandPath pathIn(const cli::CommandTree& tree,
+                               std::initializer_list<const cli::CommandSpec*> chain) {
   cli::CommandPath path = {&tree.root()};
   for (auto it = chain.begin() + 1; it != chain.end(); ++it) {
     const cli::CommandNode* next = *it == &cli::kHelpSubcommand ? &tree.help() : nullptr;

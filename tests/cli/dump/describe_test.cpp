@@ -135,6 +135,23 @@ TEST(DescribeCommand, NamesTheDefaultSubcommand) {
   EXPECT_EQ(describeCommand(testing_support::nodeAt({&kTool})).defaultSubcommand, std::nullopt);
 }
 
+TEST(DescribeCommand, DerivesWhetherAnArgumentMayBeLeftOut) {
+  static constexpr ArgumentSpec arguments[] = {
+      {.key = "verbose", .kind = ArgumentKind::Flag},
+      {.key = "level", .kind = ArgumentKind::Option, .defaultValue = "1"},
+      {.key = "name", .kind = ArgumentKind::Option},
+      {.key = "path", .kind = ArgumentKind::Positional, .isOptional = true},
+      {.key = "file", .kind = ArgumentKind::Positional},
+  };
+  static constexpr CommandSpec command = {.typeName = "Command", .arguments = arguments};
+  std::vector<std::string> optional;
+  for (const ArgumentDescription& argument : describeCommand(testing_support::nodeAt({&command})).arguments)
+    optional.push_back(argument.valueName + (argument.isOptional ? " may be left out" : " is required"));
+  EXPECT_EQ(optional,
+            (std::vector<std::string>{"verbose may be left out", "level may be left out", "name is required",
+                                      "path may be left out", "file is required", "help may be left out"}));
+}
+
 // A command that lists itself as a child is rejected when the tree is resolved, so no description
 // can recurse without end.
 extern const CommandSpec kLoop;

@@ -395,7 +395,7 @@ TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
     keys.push_back(it.key());
   EXPECT_EQ(keys, (std::vector<std::string>{"arguments", "commandName", "shouldDisplay", "subcommands"}));
   EXPECT_EQ(command["arguments"].dump(),
-            R"([{"isOptional":false,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
+            R"([{"isOptional":true,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
             R"("shouldDisplay":true,"valueName":"thing"}])");
 }
 

@@ -15,6 +15,7 @@
 #include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/exit/command_line.hpp"
+#include "cli/help/help_screen.hpp"
 #include "tests/support/fake_environment.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/helper_command_lines.hpp"
@@ -170,6 +171,72 @@ TEST_F(ExitOutcome, WhatARunRaises) {
 
 TEST_F(ExitOutcome, NoOutcomeEndsQuietlyWithSuccess) {
   EXPECT_EQ(render(std::nullopt), (cli::RenderedOutcome{cli::OutputStream::StandardOutput, 0, ""}));
+}
+
+// A program whose flag does not declare itself optional, with a required option and a nested
+// command; its run answers nothing and counts its calls.
+constexpr cli::NameRequest kShortAndLong[] = {cli::NameRequest::shortName(), cli::NameRequest::longName()};
+constexpr cli::ArgumentSpec kProbeArguments[] = {
+    {.key = "flavor", .kind = cli::ArgumentKind::Option, .abstract = "A flavor."},
+    {.key = "verbose", .kind = cli::ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Say more."},
+};
+constexpr cli::ArgumentSpec kAddArguments[] = {{.key = "url", .kind = cli::ArgumentKind::Positional}};
+constexpr cli::CommandSpec kAdd = {
+    .typeName = "Add", .abstract = "Add a remote.", .arguments = kAddArguments};
+constexpr const cli::CommandSpec* kRemoteChildren[] = {&kAdd};
+constexpr cli::CommandSpec kRemote = {
+    .typeName = "Remote", .abstract = "Manage remotes.", .subcommands = kRemoteChildren};
+constexpr const cli::CommandSpec* kProbeChildren[] = {&kRemote};
+constexpr cli::CommandSpec kProbe = {
+    .typeName = "Probe", .abstract = "Probes.", .subcommands = kProbeChildren, .arguments = kProbeArguments};
+
+TEST(Respond, AnswersHelpForAnyProgramAndShowsAFlagAsOptional) {
+  const cli::CommandTree& tree = testing_support::treeOf(kProbe);
+  const std::string rootHelp = cli::helpScreenText(tree.root(), cli::Visibility::Default, 80) + "\n";
+  const std::string addHelp =
+      cli::helpScreenText(testing_support::nodeAt({&kProbe, &kRemote, &kAdd}), cli::Visibility::Default, 80) +
+      "\n";
+  const std::string usage = "Usage: probe --flavor <flavor> [--verbose] <subcommand>\n"
+                            "  See 'probe --help' for more information.\n";
+  struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+    int runs; // calls of the program's run
+  };
+  const std::vector<Row> rows = {
+      {{},
+       64,
+       "",
+       "Error: Missing expected argument '--flavor <flavor>'\n"
+       "Help:  --flavor <flavor>  A flavor.\n" +
+           usage,
+       0},
+      {{"--help"}, 0, rootHelp, "", 0},
+      {{"-h"}, 0, rootHelp, "", 0},
+      {{"--help-hidden"}, 0, rootHelp, "", 0},
+      // The root's own arguments are matched before its `help` child is reached.
+      {{"--flavor", "x", "help"}, 0, rootHelp, "", 0},
+      {{"--flavor", "x", "help", "remote", "add"}, 0, addHelp, "", 0},
+      {{"--flavor", "x", "remote", "add", "-h"}, 0, addHelp, "", 0},
+      {{"--flavor", "x", "remote", "add", "u"}, 0, "", "", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(helper_shape::commandLineText(row.args));
+    int runs = 0;
+    auto run = [&](const cli::CommandInstance& instance,
+                   const cli::Environment&) -> std::optional<cli::Outcome> {
+      ++runs;
+      EXPECT_FALSE(instance.helpRequest.has_value());
+      return std::nullopt;
+    };
+    expectEnd(cli::respond(row.args, tree, run, testing_support::fakeEnvironment()), row.status, row.out,
+              row.err);
+    EXPECT_EQ(runs, row.runs);
+  }
+  EXPECT_NE(rootHelp.find("USAGE: probe --flavor <flavor> [--verbose] <subcommand>"), std::string::npos)
+      << rootHelp;
 }
 
 // A tree with versions and its own error label.

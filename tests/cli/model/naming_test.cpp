@@ -156,7 +156,11 @@ TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
       {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly, .isOptional = true},
        false,
        "[-v]"},
-      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, false, "-all"},
+      // A flag may be left out whether it declares so or not.
+      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, false, "[-all]"},
+      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, true, "-all"},
+      // So may an argument with a default value.
+      {{.key = "level", .kind = ArgumentKind::Option, .defaultValue = "1"}, false, "[--level <level>]"},
       {{.key = "file", .kind = ArgumentKind::Positional}, false, "<file>"},
       {{.key = "subcommands", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
        false,

@@ -27,7 +27,8 @@ std::vector<std::string> spelled(const std::vector<ArgumentName>& names) {
 }
 
 TEST(CommandNode, NameIsDeclaredNameOrHyphenatedTypeName) {
-  static constexpr CommandSpec declared{.typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
+  static constexpr CommandSpec declared{
+      .typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
   static constexpr CommandSpec derived{.typeName = "ReloadLaunchAgent", .moduleName = "Helper"};
   EXPECT_EQ(CommandNode(declared, nullptr).name, "helper");
   EXPECT_EQ(CommandNode(derived, nullptr).name, "reload-launch-agent");
@@ -73,7 +74,8 @@ constexpr NameRequest kMixedHelp[] = {NameRequest::longName(), NameRequest::cust
 constexpr CommandSpec kSilentLeaf{.typeName = "Silent", .helpNames = kNoNames};
 constexpr CommandSpec kAssistedLeaf{.typeName = "Assisted", .helpNames = kAssist};
 constexpr const CommandSpec* kAssistedChildren[] = {&kRemote, &kSilentLeaf};
-constexpr CommandSpec kAssisted{.typeName = "Assisted", .subcommands = kAssistedChildren, .helpNames = kAssist};
+constexpr CommandSpec kAssisted{
+    .typeName = "Assisted", .subcommands = kAssistedChildren, .helpNames = kAssist};
 constexpr const CommandSpec* kSilentChildren[] = {&kAssistedLeaf};
 constexpr CommandSpec kSilent{.typeName = "Silent", .subcommands = kSilentChildren, .helpNames = kNoNames};
 constexpr CommandSpec kMixed{.typeName = "Mixed", .helpNames = kMixedHelp};
@@ -119,7 +121,8 @@ constexpr const CommandSpec* kPlainChild[] = {&kPlain};
 constexpr CommandSpec kVersionedLeaf{.typeName = "Versioned", .version = "1.0"};
 constexpr CommandSpec kNewerLeaf{.typeName = "Newer", .version = "2.0"};
 constexpr const CommandSpec* kVersionedChildren[] = {&kPlain, &kNewerLeaf, &kSilentLeaf};
-constexpr CommandSpec kVersioned{.typeName = "Versioned", .version = "1.0", .subcommands = kVersionedChildren};
+constexpr CommandSpec kVersioned{
+    .typeName = "Versioned", .version = "1.0", .subcommands = kVersionedChildren};
 constexpr CommandSpec kVersionedMiddle{.typeName = "Versioned", .version = "1.0", .subcommands = kPlainChild};
 constexpr const CommandSpec* kNewerChildren[] = {&kVersionedMiddle};
 constexpr CommandSpec kNewer{.typeName = "Newer", .version = "2.0", .subcommands = kNewerChildren};
