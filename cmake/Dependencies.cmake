@@ -13,7 +13,12 @@ set_target_properties(utf8proc::utf8proc PROPERTIES
   IMPORTED_LOCATION "${UTF8PROC_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${UTF8PROC_INCLUDE_DIR}")
 
-find_package(nlohmann_json 3.10 REQUIRED)
+# RapidJSON is headers alone, and its CMake package names no target in every packaged release;
+# find the headers directly. An imported target's include folder is a system one, so the
+# headers' own warnings do not fail a build with warnings as errors.
+find_path(RAPIDJSON_INCLUDE_DIR rapidjson/prettywriter.h REQUIRED)
+add_library(rapidjson::rapidjson INTERFACE IMPORTED)
+set_target_properties(rapidjson::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIR}")
 
 set(HELPER_GTEST_SOURCE_DIR "" CACHE PATH
     "Build GoogleTest from these sources (e.g. /usr/src/googletest) instead of the installed libraries, so that its ABI matches the standard library in use")

@@ -1,20 +1,126 @@
 // The JSON help dump: command, argument, name and completion objects with every empty value left
-// out, keys in ascending order, pretty-printed.
+// out, written in one pass by a streaming writer, each object's keys in ascending order.
 #include "cli/dump/json_dump.hpp"
 
-#include <exception>
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
-#include "cli/dump/describe.hpp"
+#include "cli/model/built_ins.hpp"
+#include "cli/model/naming.hpp"
+#include "cli/model/tree.hpp"
+#include "cli/text/utf8.hpp"
 
 namespace cli {
 namespace {
 
-using nlohmann::json;
+// The C allocator of RapidJSON's buffers, reporting a failure as `std::bad_alloc` as the standard
+// containers do, so that a document that cannot be held is given up as a whole.
+struct Allocator {
+  // Part of what RapidJSON asks of an allocator, though its writer never reads it.
+  [[maybe_unused]] static constexpr bool kNeedFree = true;
+  void* Malloc(std::size_t size) { return size == 0 ? nullptr : checked(std::malloc(size)); }
+  void* Realloc(void* original, std::size_t /*originalSize*/, std::size_t newSize) {
+    if (newSize == 0) {
+      std::free(original);
+      return nullptr;
+    }
+    return checked(std::realloc(original, newSize));
+  }
+  static void Free(void* memory) { std::free(memory); }
+
+private:
+  static void* checked(void* memory) {
+    if (memory == nullptr) throw std::bad_alloc();
+    return memory;
+  }
+};
+
+using Buffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, Allocator>;
+using PrettyWriter = rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, Allocator>;
+
+// Indentation as one run of spaces; RapidJSON's own fast form serves its default allocator alone,
+// and the writer finds this one by the buffer's type.
+void PutN(Buffer& buffer, char c, std::size_t count) {
+  std::memset(buffer.Push(count), c, count);
+}
+
+// Enough for the document of a small tree in one allocation.
+constexpr std::size_t kInitialCapacity = 4096;
+
+// The writer of one document: two-space indentation, texts made well-formed UTF-8 before the
+// writer escapes them.
+class JsonWriter {
+public:
+  explicit JsonWriter(Buffer& buffer) : writer_(buffer, &allocator_) { writer_.SetIndent(' ', 2); }
+
+  // A key that the dump names itself: ASCII letters.
+  void key(std::string_view key) { writer_.Key(key.data(), size(key)); }
+  // A key that a declaration gives.
+  void textKey(std::string_view key) {
+    std::string_view valid = validUtf8(key);
+    writer_.Key(valid.data(), size(valid));
+  }
+  void text(std::string_view text) {
+    std::string_view valid = validUtf8(text);
+    writer_.String(valid.data(), size(valid));
+  }
+  void boolean(bool value) { writer_.Bool(value); }
+  void integer(int value) { writer_.Int(value); }
+  void startObject() { writer_.StartObject(); }
+  void endObject() { writer_.EndObject(); }
+  void startArray() { writer_.StartArray(); }
+  void endArray() { writer_.EndArray(); }
+
+  // A member whose value is a text, left out when the text is empty.
+  void textMember(std::string_view name, std::string_view value) {
+    if (value.empty()) return;
+    key(name);
+    text(value);
+  }
+  void booleanMember(std::string_view name, bool value) {
+    key(name);
+    boolean(value);
+  }
+  // A member whose value is an array of texts, left out when there are none.
+  template <typename Texts> void textsMember(std::string_view name, const Texts& texts) {
+    if (std::empty(texts)) return;
+    key(name);
+    textArray(texts);
+  }
+  template <typename Texts> void textArray(const Texts& texts) {
+    startArray();
+    for (const auto& value : texts)
+      text(value);
+    endArray();
+  }
+
+private:
+  // `text` itself when it is well-formed, else its mended copy.
+  std::string_view validUtf8(std::string_view text) {
+    if (text::isValidUtf8(text)) return text;
+    mended_.clear();
+    text::appendValidUtf8(mended_, text);
+    return mended_;
+  }
+  static rapidjson::SizeType size(std::string_view text) {
+    return static_cast<rapidjson::SizeType>(text.size());
+  }
+
+  Allocator allocator_;
+  PrettyWriter writer_;
+  std::string mended_;
+};
 
 std::string_view kindText(ArgumentKind kind) {
   switch (kind) {
@@ -60,109 +166,208 @@ std::string_view nameKindText(ArgumentName::Kind kind) {
   return "long";
 }
 
-json nameObject(const ArgumentName& name) {
-  return json{{"kind", nameKindText(name.kind)}, {"name", name.text}};
+void writeName(JsonWriter& json, const ArgumentName& name) {
+  json.startObject();
+  json.key("kind");
+  json.text(nameKindText(name.kind));
+  json.key("name");
+  json.text(name.text);
+  json.endObject();
 }
 
-json textArray(std::span<const std::string_view> texts) {
-  json array = json::array();
-  for (std::string_view text : texts)
-    array.push_back(text);
-  return array;
+// The value descriptions as a map: ascending by value, the last description of a value kept.
+void writeValueDescriptions(JsonWriter& json, std::span<const ValueDescription> descriptions) {
+  std::vector<const ValueDescription*> sorted;
+  sorted.reserve(descriptions.size());
+  for (const ValueDescription& description : descriptions)
+    sorted.push_back(&description);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ValueDescription* a, const ValueDescription* b) { return a->value < b->value; });
+  json.startObject();
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    if (i + 1 < sorted.size() && sorted[i + 1]->value == sorted[i]->value) continue;
+    json.textKey(sorted[i]->value);
+    json.text(sorted[i]->description);
+  }
+  json.endObject();
 }
 
-// None for the default completion, which the document leaves out.
-std::optional<json> completionObject(const CompletionKind& completion) {
+// The completion object, one key naming the kind; nothing for the default completion.
+void writeCompletionMember(JsonWriter& json, const CompletionKind& completion) {
   using Kind = CompletionKind::Kind;
+  std::string_view kind;
   switch (completion.kind) {
   case Kind::None:
-    return std::nullopt;
+    return;
   case Kind::List:
-    return json{{"list", {{"values", textArray(completion.values)}}}};
+    kind = "list";
+    break;
   case Kind::File:
-    return json{{"file", {{"extensions", textArray(completion.values)}}}};
+    kind = "file";
+    break;
   case Kind::Directory:
-    return json{{"directory", json::object()}};
+    kind = "directory";
+    break;
   case Kind::ShellCommand:
-    return json{{"shellCommand", {{"command", completion.command}}}};
+    kind = "shellCommand";
+    break;
   case Kind::Custom:
-    return json{{"custom", json::object()}};
+    kind = "custom";
+    break;
   case Kind::CustomAsync:
-    return json{{"customAsync", json::object()}};
+    kind = "customAsync";
+    break;
   case Kind::CustomDeprecated:
-    return json{{"customDeprecated", json::object()}};
+    kind = "customDeprecated";
+    break;
   }
-  return std::nullopt;
+  json.key("completionKind");
+  json.startObject();
+  json.key(kind);
+  json.startObject();
+  if (completion.kind == Kind::List) {
+    json.key("values");
+    json.textArray(completion.values);
+  } else if (completion.kind == Kind::File) {
+    json.key("extensions");
+    json.textArray(completion.values);
+  } else if (completion.kind == Kind::ShellCommand) {
+    json.key("command");
+    json.text(completion.command);
+  }
+  json.endObject();
+  json.endObject();
 }
 
-void putText(json& object, const char* key, const std::string& text) {
-  if (!text.empty()) object[key] = text;
-}
-
-json argumentObject(const ArgumentDescription& argument) {
-  json object = json::object();
-  object["kind"] = kindText(argument.kind);
-  object["shouldDisplay"] = argument.shouldDisplay;
-  putText(object, "sectionTitle", argument.sectionTitle);
-  object["isOptional"] = argument.isOptional;
-  object["isRepeating"] = argument.isRepeating;
-  object["parsingStrategy"] = strategyText(argument.parsingStrategy);
-  if (!argument.names.empty()) {
-    json names = json::array();
-    for (const ArgumentName& name : argument.names)
-      names.push_back(nameObject(name));
-    object["names"] = std::move(names);
-  }
-  if (argument.preferredName) object["preferredName"] = nameObject(*argument.preferredName);
-  putText(object, "valueName", argument.valueName);
-  if (argument.defaultValue) putText(object, "defaultValue", *argument.defaultValue);
-  if (!argument.allValues.empty()) object["allValues"] = argument.allValues;
+// An argument object: the declaration's own fields, and its names and whether it may be left out as
+// the model derives them.
+void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<const ArgumentName> names,
+                   const std::optional<ArgumentName>& preferredName, std::string_view valueName,
+                   bool isOptional) {
+  json.startObject();
+  json.textMember("abstract", argument.abstract);
   if (!argument.allValueDescriptions.empty()) {
-    json descriptions = json::object();
-    for (const auto& [value, text] : argument.allValueDescriptions)
-      descriptions[value] = text;
-    object["allValueDescriptions"] = std::move(descriptions);
+    json.key("allValueDescriptions");
+    writeValueDescriptions(json, argument.allValueDescriptions);
   }
-  if (std::optional<json> completion = completionObject(argument.completionKind))
-    object["completionKind"] = std::move(*completion);
-  putText(object, "abstract", argument.abstract);
-  putText(object, "discussion", argument.discussion);
-  return object;
+  json.textsMember("allValues", argument.allValues);
+  writeCompletionMember(json, argument.completion);
+  if (argument.defaultValue) json.textMember("defaultValue", *argument.defaultValue);
+  json.textMember("discussion", argument.discussion);
+  json.booleanMember("isOptional", isOptional);
+  json.booleanMember("isRepeating", argument.isRepeating);
+  json.key("kind");
+  json.text(kindText(argument.kind));
+  if (!names.empty()) {
+    json.key("names");
+    json.startArray();
+    for (const ArgumentName& name : names)
+      writeName(json, name);
+    json.endArray();
+  }
+  json.key("parsingStrategy");
+  json.text(strategyText(argument.parsingStrategy));
+  if (preferredName) {
+    json.key("preferredName");
+    writeName(json, *preferredName);
+  }
+  json.textMember("sectionTitle", argument.sectionTitle);
+  json.booleanMember("shouldDisplay", argument.visibility == Visibility::Default);
+  json.textMember("valueName", valueName);
+  json.endObject();
 }
 
-json commandObject(const CommandDescription& command) {
-  json object = json::object();
-  if (!command.superCommands.empty()) object["superCommands"] = command.superCommands;
-  object["shouldDisplay"] = command.shouldDisplay;
-  object["commandName"] = command.commandName;
-  putText(object, "abstract", command.abstract);
-  putText(object, "discussion", command.discussion);
-  if (command.defaultSubcommand) putText(object, "defaultSubcommand", *command.defaultSubcommand);
-  if (!command.subcommands.empty()) {
-    json subcommands = json::array();
-    for (const CommandDescription& subcommand : command.subcommands)
-      subcommands.push_back(commandObject(subcommand));
-    object["subcommands"] = std::move(subcommands);
+// The version and help flags: optional, single, default visibility and strategy, and named
+// after their first name that is not short, like any flag without a declared value name.
+void writeBuiltInFlag(JsonWriter& json, const BuiltInFlag& flag) {
+  const ArgumentSpec argument{.kind = ArgumentKind::Flag, .abstract = flag.abstract, .isOptional = true};
+  const std::optional<ArgumentName> preferred = preferredName(flag.names);
+  writeArgument(json, argument, flag.names, preferred, preferred ? std::string_view(preferred->text) : "",
+                true);
+}
+
+// The command object of `command` and everything below it. The built-in `help` command follows the
+// children of the top command alone, described below it.
+void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
+  const CommandSpec& declaration = *command.spec;
+  json.startObject();
+  json.textMember("abstract", declaration.abstract);
+  if (!command.arguments.empty() || !command.builtInFlags.empty()) {
+    json.key("arguments");
+    json.startArray();
+    for (const ArgumentNode& argument : command.arguments)
+      writeArgument(json, *argument.spec, argument.names, argument.preferredName, argument.valueName,
+                    argument.isOptional);
+    for (const BuiltInFlag& flag : command.builtInFlags)
+      writeBuiltInFlag(json, flag);
+    json.endArray();
   }
-  if (!command.arguments.empty()) {
-    json arguments = json::array();
-    for (const ArgumentDescription& argument : command.arguments)
-      arguments.push_back(argumentObject(argument));
-    object["arguments"] = std::move(arguments);
+  json.key("commandName");
+  json.text(command.name);
+  if (declaration.defaultSubcommand) {
+    auto child = std::find_if(command.children.begin(), command.children.end(), [&](const CommandNode* node) {
+      return node->spec == declaration.defaultSubcommand;
+    });
+    // A default subcommand that is not a child is still named.
+    json.textMember("defaultSubcommand", child != command.children.end()
+                                             ? (*child)->name
+                                             : CommandNode(*declaration.defaultSubcommand, nullptr).name);
   }
-  return object;
+  json.textMember("discussion", declaration.discussion);
+  json.booleanMember("shouldDisplay", declaration.shouldDisplay);
+
+  std::vector<const CommandNode*> children;
+  for (const CommandNode* child : command.children)
+    if (!child->isBuiltInHelp) children.push_back(child);
+  std::optional<CommandNode> help;
+  if (isTop) children.push_back(&help.emplace(kHelpSubcommand, &command));
+  if (!children.empty()) {
+    json.key("subcommands");
+    json.startArray();
+    for (const CommandNode* child : children)
+      writeCommand(json, *child, false);
+    json.endArray();
+  }
+
+  if (command.words.size() > 1) {
+    json.key("superCommands");
+    json.startArray();
+    for (std::size_t i = 0; i + 1 < command.words.size(); ++i)
+      json.text(command.words[i]);
+    json.endArray();
+  }
+  json.endObject();
+}
+
+// The writer spells the code of a control character with capital hexadecimal digits ("\u001F");
+// the dump has always written small ones ("\u001f"). Backslashes occur only in escapes.
+void lowercaseCodeEscapes(std::string& json) {
+  for (std::size_t at = json.find('\\'); at != std::string::npos; at = json.find('\\', at + 2)) {
+    if (json[at + 1] != 'u') continue;
+    for (std::size_t digit = at + 2; digit < at + 6; ++digit)
+      if (json[digit] >= 'A' && json[digit] <= 'F') json[digit] = static_cast<char>(json[digit] - 'A' + 'a');
+  }
 }
 
 } // namespace
 
 std::string renderHelpDump(const CommandNode& command) {
-  // The document is built from values that cannot fail, but allocation can; the exit routine
-  // then writes nothing, as for any document that cannot be produced.
+  // A document that cannot be held in memory is not produced; the exit routine then writes
+  // nothing.
   try {
-    json document = {{"serializationVersion", 0}, {"command", commandObject(describeTopCommand(command))}};
-    // Invalid UTF-8 in a text is replaced rather than thrown on.
-    return document.dump(2, ' ', false, json::error_handler_t::replace);
-  } catch (const std::exception&) {
+    Allocator allocator;
+    Buffer buffer(&allocator, kInitialCapacity);
+    JsonWriter json(buffer);
+    json.startObject();
+    json.key("command");
+    writeCommand(json, command, true);
+    json.key("serializationVersion");
+    json.integer(0);
+    json.endObject();
+    std::string document(buffer.GetString(), buffer.GetSize());
+    lowercaseCodeEscapes(document);
+    return document;
+  } catch (const std::bad_alloc&) {
     return {};
   }
 }

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/model/tree.hpp"
@@ -19,7 +23,6 @@
 namespace cli {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using testing_support::expectMatchesGolden;
 
 using helper_shape::kHelper;
@@ -119,89 +122,124 @@ constexpr CommandSpec kKit = {
     .arguments = kKitArguments,
 };
 
-Json parsedDump(const CommandNode& command) {
-  std::string text = renderHelpDump(command);
-  EXPECT_TRUE(Json::accept(text)) << text;
-  return Json::parse(text, nullptr, false);
+// The parsed document; a text that is not JSON in well-formed UTF-8 fails the test.
+rapidjson::Document parsed(std::string_view text) {
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+  EXPECT_FALSE(document.HasParseError()) << rapidjson::GetParseError_En(document.GetParseError()) << " at "
+                                         << document.GetErrorOffset() << " in " << text;
+  return document;
 }
 
-const Json kHelpFlag = Json::parse(R"({
+rapidjson::Document parsedDump(const CommandNode& command) {
+  return parsed(renderHelpDump(command));
+}
+
+// A value written without white space, its members in their order: two values give the same
+// text exactly when they hold the same structure with the same key order in every object.
+std::string compact(const rapidjson::Value& value) {
+  rapidjson::StringBuffer buffer;
+  rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  value.Accept(writer);
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string compact(std::string_view json) {
+  return compact(parsed(json));
+}
+
+// The member `key` of `object`; a missing one fails the test and reads as null.
+const rapidjson::Value& member(const rapidjson::Value& object, const char* key) {
+  static const rapidjson::Value kNull;
+  if (!object.IsObject() || !object.HasMember(key)) {
+    ADD_FAILURE() << "no member " << key << " in " << compact(object);
+    return kNull;
+  }
+  return object[key];
+}
+
+const rapidjson::Value& element(const rapidjson::Value& array, rapidjson::SizeType index) {
+  static const rapidjson::Value kNull;
+  if (!array.IsArray() || index >= array.Size()) {
+    ADD_FAILURE() << "no element " << index << " in " << compact(array);
+    return kNull;
+  }
+  return array[index];
+}
+
+std::string textOf(const rapidjson::Value& value) {
+  if (!value.IsString()) {
+    ADD_FAILURE() << "not a text: " << compact(value);
+    return {};
+  }
+  return std::string(value.GetString(), value.GetStringLength());
+}
+
+const std::string kHelpFlag = R"({
   "abstract": "Show help information.", "isOptional": true, "isRepeating": false, "kind": "flag",
   "names": [{"kind": "short", "name": "h"}, {"kind": "long", "name": "help"}],
   "parsingStrategy": "default", "preferredName": {"kind": "long", "name": "help"},
-  "shouldDisplay": true, "valueName": "help"})");
+  "shouldDisplay": true, "valueName": "help"})";
 
-const Json kServiceIdentifier = Json::parse(R"({
+const std::string kServiceIdentifier = R"({
   "abstract": "The service identifier of the service.", "isOptional": false, "isRepeating": false,
   "kind": "option", "names": [{"kind": "long", "name": "service-identifier"}],
   "parsingStrategy": "default", "preferredName": {"kind": "long", "name": "service-identifier"},
-  "shouldDisplay": true, "valueName": "service-identifier"})");
+  "shouldDisplay": true, "valueName": "service-identifier"})";
 
-const Json kHelpArguments = Json::parse(R"([
+const std::string kHelpArguments = R"([
   {"isOptional": true, "isRepeating": true, "kind": "positional", "parsingStrategy": "default",
    "shouldDisplay": true, "valueName": "subcommands"},
   {"isOptional": true, "isRepeating": false, "kind": "flag",
    "names": [{"kind": "short", "name": "h"}, {"kind": "long", "name": "help"},
              {"kind": "longWithSingleDash", "name": "help"}],
    "parsingStrategy": "default", "preferredName": {"kind": "long", "name": "help"},
-   "shouldDisplay": false, "valueName": "help"}])");
+   "shouldDisplay": false, "valueName": "help"}])";
 
-Json helpCommand(const std::vector<std::string>& superCommands) {
-  Json help = Json::object();
-  help["abstract"] = "Show subcommand help information.";
-  help["arguments"] = kHelpArguments;
-  help["commandName"] = "help";
-  help["shouldDisplay"] = true;
-  help["superCommands"] = superCommands;
-  return help;
+// The members of the `help` command object before its subcommands.
+const std::string kHelpCommandHead = R"("abstract": "Show subcommand help information.", "arguments": )" +
+                                     kHelpArguments + R"(, "commandName": "help", "shouldDisplay": true)";
+
+std::string helpCommand(std::string_view superCommands) {
+  return "{" + kHelpCommandHead + R"(, "superCommands": )" + std::string(superCommands) + "}";
+}
+
+std::string document(std::string_view command) {
+  return R"({"command": )" + std::string(command) + R"(, "serializationVersion": 0})";
 }
 
 TEST(HelpDump, DescribesTheRootWithItsSubcommandsAndHelp) {
-  Json reload = Json::object();
-  reload["abstract"] = "Reload the launch agent";
-  reload["arguments"] = Json::array({kServiceIdentifier, kHelpFlag});
-  reload["commandName"] = "reload-launch-agent";
-  reload["shouldDisplay"] = true;
-  reload["superCommands"] = {"helper"};
+  const std::string reload = R"({"abstract": "Reload the launch agent", "arguments": [)" +
+                             kServiceIdentifier + ", " + kHelpFlag +
+                             R"(], "commandName": "reload-launch-agent", "shouldDisplay": true,
+                                 "superCommands": ["helper"]})";
+  const std::string command = R"({"abstract": "Helper CLI for Corvallo", "arguments": [)" + kHelpFlag +
+                              R"(], "commandName": "helper", "shouldDisplay": true, "subcommands": [)" +
+                              reload + ", " + helpCommand(R"(["helper"])") + "]}";
 
-  Json command = Json::object();
-  command["abstract"] = "Helper CLI for Corvallo";
-  command["arguments"] = Json::array({kHelpFlag});
-  command["commandName"] = "helper";
-  command["shouldDisplay"] = true;
-  command["subcommands"] = Json::array({reload, helpCommand({"helper"})});
-  Json expected = Json::object();
-  expected["command"] = command;
-  expected["serializationVersion"] = 0;
-
-  // Ordered comparison: equal structure and the same key order in every object.
-  EXPECT_EQ(parsedDump(testing_support::nodeAt({&kHelper})), expected);
+  // Equal structure and the same key order in every object.
+  EXPECT_EQ(compact(renderHelpDump(testing_support::nodeAt({&kHelper}))), compact(document(command)));
   expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper})), "dump/helper.json");
 }
 
 TEST(HelpDump, DescribesASubcommandPathWithHelpBelowIt) {
-  Json command = Json::object();
-  command["abstract"] = "Reload the launch agent";
-  command["arguments"] = Json::array({kServiceIdentifier, kHelpFlag});
-  command["commandName"] = "reload-launch-agent";
-  command["shouldDisplay"] = true;
-  command["subcommands"] = Json::array({helpCommand({"helper", "reload-launch-agent"})});
-  command["superCommands"] = {"helper"};
+  const std::string command =
+      R"({"abstract": "Reload the launch agent", "arguments": [)" + kServiceIdentifier + ", " + kHelpFlag +
+      R"(], "commandName": "reload-launch-agent", "shouldDisplay": true, "subcommands": [)" +
+      helpCommand(R"(["helper", "reload-launch-agent"])") + R"(], "superCommands": ["helper"]})";
 
-  EXPECT_EQ(parsedDump(testing_support::nodeAt({&kHelper, &kReload})),
-            (Json{{"command", command}, {"serializationVersion", 0}}));
+  EXPECT_EQ(compact(renderHelpDump(testing_support::nodeAt({&kHelper, &kReload}))),
+            compact(document(command)));
   expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper, &kReload})),
                       "dump/helper_reload-launch-agent.json");
 }
 
 TEST(HelpDump, DescribesTheHelpCommandWithoutAHelpFlag) {
-  Json command = helpCommand({"helper"});
-  command.erase("superCommands");
-  command["subcommands"] = Json::array({helpCommand({"helper", "help"})});
-  command["superCommands"] = {"helper"};
+  const std::string command = "{" + kHelpCommandHead + R"(, "subcommands": [)" +
+                              helpCommand(R"(["helper", "help"])") + R"(], "superCommands": ["helper"]})";
 
-  EXPECT_EQ(parsedDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand})),
-            (Json{{"command", command}, {"serializationVersion", 0}}));
+  EXPECT_EQ(compact(renderHelpDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand}))),
+            compact(document(command)));
   expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand})),
                       "dump/helper_help.json");
 }
@@ -212,25 +250,26 @@ TEST(HelpDump, WritesEveryOptionalKeyOfATreeThatUsesThem) {
 
 // Walks every object of a document: keys ascend, and nothing is null or empty except the
 // payload of a completion kind that carries none.
-void expectKeysAscendAndNothingEmpty(const Json& value, const std::string& where,
+void expectKeysAscendAndNothingEmpty(const rapidjson::Value& value, const std::string& where,
                                      bool mayBeEmptyObject = false) {
-  if (value.is_null()) ADD_FAILURE() << "null at " << where;
-  if (value.is_string() && value.get<std::string>().empty()) ADD_FAILURE() << "empty text at " << where;
-  if (value.is_array()) {
-    if (value.empty()) ADD_FAILURE() << "empty array at " << where;
-    for (std::size_t i = 0; i < value.size(); ++i)
+  if (value.IsNull()) ADD_FAILURE() << "null at " << where;
+  if (value.IsString() && value.GetStringLength() == 0) ADD_FAILURE() << "empty text at " << where;
+  if (value.IsArray()) {
+    if (value.Empty()) ADD_FAILURE() << "empty array at " << where;
+    for (rapidjson::SizeType i = 0; i < value.Size(); ++i)
       expectKeysAscendAndNothingEmpty(value[i], where + "/" + std::to_string(i));
   }
-  if (value.is_object()) {
-    if (value.empty() && !mayBeEmptyObject) ADD_FAILURE() << "empty object at " << where;
+  if (value.IsObject()) {
+    if (value.ObjectEmpty() && !mayBeEmptyObject) ADD_FAILURE() << "empty object at " << where;
     std::string previous;
-    for (auto it = value.begin(); it != value.end(); ++it) {
-      if (it != value.begin()) {
-        EXPECT_LT(previous, it.key()) << "at " << where;
+    for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+      const std::string key = textOf(it->name);
+      if (it != value.MemberBegin()) {
+        EXPECT_LT(previous, key) << "at " << where;
       }
-      previous = it.key();
+      previous = key;
       bool isCompletionPayload = where.ends_with("/completionKind");
-      expectKeysAscendAndNothingEmpty(it.value(), where + "/" + it.key(), isCompletionPayload);
+      expectKeysAscendAndNothingEmpty(it->value, where + "/" + key, isCompletionPayload);
     }
   }
 }
@@ -247,11 +286,12 @@ TEST(HelpDump, OrdersKeysAndLeavesOutEmptyValuesInEveryObject) {
 }
 
 TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
-  Json build = parsedDump(testing_support::nodeAt({&kKit, &kBuild}))["command"];
-  EXPECT_EQ(build["superCommands"], Json({"kit"}));
-  EXPECT_FALSE(build.contains("defaultSubcommand"));
-  Json target = build["arguments"][0];
-  EXPECT_EQ(target, Json::parse(R"({
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kKit, &kBuild}));
+  const rapidjson::Value& build = member(dump, "command");
+  EXPECT_EQ(compact(member(build, "superCommands")), R"(["kit"])");
+  EXPECT_FALSE(build.HasMember("defaultSubcommand"));
+  const rapidjson::Value& arguments = member(build, "arguments");
+  EXPECT_EQ(compact(element(arguments, 0)), compact(R"({
     "abstract": "What to build.",
     "allValueDescriptions": {"debug": "With symbols", "release": "Optimised"},
     "allValues": ["debug", "release"],
@@ -260,19 +300,20 @@ TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
     "isOptional": true, "isRepeating": false, "kind": "positional", "parsingStrategy": "default",
     "shouldDisplay": true, "valueName": "mode"})"));
   // An empty default value is left out like an absent one.
-  EXPECT_FALSE(build["arguments"][1].contains("defaultValue"));
-  EXPECT_EQ(build["arguments"][1]["sectionTitle"], "Tuning");
+  EXPECT_FALSE(element(arguments, 1).HasMember("defaultValue"));
+  EXPECT_EQ(textOf(member(element(arguments, 1), "sectionTitle")), "Tuning");
 }
 
 TEST(HelpDump, NamesTheDefaultSubcommand) {
-  Json kit = parsedDump(testing_support::nodeAt({&kKit}))["command"];
-  EXPECT_EQ(kit["defaultSubcommand"], "build");
-  EXPECT_EQ(kit["discussion"], "Builds and cleans.\nTwo lines of discussion.");
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kKit}));
+  const rapidjson::Value& kit = member(dump, "command");
+  EXPECT_EQ(textOf(member(kit, "defaultSubcommand")), "build");
+  EXPECT_EQ(textOf(member(kit, "discussion")), "Builds and cleans.\nTwo lines of discussion.");
   std::vector<std::string> subcommands;
-  for (const Json& subcommand : kit["subcommands"])
-    subcommands.push_back(subcommand["commandName"]);
+  for (const rapidjson::Value& subcommand : member(kit, "subcommands").GetArray())
+    subcommands.push_back(textOf(member(subcommand, "commandName")));
   EXPECT_EQ(subcommands, (std::vector<std::string>{"build", "clean", "help"}));
-  EXPECT_EQ(kit["subcommands"][1]["shouldDisplay"], false);
+  EXPECT_TRUE(member(element(member(kit, "subcommands"), 1), "shouldDisplay").IsFalse());
 }
 
 TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
@@ -302,13 +343,15 @@ TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
       R"({"customDeprecated":{}})",
   };
   static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
-  Json arguments = parsedDump(testing_support::nodeAt({&kProbe}))["command"]["arguments"];
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kProbe}));
+  const rapidjson::Value& arguments = member(member(dump, "command"), "arguments");
   for (std::size_t i = 0; i < std::size(kArguments); ++i) {
     SCOPED_TRACE(expected[i]);
+    const rapidjson::Value& argument = element(arguments, static_cast<rapidjson::SizeType>(i));
     if (*expected[i] == '\0') {
-      EXPECT_FALSE(arguments[i].contains("completionKind"));
+      EXPECT_FALSE(argument.HasMember("completionKind"));
     } else {
-      EXPECT_EQ(arguments[i]["completionKind"].dump(), expected[i]);
+      EXPECT_EQ(compact(member(argument, "completionKind")), expected[i]);
     }
   }
 }
@@ -366,20 +409,21 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
       {"positional", "allUnrecognized"},
   };
   static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
-  Json arguments = parsedDump(testing_support::nodeAt({&kProbe}))["command"]["arguments"];
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kProbe}));
+  const rapidjson::Value& arguments = member(member(dump, "command"), "arguments");
   for (std::size_t i = 0; i < std::size(kArguments); ++i) {
     SCOPED_TRACE(texts[i].strategyText);
-    const Json& described = arguments[i];
-    EXPECT_EQ(described["kind"], texts[i].kindText);
-    EXPECT_EQ(described["parsingStrategy"], texts[i].strategyText);
+    const rapidjson::Value& described = element(arguments, static_cast<rapidjson::SizeType>(i));
+    EXPECT_EQ(textOf(member(described, "kind")), texts[i].kindText);
+    EXPECT_EQ(textOf(member(described, "parsingStrategy")), texts[i].strategyText);
     if (kArguments[i].kind == ArgumentKind::Positional) {
-      EXPECT_FALSE(described.contains("names"));
-      EXPECT_FALSE(described.contains("preferredName"));
+      EXPECT_FALSE(described.HasMember("names"));
+      EXPECT_FALSE(described.HasMember("preferredName"));
     } else {
       EXPECT_EQ(
-          described["names"].dump(),
+          compact(member(described, "names")),
           R"([{"kind":"short","name":"x"},{"kind":"long","name":"ex"},{"kind":"longWithSingleDash","name":"e"}])");
-      EXPECT_EQ(described["preferredName"].dump(), R"({"kind":"long","name":"ex"})");
+      EXPECT_EQ(compact(member(described, "preferredName")), R"({"kind":"long","name":"ex"})");
     }
   }
 }
@@ -389,22 +433,40 @@ TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
   static constexpr ArgumentSpec kBare[] = {
       {.key = "thing", .kind = ArgumentKind::Positional, .defaultValue = ""}};
   static constexpr CommandSpec kCommand = {.typeName = "Bare", .helpNames = kNoHelp, .arguments = kBare};
-  Json command = parsedDump(testing_support::nodeAt({&kCommand}))["command"];
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kCommand}));
+  const rapidjson::Value& command = member(dump, "command");
   std::vector<std::string> keys;
-  for (auto it = command.begin(); it != command.end(); ++it)
-    keys.push_back(it.key());
+  for (auto it = command.MemberBegin(); it != command.MemberEnd(); ++it)
+    keys.push_back(textOf(it->name));
   EXPECT_EQ(keys, (std::vector<std::string>{"arguments", "commandName", "shouldDisplay", "subcommands"}));
-  EXPECT_EQ(command["arguments"].dump(),
+  EXPECT_EQ(compact(member(command, "arguments")),
             R"([{"isOptional":true,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
             R"("shouldDisplay":true,"valueName":"thing"}])");
 }
 
 TEST(HelpDump, ReplacesInvalidUtf8InsteadOfFailing) {
-  static constexpr ArgumentSpec kArguments[] = {{.key = "value", .abstract = "bad \xff byte"}};
+  static constexpr ValueDescription kDescriptions[] = {{"ok\xff", "d\xc3"}};
+  static constexpr ArgumentSpec kArguments[] = {
+      {.key = "value", .abstract = "bad \xff byte", .allValueDescriptions = kDescriptions}};
   static constexpr CommandSpec kCommand = {.typeName = "Odd", .abstract = "caf\xc3", .arguments = kArguments};
-  Json command = parsedDump(testing_support::nodeAt({&kCommand}))["command"];
-  EXPECT_EQ(command["abstract"], "caf\xef\xbf\xbd");
-  EXPECT_EQ(command["arguments"][0]["abstract"], "bad \xef\xbf\xbd byte");
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kCommand}));
+  const rapidjson::Value& command = member(dump, "command");
+  EXPECT_EQ(textOf(member(command, "abstract")), "caf\xef\xbf\xbd");
+  const rapidjson::Value& argument = element(member(command, "arguments"), 0);
+  EXPECT_EQ(textOf(member(argument, "abstract")), "bad \xef\xbf\xbd byte");
+  // A value is a key of its own object.
+  EXPECT_EQ(compact(member(argument, "allValueDescriptions")), "{\"ok\xef\xbf\xbd\":\"d\xef\xbf\xbd\"}");
+}
+
+TEST(HelpDump, EscapesControlCharactersQuotesAndBackslashesOnly) {
+  static constexpr char kAbstract[] = "\b\f\n\r\t\x01\x0b\x1f\0 \"\\/\x7f\xc3\xa9";
+  static constexpr CommandSpec kCommand = {.typeName = "Odd",
+                                           .abstract = std::string_view(kAbstract, sizeof(kAbstract) - 1)};
+  const std::string dump = renderHelpDump(testing_support::nodeAt({&kCommand}));
+  EXPECT_NE(dump.find(R"("abstract": "\b\f\n\r\t\u0001\u000b\u001f\u0000 \"\\/)"
+                      "\x7f\xc3\xa9\",\n"),
+            std::string::npos)
+      << dump;
 }
 
 } // namespace
