@@ -1,4 +1,4 @@
-// Micro-benchmarks of parsing: building the parse tree, splitting the argument vector into
+// Micro-benchmarks of parsing: resolving the command tree, splitting the argument vector into
 // tokens, and the whole parse of the common command lines.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // The custom-completion call-back: resolving commands and arguments, the shapes of a call, the
-// requesting shell, and every malformed call.
+// shell that calls back, and every malformed call.
 #include "cli/completion/callback.hpp"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Shell names, choosing a shell by name or from SHELL, and the requesting shell.
+// Shell names, choosing a shell by name or from SHELL, and the shell that calls back.
 #include "cli/completion/shell.hpp"
 #include "tests/support/fake_environment.hpp"
 
