@@ -46,8 +46,10 @@ ArgumentNode resolvedArgument(const ArgumentSpec& spec) {
 CommandNode::CommandNode(const CommandSpec& declaration, const CommandNode* above)
     : spec(&declaration), parent(above), name(declaration.commandName ? std::string(*declaration.commandName)
                                                                       : hyphenated(declaration.typeName)) {
-  if (parent != nullptr) words.reserve(parent->words.size() + 1);
-  if (parent != nullptr) words = parent->words;
+  if (parent != nullptr) {
+    words.reserve(parent->words.size() + 1);
+    words.assign(parent->words.begin(), parent->words.end());
+  }
   words.emplace_back(name);
 
   arguments.reserve(declaration.arguments.size());

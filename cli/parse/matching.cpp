@@ -25,9 +25,9 @@ ArgumentName wholeArgumentName(std::string_view argument) {
   return ArgumentName::longWithSingleDash(std::string(rest));
 }
 
-// The values of one command while it is matched: the replace-and-unite rule of `ValueTable`, with
-// the origins kept unsorted until the end, so that thousands of occurrences cost no more than
-// one sort.
+// The values of one command while it is matched, the one writer of a `ValueTable`: a later
+// occurrence replaces the value and unites the origins, and a list replaces a default list. The
+// origins stay unsorted until the end, so that thousands of occurrences cost no more than one sort.
 class ValueSlots {
 public:
   struct Slot {

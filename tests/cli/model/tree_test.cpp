@@ -118,7 +118,6 @@ std::vector<std::string> listed(const std::vector<BuiltInFlag>& flags) {
 
 constexpr CommandSpec kPlain{.typeName = "Plain"};
 constexpr const CommandSpec* kPlainChild[] = {&kPlain};
-constexpr CommandSpec kVersionedLeaf{.typeName = "Versioned", .version = "1.0"};
 constexpr CommandSpec kNewerLeaf{.typeName = "Newer", .version = "2.0"};
 constexpr const CommandSpec* kVersionedChildren[] = {&kPlain, &kNewerLeaf, &kSilentLeaf};
 constexpr CommandSpec kVersioned{

@@ -290,9 +290,9 @@ TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {
   const cli::CommandNode command(declaration, nullptr);
   cli::ValueTable values;
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue b");
-  values.assign("b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)}));
+  values.entries.push_back({"b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)})});
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue c");
-  values.assign("c", std::string("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)}));
+  values.entries.push_back({"c", std::string("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)})});
   EXPECT_FALSE(cli::missingValue(command, values).has_value());
 }
 
