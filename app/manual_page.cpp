@@ -1,5 +1,9 @@
 #include "app/manual_page.hpp"
 
+#include <vector>
+
+#include "cli/completion/shell.hpp"
+
 #ifndef HELPER_VERSION
 #error "HELPER_VERSION must name the project version"
 #endif
@@ -11,8 +15,8 @@ using Block = cli::ManualBlock;
 using Kind = cli::ManualBlock::Kind;
 
 constexpr Block kDescription[] = {
-    {.text = "helper restarts a per-user launch agent of the current user for the desktop application "
-             "Corvallo."},
+    {.text = "helper restarts a per-user launch agent of the current user on macOS, for the desktop "
+             "application Corvallo."},
     {.kind = Kind::Display, .text = "helper reload-launch-agent --service-identifier <id>"},
     {.text = "runs /bin/launchctl unload and then /bin/launchctl load on the agent's property list,\n"
              "~/Library/LaunchAgents/<id>.plist in the current user's home folder.\n"
@@ -25,11 +29,10 @@ constexpr Block kDescription[] = {
              "and it gets no other open descriptor of helper's caller.\n"
              "An identifier that contains \"/\" is refused before anything runs,\n"
              "so that no property list outside ~/Library/LaunchAgents is loaded."},
-    {.text = "helper also describes itself: help screens wrapped to the terminal (-h, --help and the help "
-             "command),\n"
-             "completion scripts for bash, zsh and fish (--generate-completion-script followed by the "
-             "shell's name),\n"
-             "and a JSON description of its commands (--experimental-dump-help)."},
+    {.text = "helper also describes itself: help screens wrapped to the terminal, from its help options and "
+             "its help command,\n"
+             "completion scripts for bash, zsh and fish, and a JSON description of its commands;\n"
+             "OPTIONS lists the options that ask for each."},
 };
 
 constexpr Block kExitStatus[] = {
@@ -47,7 +50,7 @@ constexpr Block kExitStatus[] = {
      .text = "The reload failed: launchctl load ended with a status other than 0 or could not be run, "
              "or the current user's home folder could not be found;\n"
              "or the help, a completion script or the JSON description could not be written in full "
-             "(a full disk, a closed standard output).\n"
+             "(a full disk, a file-size limit, a closed standard output).\n"
              "helper writes an error message to standard error."},
 };
 
@@ -56,7 +59,7 @@ constexpr Block kEnvironment[] = {
      .term = "HOME",
      .text = "The home folder whose Library/LaunchAgents holds the agent's property list.\n"
              "When it is not set or is not an absolute path, the home folder from the user database "
-             "is used."},
+             "is used; a statically linked Linux build reads it from /etc/passwd alone."},
     {.kind = Kind::Term,
      .term = "COLUMNS",
      .text = "The width that help screens are wrapped to, when it is an integer.\n"
@@ -113,6 +116,18 @@ constexpr cli::ManualSection kSections[] = {
 constexpr cli::ManualReference kSeeAlso[] = {{.name = "launchctl", .section = "1"},
                                              {.name = "launchd.plist", .section = "5"}};
 
+// The names of the shells that completion scripts exist for, as the page lists them.
+const std::vector<std::string_view>& completionShellNames() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> found;
+    found.reserve(cli::kAllShells.size());
+    for (cli::Shell shell : cli::kAllShells)
+      found.push_back(cli::shellName(shell));
+    return found;
+  }();
+  return names;
+}
+
 } // namespace
 
 cli::ManualText manualText() {
@@ -121,10 +136,11 @@ cli::ManualText manualText() {
       .date = kManualDate,
       .source = "helper " HELPER_VERSION,
       .manual = "User Commands",
-      .summary = "restart a launch agent of the current user",
+      .summary = "restart a launch agent of the current user on macOS",
       .description = kDescription,
       .sections = kSections,
       .seeAlso = kSeeAlso,
+      .completionShells = completionShellNames(),
   };
 }
 

@@ -29,6 +29,26 @@ std::vector<char*> nullTerminated(const std::vector<std::string>& words) {
   return pointers;
 }
 
+// Marks `descriptor`, when it is open, to be closed as the child starts its program: for a
+// descriptor that no file action may name, since it is at or above the limit on open descriptors.
+// Gives 0 or the error number of a failed mark.
+int markCloseOnExec(int descriptor) {
+  int flags = fcntl(descriptor, F_GETFD);
+  if (flags == -1 || (flags & FD_CLOEXEC) != 0) return 0;
+  return fcntl(descriptor, F_SETFD, flags | FD_CLOEXEC) == -1 ? errno : 0;
+}
+
+#if !defined(__APPLE__) && HELPER_SPAWN_HAS_CLOSEFROM
+// `markCloseOnExec` of every descriptor from `first` on. The look ends at the most descriptors a
+// process is commonly allowed (65,536).
+int markCloseOnExecFrom(int first) {
+  constexpr int kMostLooked = 65536;
+  for (int descriptor = first; descriptor < kMostLooked; ++descriptor)
+    if (int error = markCloseOnExec(descriptor); error != 0) return error;
+  return 0;
+}
+#endif
+
 // The child gets descriptors 0, 1 and 2 only: whatever else the helper's caller left open (a log
 // file, the end of a pipe) is no business of launchctl's and must not be held open by it.
 int addCloseOfOtherDescriptors(posix_spawn_file_actions_t& actions) {
@@ -42,7 +62,13 @@ int addCloseOfOtherDescriptors(posix_spawn_file_actions_t& actions) {
   }
   return 0;
 #elif HELPER_SPAWN_HAS_CLOSEFROM
-  return posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  int error = posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+  // The action is refused for a first descriptor at or above the limit on open descriptors (a
+  // limit of 3 or less), though descriptors opened before the limit was lowered may still be
+  // open: those are marked instead, and close as the child starts its program.
+  if (error == EBADF && sysconf(_SC_OPEN_MAX) <= STDERR_FILENO + 1)
+    return markCloseOnExecFrom(STDERR_FILENO + 1);
+  return error;
 #else
   // No file action closes a range here: each descriptor open now gets its own. The helper runs
   // one thread, so none opens between this look and the spawn. The look ends at the limit on
@@ -83,6 +109,9 @@ public:
   // and no pipe can fill up or be kept open by a grandchild.
   int discardStandardOutput() {
     if (status_ != 0) return status_;
+    // Under a limit of a single open descriptor no file action may name descriptor 1: the child
+    // starts without a standard output instead.
+    if (sysconf(_SC_OPEN_MAX) <= STDOUT_FILENO) return markCloseOnExec(STDOUT_FILENO);
     return posix_spawn_file_actions_addopen(&actions_, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
   // The child gets descriptors 0, 1 and 2 only (see addCloseOfOtherDescriptors).

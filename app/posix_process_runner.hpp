@@ -13,7 +13,9 @@ namespace app {
 // nor a background grandchild keeping that output open can hold up the wait. The child has
 // descriptors 0, 1 and 2 only: every other descriptor the helper's caller left open is closed in
 // it. The child starts with default signal dispositions and no blocked signal, whatever the
-// helper inherited.
+// helper inherited. A low limit on open descriptors changes none of this; only under a limit of
+// one descriptor, where no descriptor 1 can be opened for it, the child starts with standard
+// output closed.
 class PosixProcessRunner final : public ProcessRunner {
 public:
   ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,

@@ -1,4 +1,5 @@
-// Micro-benchmarks of the completion script for each shell, from the command tree to the text.
+// Micro-benchmarks of the completion script for each shell: from the command tree to the text, and
+// the writing alone, from a description made once into a buffer that keeps its room.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -20,5 +21,18 @@ void script(benchmark::State& state, cli::Shell shell) {
 BENCHMARK_CAPTURE(script, bash, cli::Shell::Bash)->Name("CompletionScript/bash");
 BENCHMARK_CAPTURE(script, zsh, cli::Shell::Zsh)->Name("CompletionScript/zsh");
 BENCHMARK_CAPTURE(script, fish, cli::Shell::Fish)->Name("CompletionScript/fish");
+
+void writing(benchmark::State& state, cli::Shell shell) {
+  const cli::CommandDescription root = cli::describeTopCommand(bench::helperTree().root());
+  std::string text;
+  for (auto _ : state) {
+    text.clear();
+    cli::appendCompletionScript(text, shell, root);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK_CAPTURE(writing, bash, cli::Shell::Bash)->Name("CompletionScriptWriting/bash");
+BENCHMARK_CAPTURE(writing, zsh, cli::Shell::Zsh)->Name("CompletionScriptWriting/zsh");
+BENCHMARK_CAPTURE(writing, fish, cli::Shell::Fish)->Name("CompletionScriptWriting/fish");
 
 } // namespace

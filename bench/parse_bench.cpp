@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_tree.hpp"
 #include "bench/request_fixture.hpp"
@@ -24,8 +26,9 @@ const bool kRegistered = [] {
     const std::vector<std::string>* args = &line.args;
     benchmark::RegisterBenchmark(("Tokenize/" + std::string(line.name)).c_str(),
                                  [args](benchmark::State& state) {
+                                   const std::vector<std::string_view> views(args->begin(), args->end());
                                    for (auto _ : state) {
-                                     auto tokens = cli::tokenize(*args);
+                                     auto tokens = cli::tokenize(views);
                                      benchmark::DoNotOptimize(tokens);
                                    }
                                  });

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Prints the whole-process table of bench/run.sh from the measurements in its work folder:
-measurements.tsv (one line per request) and the hyperfine exports <request>.round<N>.json.
+measurements.tsv (one line per request) and the hyperfine exports <request>.round<N>.json; then,
+from shapes.tsv, the peak resident set above the floor's of large command lines against their
+budget.
 The table is Markdown, so it reads in a terminal and pastes into the README; it is also kept in
 table.md beside the measurements."""
 import glob
@@ -60,6 +62,19 @@ def main():
                 f"| {name} | {helper_wall * 1e6:.0f} / {floor_wall * 1e6:.0f} "
                 f"| {wall_ratio:.2f} (≤{WALL_TARGETS[name]:.2f} {mark(wall_ok)}) | {ir_cell} "
                 f"| {helper_rss} / {floor_rss} | {rss_ratio:.2f} {mark(rss_ok)} | {helper_flt} / {floor_flt} |")
+    shapes = os.path.join(work, "shapes.tsv")
+    if os.path.exists(shapes):
+        lines += ["", "| command line | A | B | peak RSS helper / floor (KiB) | above the floor (bytes) "
+                      "| budget 64 x A + 16 x B (bytes) | |", "|---|---|---|---|---|---|---|"]
+        with open(shapes) as f:
+            for row in f:
+                label, arguments, size, helper_rss, floor_rss = row.rstrip("\n").split("\t")
+                above = (int(helper_rss) - int(floor_rss)) * 1024
+                budget = 64 * int(arguments) + 16 * int(size)
+                ok = above <= budget
+                missed += not ok
+                lines.append(f"| {label} | {int(arguments):,} | {int(size):,} | {helper_rss} / {floor_rss} "
+                             f"| {above:,} | {budget:,} | {mark(ok)} |")
     table = "\n".join(lines) + "\n"
     with open(os.path.join(work, "table.md"), "w") as f:
         f.write(table)

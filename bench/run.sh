@@ -5,7 +5,8 @@
 # runs of the launchctl stand-in. Per request it prints the median wall-time ratio to the floor
 # (hyperfine, the two programs alternating round by round), the instructions that callgrind
 # counts, the peak resident set and the minor page faults of both, all in a fixed `env -i`
-# environment.
+# environment. A second table gives the peak resident set above the floor's for three large
+# command lines against a budget that grows with their size.
 #
 #   bench/run.sh            build the `bench` preset, then measure and print the table
 #   bench/run.sh --micro    run the Google Benchmark micro-benchmarks instead (extra flags pass on)
@@ -130,5 +131,34 @@ for scenario in "${scenarios[@]}"; do
     "$(instructions "$helper" "${args[@]}")" "$(instructions "$floor" "${args[@]}")" \
     "$helper_rss" "$floor_rss" "$helper_faults" "$floor_faults" >>"$measurements"
 done
+
+# Memory by size, not shape: the peak resident set above the floor's, for command lines of A
+# arguments and B bytes of every shape, against 64 x A + 16 x B bytes. The floor gets the same
+# arguments, so both hold the vector the system passes.
+shape_runs=${BENCH_SHAPE_RUNS:-11}
+shapes=$work/shapes.tsv
+: >"$shapes"
+# measure_shape NAME LABEL ARGUMENTS...
+measure_shape() {
+  local name=$1 label=$2
+  shift 2
+  echo "bench: $label" >&2
+  build_write_floor "$name" "$@"
+  local helper_rss floor_rss bytes=0 argument
+  read -r helper_rss _ < <(fixed "$probe" "$shape_runs" "$helper" "$@")
+  read -r floor_rss _ < <(fixed "$probe" "$shape_runs" "$work/floor-$name" "$@")
+  for argument in "$@"; do bytes=$((bytes + ${#argument})); done
+  printf '%s\t%s\t%s\t%s\t%s\n' "$label" "$#" "$bytes" "$helper_rss" "$floor_rss" >>"$shapes"
+}
+# 200,000 arguments need more than the 2 MiB that exec passes under the usual 8 MiB stack limit
+# (a quarter of it).
+ulimit -s 65536
+letters=$(head -c 131070 /dev/zero | tr '\0' x)
+groups=()
+for ((i = 0; i < 15; i++)); do groups+=("-$letters"); done
+mapfile -t short < <(yes -- -xy | head -n 200000)
+measure_shape groups "15 x (- and 131,070 letters)" "${groups[@]}"
+measure_shape short "200,000 x -xy" "${short[@]}"
+measure_shape long "one argument of 131,071 bytes" "x$letters"
 
 python3 "$root/bench/report.py" "$work"

@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
 done
 
 build=${FUZZ_BUILD_DIR:-build/fuzz}
-targets=(fuzz_command_line fuzz_wrap fuzz_callback)
+targets=(fuzz_command_line fuzz_wrap fuzz_callback fuzz_command_tree)
 cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" --target "${targets[@]}"
 artifacts=$root/$build/artifacts

@@ -2,6 +2,7 @@
 """Writes the seed corpora of the fuzz targets from the cases the tests check."""
 import hashlib
 import os
+import random
 import struct
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -52,3 +53,11 @@ calls = [[UNSET, "leaf", "--", "--target", "1", "2", "tool", "leaf", "ab"], ["zs
          ["bash", "nothing", "--", "x"], [UNSET, "leaf"], [UNSET, "leaf", "--"], [UNSET, "leaf", "--", "---x"]]
 for call in calls:
     write("fuzz_callback", "\0".join(call).encode())
+
+# Command trees: the plainest (every decision 0), and trees from fixed pseudo-random bytes of
+# growing length, so that each decision of the decoder has been taken some way.
+generator = random.Random(16)
+write("fuzz_command_tree", b"")
+write("fuzz_command_tree", bytes([1] * 64))
+for length in list(range(16, 1024, 24)):
+    write("fuzz_command_tree", bytes(generator.randrange(256) for _ in range(length)))

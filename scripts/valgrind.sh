@@ -44,11 +44,12 @@ run_one() {
   local name
   name=$(basename "$executable")
   # The probe that lists the descriptors a child starts with runs natively: under valgrind it
-  # would count valgrind's own log file among them.
+  # would count valgrind's own log file among them. So does the program that switches to another
+  # user, which could not write its log here.
   # Exit status 99 marks a process in which memcheck found an error or a definite leak.
   if (cd "$folder" && valgrind --error-exitcode=99 --leak-check=full --show-leak-kinds=definite \
         --errors-for-leak-kinds=definite --trace-children=yes \
-        --trace-children-skip='/bin/*,/usr/*,/sbin/*,*.sh,*/launchctl,*/open_descriptors' \
+        --trace-children-skip='/bin/*,/usr/*,/sbin/*,*.sh,*/launchctl,*/open_descriptors,*/as_user' \
         --log-file="$logs/$name.%p.log" "$executable" --gtest_brief=1 --gtest_filter="-$CANNOT_START" \
         >"$logs/$name.out" 2>&1); then
     echo "passed: $name"

@@ -1,24 +1,25 @@
 // The bash completion script: four shared functions, one function per displayed command, and the
 // registration of the root's function.
+#include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
+#include "cli/dump/displayed.hpp"
 #include "cli/model/naming.hpp"
-#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
-using detail::shellQuote;
-using detail::shellWord;
-using text::join;
+using detail::appendCommandFunctionName;
+using detail::appendQuoted;
+using detail::appendWord;
+using detail::QuoteStyle;
 
 // The shared functions, with %PREFIX% standing for the script prefix. They keep to what bash 3.2
 // accepts, the bash that macOS ships.
-constexpr std::string_view kSharedFunctions = R"SH(%PREFIX%_cursor_index_in_current_word() {
+constexpr detail::PrefixedText kSharedFunctions(R"SH(%PREFIX%_cursor_index_in_current_word() {
     local remaining="${COMP_LINE}"
 
     local word
@@ -188,7 +189,7 @@ constexpr std::string_view kSharedFunctions = R"SH(%PREFIX%_cursor_index_in_curr
     fi
     "${COMP_WORDS[0]}" "${@}" "${words[@]}"
 }
-)SH";
+)SH");
 
 constexpr std::string_view kRootPreamble = R"SH(    trap "$(shopt -p); $(shopt -po); trap - RETURN" RETURN
     shopt -s extglob
@@ -207,187 +208,232 @@ constexpr std::string_view kRootPreamble = R"SH(    trap "$(shopt -p); $(shopt -
 
 )SH";
 
-// `texts` as one single-quoted word holding them one a line.
-std::string quotedLines(std::span<const std::string_view> texts) {
-  std::vector<std::string> quoted;
-  for (std::string_view text : texts)
-    quoted.push_back(shellQuote(text));
-  return detail::shellNewlines("'" + join(quoted, "'$'\\n''") + "'");
-}
-
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself.
-std::string literalPattern(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (std::string_view("*?[]|()!@+\\").find(c) != std::string_view::npos) result += '\\';
-    result += c;
+constexpr detail::CharacterSet kGlobSpecials("*?[]|()!@+\\");
+
+// Appends the texts that `textOf` gives for `items` as one single-quoted word, one a line.
+template <typename Items, typename TextOf>
+void appendQuotedLines(std::string& out, const Items& items, TextOf textOf) {
+  out += '\'';
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) appendQuoted(out, "\n", QuoteStyle::Posix);
+    first = false;
+    appendQuoted(out, textOf(item), QuoteStyle::Posix);
   }
-  return result;
+  out += '\'';
 }
 
-std::string callbackWordsText(const CommandDescription& command, std::size_t argumentIndex) {
-  std::vector<std::string> words;
-  for (const std::string& word : detail::callbackWords(command, argumentIndex))
-    words.push_back(shellWord(word));
-  return join(words, " ");
-}
-
-// The line that offers the values of an argument; empty for the kind none.
-std::string valueFragment(const CommandDescription& command, std::size_t argumentIndex,
-                          const std::string& prefix) {
+// The line that offers the values of an argument; nothing for the kind none.
+void appendValueLine(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+                     const std::string& prefix) {
   const CompletionKind& completion = command.arguments[argumentIndex].completionKind;
-  const std::string add = prefix + "_add_completions";
+  if (completion.kind == CompletionKind::Kind::None) return;
+  out += "        ";
+  out += prefix;
+  out += "_add_completions";
   switch (completion.kind) {
   case CompletionKind::Kind::None:
-    return "";
+    break;
   case CompletionKind::Kind::List:
-    return add + " -W " + quotedLines(completion.values);
-  case CompletionKind::Kind::File: {
-    if (completion.values.empty()) return add + " -f";
-    std::vector<std::string> extensions;
-    for (std::string_view extension : completion.values)
-      extensions.push_back(shellQuote(literalPattern(extension)));
-    return add + " -o plusdirs -fX " + detail::shellNewlines("'!*.@(" + join(extensions, "|") + ")'");
-  }
+    out += " -W ";
+    appendQuotedLines(out, completion.values, [](std::string_view value) { return value; });
+    break;
+  case CompletionKind::Kind::File:
+    if (completion.values.empty()) {
+      out += " -f";
+      break;
+    }
+    out += " -o plusdirs -fX '!*.@(";
+    for (std::size_t i = 0; i < completion.values.size(); ++i) {
+      if (i > 0) out += '|';
+      appendQuoted(out, completion.values[i], QuoteStyle::Posix, 1, kGlobSpecials);
+    }
+    out += ")'";
+    break;
   case CompletionKind::Kind::Directory:
-    return add + " -d";
+    out += " -d";
+    break;
   case CompletionKind::Kind::ShellCommand:
-    return add + " -W \"$(eval " + detail::shellNewlines("'" + shellQuote(completion.command) + "'") + ")\"";
+    out += " -W \"$(eval '";
+    appendQuoted(out, completion.command, QuoteStyle::Posix);
+    out += "')\"";
+    break;
   case CompletionKind::Kind::Custom:
   case CompletionKind::Kind::CustomAsync:
-    return add + " -W \"$(" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) +
-           R"sh( "${COMP_CWORD}" "$()sh" + prefix + "_cursor_index_in_current_word)\")\"";
   case CompletionKind::Kind::CustomDeprecated:
-    return add + " -W \"$(" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) +
-           ")\"";
+    out += " -W \"$(";
+    out += prefix;
+    out += "_custom_complete ";
+    detail::appendCallbackWords(out, command, argumentIndex, QuoteStyle::Posix);
+    if (completion.kind != CompletionKind::Kind::CustomDeprecated) {
+      out += R"sh( "${COMP_CWORD}" "$()sh";
+      out += prefix;
+      out += "_cursor_index_in_current_word)\"";
+    }
+    out += ")\"";
+    break;
   }
-  return "";
+  out += '\n';
 }
 
-// One entry of a `case`: the pattern line, the value fragment, "return" and ";;".
-void appendCaseEntry(std::string& out, const std::string& pattern, const std::string& fragment) {
-  out += "    " + pattern + ")\n";
-  if (!fragment.empty()) out += "        " + fragment + "\n";
-  out += "        return\n";
-  out += "        ;;\n";
+// The end of an entry of a `case`, after its pattern line and its value line.
+constexpr std::string_view kCaseEntryEnd = "        return\n"
+                                           "        ;;\n";
+
+// A displayed option with a name gets an entry in the case of the previous word.
+bool hasValueCase(const ArgumentDescription& argument) {
+  return argument.kind != ArgumentKind::Flag && !argument.names.empty();
+}
+
+// A positional argument, displayed or not, with a completion kind gets an entry in the case of its
+// position.
+bool hasPositionalCase(const ArgumentDescription& argument) {
+  return argument.kind == ArgumentKind::Positional &&
+         argument.completionKind.kind != CompletionKind::Kind::None;
+}
+
+// The displayed names of the arguments of `kind`, each a word, separated by spaces.
+void appendNameList(std::string& out, const CommandDescription& command, ArgumentKind kind) {
+  bool first = true;
+  for (const ArgumentDescription& argument : displayedArguments(command)) {
+    if (argument.kind != kind) continue;
+    for (const ArgumentName& name : argument.names) {
+      if (!first) out += ' ';
+      first = false;
+      appendWord(out, spelledName(name), QuoteStyle::Posix);
+    }
+  }
+}
+
+void appendSubcommandCases(std::string& out, const CommandDescription& command, const std::string& prefix) {
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  out += "\n    # Offer subcommand / subcommand argument completions\n"
+         "    local -r subcommand=\"${unparsed_words[0]}\"\n"
+         "    unset 'unparsed_words[0]'\n"
+         "    unparsed_words=(\"${unparsed_words[@]}\")\n"
+         "    case \"${subcommand}\" in\n";
+  detail::appendSubcommandCaseEntries(out, command, "    ", "# Offer subcommand argument completions",
+                                      "${subcommand}");
+  out += "    *)\n"
+         "        # Offer subcommand completions\n";
+  if (std::all_of(subcommands.begin(), subcommands.end(), [](const CommandDescription& subcommand) {
+        return detail::isPlainName(subcommand.commandName);
+      })) {
+    // Plain names stand for themselves inside the quotes.
+    out += "        COMPREPLY+=($(compgen -W '";
+    bool first = true;
+    for (const CommandDescription& subcommand : subcommands) {
+      if (!first) out += ' ';
+      first = false;
+      out += subcommand.commandName;
+    }
+    out += "' -- \"${cur}\"))\n";
+  } else {
+    // The unquoted command substitution would split and glob such names; the shared function
+    // keeps every name whole and literal.
+    out += "        ";
+    out += prefix;
+    out += "_add_completions -W ";
+    appendQuotedLines(out, subcommands, [](const CommandDescription& subcommand) -> std::string_view {
+      return subcommand.commandName;
+    });
+    out += '\n';
+  }
+  out += "        ;;\n"
+         "    esac\n";
 }
 
 void appendCommandFunction(std::string& out, const CommandDescription& command, const std::string& prefix) {
   const bool isRoot = command.superCommands.empty();
-  const std::string functionName = detail::commandFunctionName(command);
-  std::string body;
+  appendCommandFunctionName(out, command);
+  out += "() {\n";
+  const std::size_t bodyStart = out.size();
 
-  if (isRoot) body += kRootPreamble;
+  if (isRoot) out += kRootPreamble;
 
-  std::vector<std::string> flags;
-  std::vector<std::string> options;
-  for (const ArgumentDescription* argument : detail::displayedArguments(command)) {
-    if (argument->kind == ArgumentKind::Positional) continue;
-    auto& names = argument->kind == ArgumentKind::Flag ? flags : options;
-    for (const std::string& name : spelledNames(*argument))
-      names.push_back(shellWord(name));
-  }
-  bool hasNamedArguments = false;
-  for (const ArgumentDescription* argument : detail::displayedArguments(command))
-    hasNamedArguments = hasNamedArguments || argument->kind != ArgumentKind::Positional;
-  if (hasNamedArguments) {
-    const std::string local = isRoot ? "local -a " : "";
-    body += "    " + local + "flags=(" + join(flags, " ") + ")\n";
-    body += "    " + local + "options=(" + join(options, " ") + ")\n";
-    body +=
-        "    " + prefix + "_offer_flags_options " + std::to_string(detail::positionalCount(command)) + "\n";
-  }
-
-  std::string optionEntries;
-  for (std::size_t i = 0; i < command.arguments.size(); ++i) {
-    const ArgumentDescription& argument = command.arguments[i];
-    if (!argument.shouldDisplay || argument.kind == ArgumentKind::Flag || argument.names.empty()) continue;
-    std::vector<std::string> patterns;
-    for (const std::string& name : spelledNames(argument))
-      patterns.push_back(detail::shellNewlines("'" + shellQuote(name) + "'"));
-    appendCaseEntry(optionEntries, join(patterns, "|"), valueFragment(command, i, prefix));
-  }
-  if (!optionEntries.empty()) {
-    body += "\n    # Offer option value completions\n";
-    body += "    case \"${prev}\" in\n" + optionEntries + "    esac\n";
+  const DisplayedItems<ArgumentDescription> arguments = displayedArguments(command);
+  if (std::any_of(arguments.begin(), arguments.end(), [](const ArgumentDescription& argument) {
+        return argument.kind != ArgumentKind::Positional;
+      })) {
+    const std::string_view local = isRoot ? "local -a " : "";
+    out += "    ";
+    out += local;
+    out += "flags=(";
+    appendNameList(out, command, ArgumentKind::Flag);
+    out += ")\n    ";
+    out += local;
+    out += "options=(";
+    appendNameList(out, command, ArgumentKind::Option);
+    out += ")\n    ";
+    out += prefix;
+    out += "_offer_flags_options ";
+    out += std::to_string(detail::positionalCount(command));
+    out += '\n';
   }
 
-  std::string positionalEntries;
-  std::size_t position = 0;
-  for (std::size_t i = 0; i < command.arguments.size(); ++i) {
-    const ArgumentDescription& argument = command.arguments[i];
-    if (argument.kind != ArgumentKind::Positional) continue;
-    ++position;
-    if (argument.completionKind.kind == CompletionKind::Kind::None) continue;
-    appendCaseEntry(positionalEntries, std::to_string(position), valueFragment(command, i, prefix));
-  }
-  if (!positionalEntries.empty()) {
-    body += "\n    # Offer positional completions\n";
-    body += "    case \"${positional_number}\" in\n" + positionalEntries + "    esac\n";
-  }
-
-  const std::vector<const CommandDescription*> subcommands = detail::displayedSubcommands(command);
-  if (!subcommands.empty()) {
-    body += "\n    # Offer subcommand / subcommand argument completions\n";
-    body += "    local -r subcommand=\"${unparsed_words[0]}\"\n";
-    body += "    unset 'unparsed_words[0]'\n";
-    body += "    unparsed_words=(\"${unparsed_words[@]}\")\n";
-    body += "    case \"${subcommand}\" in\n";
-    // A name that is not plain can be neither a bare pattern nor part of a function name: it gets
-    // an entry of its own, quoted, calling its encoded function.
-    std::vector<std::string> plainNames;
-    std::vector<std::string_view> allNames;
-    for (const CommandDescription* subcommand : subcommands) {
-      allNames.push_back(subcommand->commandName);
-      if (detail::isPlainName(subcommand->commandName)) plainNames.push_back(subcommand->commandName);
+  if (std::any_of(arguments.begin(), arguments.end(), hasValueCase)) {
+    out += "\n    # Offer option value completions\n"
+           "    case \"${prev}\" in\n";
+    for (const ArgumentDescription& argument : arguments) {
+      if (!hasValueCase(argument)) continue;
+      out += "    ";
+      bool first = true;
+      for (const ArgumentName& name : argument.names) {
+        if (!first) out += '|';
+        first = false;
+        out += '\'';
+        appendQuoted(out, spelledName(name), QuoteStyle::Posix);
+        out += '\'';
+      }
+      out += ")\n";
+      appendValueLine(out, command, static_cast<std::size_t>(&argument - command.arguments.data()), prefix);
+      out += kCaseEntryEnd;
     }
-    if (!plainNames.empty()) {
-      body += "    " + join(plainNames, "|") + ")\n";
-      body += "        # Offer subcommand argument completions\n";
-      body += "        \"" + functionName + "_${subcommand}\"\n";
-      body += "        ;;\n";
-    }
-    for (const CommandDescription* subcommand : subcommands) {
-      if (detail::isPlainName(subcommand->commandName)) continue;
-      body += "    " + detail::shellNewlines("'" + shellQuote(subcommand->commandName) + "'") + ")\n";
-      body += "        # Offer subcommand argument completions\n";
-      body += "        \"" + detail::commandFunctionName(*subcommand) + "\"\n";
-      body += "        ;;\n";
-    }
-    body += "    *)\n";
-    body += "        # Offer subcommand completions\n";
-    if (plainNames.size() == subcommands.size()) {
-      std::vector<std::string> quoted;
-      quoted.reserve(allNames.size());
-      for (std::string_view name : allNames)
-        quoted.push_back(shellQuote(name));
-      body += "        COMPREPLY+=($(compgen -W '" + join(quoted, " ") + "' -- \"${cur}\"))\n";
-    } else {
-      // The unquoted command substitution would split and glob such names; the shared function
-      // keeps every name whole and literal.
-      body += "        " + prefix + "_add_completions -W " + quotedLines(allNames) + "\n";
-    }
-    body += "        ;;\n";
-    body += "    esac\n";
+    out += "    esac\n";
   }
 
-  if (body.empty()) body = "    :\n";
-  out += functionName + "() {\n" + body + "}\n\n";
-  for (const CommandDescription* subcommand : subcommands)
-    appendCommandFunction(out, *subcommand, prefix);
+  if (std::any_of(command.arguments.begin(), command.arguments.end(), hasPositionalCase)) {
+    out += "\n    # Offer positional completions\n"
+           "    case \"${positional_number}\" in\n";
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < command.arguments.size(); ++i) {
+      const ArgumentDescription& argument = command.arguments[i];
+      if (argument.kind != ArgumentKind::Positional) continue;
+      ++position;
+      if (!hasPositionalCase(argument)) continue;
+      out += "    ";
+      out += std::to_string(position);
+      out += ")\n";
+      appendValueLine(out, command, i, prefix);
+      out += kCaseEntryEnd;
+    }
+    out += "    esac\n";
+  }
+
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  if (!subcommands.empty()) appendSubcommandCases(out, command, prefix);
+
+  // A function needs at least one command.
+  if (out.size() == bodyStart) out += "    :\n";
+  out += "}\n\n";
+  for (const CommandDescription& subcommand : subcommands)
+    appendCommandFunction(out, subcommand, prefix);
 }
 
 } // namespace
 
-std::string bashScript(const CommandDescription& root) {
+void appendBashScript(std::string& out, const CommandDescription& root) {
   const std::string prefix = detail::scriptPrefix(root);
-  std::string out = "#!/bin/bash\n\n";
-  out += detail::withScriptPrefix(kSharedFunctions, prefix);
-  out += "\n";
+  out += "#!/bin/bash\n\n";
+  kSharedFunctions.appendTo(out, prefix);
+  out += '\n';
   appendCommandFunction(out, root, prefix);
-  out += "complete -o filenames -F " + detail::commandFunctionName(root) + " " + shellWord(root.commandName);
-  return out;
+  out += "complete -o filenames -F ";
+  appendCommandFunctionName(out, root);
+  out += ' ';
+  appendWord(out, root.commandName, QuoteStyle::Posix);
 }
 
 } // namespace cli

@@ -39,15 +39,15 @@ const ArgumentSpec* argumentWithKey(const CommandNode& command, std::string_view
 // cannot be split into tokens gives that failure.
 std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNode& command,
                                                                  const std::string& identifier) {
-  std::variant<TokenList, ParseError> split = tokenize(std::span<const std::string>(&identifier, 1));
+  const std::string_view word = identifier;
+  std::variant<TokenList, ParseError> split = tokenize(std::span<const std::string_view>(&word, 1));
   if (ParseError* failure = std::get_if<ParseError>(&split)) return std::move(*failure);
-  const std::vector<Token>& tokens = std::get<TokenList>(split).tokens;
-  if (!tokens.empty() && tokens.front().kind == Token::Kind::Option) {
-    const ArgumentNode* named = command.argumentNamed(tokens.front().name);
+  if (std::optional<Token> token = std::get<TokenList>(split).first();
+      token && token->kind == Token::Kind::Option) {
+    const ArgumentNode* named = command.argumentNamed(token->writtenName());
     return named ? named->spec : nullptr;
   }
 
-  std::string_view word = identifier;
   if (word.starts_with(kPositionalPrefix)) {
     std::optional<std::size_t> index =
         text::decimalNumber<std::size_t>(word.substr(kPositionalPrefix.size()));

@@ -8,12 +8,16 @@
 
 namespace cli {
 
-// The script for `shell`, without a trailing newline. `root` is the top command object of the
-// dump of the root path (`describeTopCommand`), so it ends with the built-in `help` command.
+// Appends the script for `shell` to `out`, without a trailing newline. `root` is the top command
+// object of the dump of the root path (`describeTopCommand`), so it ends with the built-in `help`
+// command.
+void appendCompletionScript(std::string& out, Shell shell, const CommandDescription& root);
+
+// The script for `shell` alone: what `appendCompletionScript` appends to an empty text.
 std::string completionScript(Shell shell, const CommandDescription& root);
 
-std::string bashScript(const CommandDescription& root);
-std::string zshScript(const CommandDescription& root);
-std::string fishScript(const CommandDescription& root);
+void appendBashScript(std::string& out, const CommandDescription& root);
+void appendZshScript(std::string& out, const CommandDescription& root);
+void appendFishScript(std::string& out, const CommandDescription& root);
 
 } // namespace cli

@@ -1,35 +1,33 @@
 // The fish completion script: five shared functions, a condition function that walks the command
 // tree, and one `complete` line per displayed argument and subcommand.
-#include <span>
+#include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
+#include "cli/dump/displayed.hpp"
 #include "cli/model/naming.hpp"
-#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
-using detail::fishNewlines;
-using detail::fishQuote;
-using text::join;
+using detail::appendQuoted;
+using detail::appendWord;
+using detail::QuoteStyle;
 
-// The shared functions before the condition function's case blocks, between them, and after
-// them, with %PREFIX% standing for the script prefix.
-constexpr std::string_view kConditionStart =
+// The shared functions before the condition function's case blocks, and after them, with %PREFIX%
+// standing for the script prefix.
+constexpr detail::PrefixedText kConditionStart(
     R"SH(function %PREFIX%_should_offer_completions_for -a expected_commands -a expected_positional_index
     set -l unparsed_tokens (%PREFIX%_tokens -pc)
     set -l positional_index 0
     set -l commands
 
     switch $unparsed_tokens[1]
-)SH";
+)SH");
 
-constexpr std::string_view kConditionEnd = R"SH(
-    end
+constexpr detail::PrefixedText kConditionEnd(R"SH(    end
 
     test "$commands" = "$expected_commands" \
         -a \( -z "$expected_positional_index" -o "$expected_positional_index" = "$positional_index" \)
@@ -92,201 +90,226 @@ function %PREFIX%_custom_completion
 
     command $tokens[1] $argv $tokens
 end
-)SH";
+)SH");
 
-// `text` between single quotes, as literal text.
-std::string quoted(std::string_view text) {
-  return fishNewlines("'" + fishQuote(text) + "'");
+// Appends `text` between single quotes, as literal text.
+void appendQuotedText(std::string& out, std::string_view text) {
+  out += '\'';
+  appendQuoted(out, text, QuoteStyle::Fish);
+  out += '\'';
 }
 
-// A command name as a `case` label: `case` reads its argument as a wildcard pattern even inside
-// quotes, so "*", "?" and "\" get a backslash of their own before the quoting.
-std::string caseLabel(std::string_view name) {
-  std::string pattern;
-  for (char c : name) {
-    if (c == '*' || c == '?' || c == '\\') pattern += '\\';
-    pattern += c;
-  }
-  return quoted(pattern);
-}
+// `case` reads its argument as a wildcard pattern even inside quotes, so in a command name as a
+// `case` label these characters get a backslash of their own before the quoting.
+constexpr detail::CharacterSet kWildcardSpecials("*?\\");
 
-// The arguments that get `complete` lines and option specs: displayed, with a name or a
+// In the command path of the condition, a double-quoted text inside the single-quoted condition,
+// these characters get a backslash.
+constexpr detail::CharacterSet kDoubleQuoteSpecials("\\\"$");
+
+// A displayed argument gets a `complete` line and an option spec when it has a name or a
 // completion kind.
-std::vector<const ArgumentDescription*> filteredArguments(const CommandDescription& command) {
-  std::vector<const ArgumentDescription*> result;
-  for (const ArgumentDescription* argument : detail::displayedArguments(command))
-    if (!argument->names.empty() || argument->completionKind.kind != CompletionKind::Kind::None)
-      result.push_back(argument);
-  return result;
+bool isCompleted(const ArgumentDescription& argument) {
+  return !argument.names.empty() || argument.completionKind.kind != CompletionKind::Kind::None;
 }
 
-// How `argparse` learns an option: "h/help", "help", "h", with "=" for an option. Empty for an
-// argument with neither a short nor a long name.
-std::string optionSpec(const ArgumentDescription& argument) {
+// Appends `separator` and how `argparse` learns an option, between quotes: 'h/help', 'help', 'h',
+// with "=" for an option. Nothing for an argument with neither a short nor a long name, for which
+// it gives false.
+bool appendOptionSpec(std::string& out, const ArgumentDescription& argument, std::string_view separator) {
   const ArgumentName* shortName = nullptr;
   const ArgumentName* longName = nullptr;
   for (const ArgumentName& name : argument.names) {
     if (name.kind == ArgumentName::Kind::Short && shortName == nullptr) shortName = &name;
     if (name.kind == ArgumentName::Kind::Long && longName == nullptr) longName = &name;
   }
-  std::string form;
-  if (shortName != nullptr && longName != nullptr)
-    form = shortName->text + "/" + longName->text;
-  else if (shortName != nullptr)
-    form = shortName->text;
-  else if (longName != nullptr)
-    form = longName->text;
-  else
-    return "";
-  if (argument.kind == ArgumentKind::Option) form += "=";
-  return form;
+  if (shortName == nullptr && longName == nullptr) return false;
+  out += separator;
+  out += '\'';
+  if (shortName != nullptr) appendQuoted(out, shortName->text, QuoteStyle::Fish);
+  if (shortName != nullptr && longName != nullptr) out += '/';
+  if (longName != nullptr) appendQuoted(out, longName->text, QuoteStyle::Fish);
+  if (argument.kind == ArgumentKind::Option) out += '=';
+  out += '\'';
+  return true;
 }
 
-void appendCaseBlock(std::string& out, const CommandDescription& command, const std::string& prefix) {
-  std::string block = "case " + caseLabel(command.commandName) + "\n";
-  std::size_t positionals = detail::positionalCount(command);
-  bool anyRepeats = false;
-  for (const ArgumentDescription& argument : command.arguments)
-    anyRepeats = anyRepeats || (argument.kind == ArgumentKind::Positional && argument.isRepeating);
-  std::vector<std::string> specs;
-  for (const ArgumentDescription* argument : filteredArguments(command)) {
-    std::string form = optionSpec(*argument);
-    if (!form.empty()) specs.push_back(quoted(form));
-  }
-  block += "    " + prefix + "_parse_subcommand " + (anyRepeats ? "-r " : "") + std::to_string(positionals) +
-           " " + join(specs, " ") + "\n";
-  const std::vector<const CommandDescription*> subcommands = detail::displayedSubcommands(command);
+// Appends the `case` block of `command` and those of its displayed subcommands within it, each
+// line indented by `indent` spaces and the block's contents by four more.
+void appendCaseBlock(std::string& out, const CommandDescription& command, const std::string& prefix,
+                     std::size_t indent) {
+  out.append(indent, ' ');
+  out += "case '";
+  appendQuoted(out, command.commandName, QuoteStyle::Fish, 1, kWildcardSpecials);
+  out += "'\n";
+  out.append(indent + 4, ' ');
+  out += prefix;
+  out += "_parse_subcommand ";
+  if (std::any_of(command.arguments.begin(), command.arguments.end(), [](const ArgumentDescription& a) {
+        return a.kind == ArgumentKind::Positional && a.isRepeating;
+      }))
+    out += "-r ";
+  out += std::to_string(detail::positionalCount(command));
+  out += ' ';
+  std::string_view separator;
+  for (const ArgumentDescription& argument : displayedArguments(command))
+    if (isCompleted(argument) && appendOptionSpec(out, argument, separator)) separator = " ";
+  out += '\n';
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
   if (!subcommands.empty()) {
-    block += "    switch $unparsed_tokens[1]\n";
-    std::string inner;
-    for (const CommandDescription* subcommand : subcommands)
-      appendCaseBlock(inner, *subcommand, prefix);
-    block += inner;
-    block += "    end\n";
+    out.append(indent + 4, ' ');
+    out += "switch $unparsed_tokens[1]\n";
+    for (const CommandDescription& subcommand : subcommands)
+      appendCaseBlock(out, subcommand, prefix, indent + 4);
+    out.append(indent + 4, ' ');
+    out += "end\n";
   }
-  // Every newline of the tree's texts is written as an escape, so indenting cannot reach inside
-  // a quoted text.
-  out += text::indentLines(block.substr(0, block.size() - 1), 4) + "\n";
 }
 
-// fish code that evaluates to the literal words `words`.
-std::string fishWords(const std::vector<std::string>& words) {
-  std::vector<std::string> result;
-  result.reserve(words.size());
-  for (const std::string& word : words)
-    result.push_back(detail::fishWord(word));
-  return join(result, " ");
-}
-
-// The value token of an argument's completion kind; empty for a flag of the kind none.
-std::string valueToken(const CommandDescription& command, std::size_t argumentIndex,
-                       const std::string& prefix) {
+// Appends the value token of an argument's completion kind; nothing for a flag of the kind none.
+// The text after -a is fish code, run when the completion is computed: it stands inside quotes.
+void appendValueToken(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+                      const std::string& prefix) {
   const ArgumentDescription& argument = command.arguments[argumentIndex];
   const CompletionKind& completion = argument.completionKind;
-  const std::string x = argument.kind == ArgumentKind::Positional ? "" : "r";
-  // The text after -a is fish code, run when the completion is computed.
-  auto code = [](const std::string& text) { return fishNewlines("'" + fishQuote(text) + "'"); };
+  if (completion.kind == CompletionKind::Kind::None && argument.kind == ArgumentKind::Flag) return;
+  out += argument.kind == ArgumentKind::Positional ? " -" : " -r";
   switch (completion.kind) {
   case CompletionKind::Kind::None:
-    return argument.kind == ArgumentKind::Flag ? "" : "-" + x + "fka ''";
-  case CompletionKind::Kind::List: {
-    std::vector<std::string> values(completion.values.begin(), completion.values.end());
-    return "-" + x + "fka " + code(fishWords(values));
-  }
-  case CompletionKind::Kind::File: {
-    if (completion.values.empty()) return "-" + x + "F";
-    std::string listing;
-    const std::string directory = "(string replace -r -- '[^/]*$' '' (commandline -t))";
-    if (completion.values.size() == 1) {
-      listing = "set -l files " + directory + "*.'" + fishQuote(completion.values.front()) + "'";
-    } else {
-      std::vector<std::string> extensions;
-      for (std::string_view extension : completion.values)
-        extensions.push_back("'" + fishQuote(extension) + "'");
-      listing = "set -l exts " + join(extensions, " ") + "; set -l files " + directory + "*.$exts";
+    out += "fka ''";
+    return;
+  case CompletionKind::Kind::List:
+    out += "fka '";
+    for (std::size_t i = 0; i < completion.values.size(); ++i) {
+      if (i > 0) out += ' ';
+      appendWord(out, completion.values[i], QuoteStyle::Fish, 1);
     }
-    listing += "; printf '%s\\n' $files; __fish_complete_directories (commandline -t)";
-    return "-" + x + "fa " + code("(" + listing + ")");
+    out += '\'';
+    return;
+  case CompletionKind::Kind::File: {
+    if (completion.values.empty()) {
+      out += 'F';
+      return;
+    }
+    const std::string_view directory = "(string replace -r -- '[^/]*$' '' (commandline -t))";
+    out += "fa '(";
+    if (completion.values.size() == 1) {
+      appendQuoted(out, "set -l files ", QuoteStyle::Fish);
+      appendQuoted(out, directory, QuoteStyle::Fish);
+      appendQuoted(out, "*.'", QuoteStyle::Fish);
+      appendQuoted(out, completion.values.front(), QuoteStyle::Fish, 2);
+      appendQuoted(out, "'", QuoteStyle::Fish);
+    } else {
+      appendQuoted(out, "set -l exts", QuoteStyle::Fish);
+      for (std::string_view extension : completion.values) {
+        appendQuoted(out, " '", QuoteStyle::Fish);
+        appendQuoted(out, extension, QuoteStyle::Fish, 2);
+        appendQuoted(out, "'", QuoteStyle::Fish);
+      }
+      appendQuoted(out, "; set -l files ", QuoteStyle::Fish);
+      appendQuoted(out, directory, QuoteStyle::Fish);
+      appendQuoted(out, "*.$exts", QuoteStyle::Fish);
+    }
+    appendQuoted(out, "; printf '%s\\n' $files; __fish_complete_directories (commandline -t)",
+                 QuoteStyle::Fish);
+    out += ")'";
+    return;
   }
   case CompletionKind::Kind::Directory:
-    return "-" + x + "fa '(" + prefix + "_complete_directories)'";
+    out += "fa '(";
+    out += prefix;
+    out += "_complete_directories)'";
+    return;
   case CompletionKind::Kind::ShellCommand:
-    return "-" + x + "fka " + code("(" + std::string(completion.command) + ")");
+    out += "fka '(";
+    appendQuoted(out, completion.command, QuoteStyle::Fish);
+    out += ")'";
+    return;
   case CompletionKind::Kind::Custom:
   case CompletionKind::Kind::CustomAsync:
-    return "-" + x + "fka " +
-           code("(" + prefix + "_custom_completion " +
-                fishWords(detail::callbackWords(command, argumentIndex)) + " (count (" + prefix +
-                "_tokens -pc)) (" + prefix + "_tokens -tC))");
   case CompletionKind::Kind::CustomDeprecated:
-    return "-" + x + "fka " +
-           code("(" + prefix + "_custom_completion " +
-                fishWords(detail::callbackWords(command, argumentIndex)) + ")");
-  }
-  return "";
-}
-
-// The command path as the condition function's first argument: a double-quoted text inside the
-// single-quoted condition.
-std::string conditionPath(const CommandDescription& command) {
-  std::string path;
-  for (const std::string& name : commandWords(command)) {
-    if (!path.empty()) path += ' ';
-    for (char c : name) {
-      if (c == '\\' || c == '"' || c == '$') path += '\\';
-      path += c;
+    out += "fka '(";
+    out += prefix;
+    out += "_custom_completion ";
+    detail::appendCallbackWords(out, command, argumentIndex, QuoteStyle::Fish, 1);
+    if (completion.kind != CompletionKind::Kind::CustomDeprecated) {
+      out += " (count (";
+      out += prefix;
+      out += "_tokens -pc)) (";
+      out += prefix;
+      out += "_tokens -tC)";
     }
+    out += ")'";
+    return;
   }
-  return fishNewlines(fishQuote(path));
 }
 
-void appendCompleteLines(std::vector<std::string>& lines, const CommandDescription& command,
-                         const std::string& root, const std::string& prefix) {
-  const std::string base = "complete -c " + quoted(root) + " -n '" + prefix +
-                           "_should_offer_completions_for \"" + conditionPath(command) + "\"";
-  const std::vector<const ArgumentDescription*> arguments = filteredArguments(command);
+// Appends the start of every `complete` line of `command`: the root's name and the condition
+// function called with the command path, a double-quoted text inside the single-quoted condition.
+void appendLineStart(std::string& out, const CommandDescription& command, const std::string& root,
+                     const std::string& prefix) {
+  out += "\ncomplete -c ";
+  appendQuotedText(out, root);
+  out += " -n '";
+  out += prefix;
+  out += "_should_offer_completions_for \"";
+  std::string_view separator;
+  detail::forEachCommandWord(command, [&](std::string_view name) {
+    out += separator;
+    separator = " ";
+    appendQuoted(out, name, QuoteStyle::Fish, 1, kDoubleQuoteSpecials);
+  });
+  out += '"';
+}
+
+void appendCompleteLines(std::string& out, const CommandDescription& command, const std::string& root,
+                         const std::string& prefix) {
   std::size_t positionalNumber = 0;
-  for (const ArgumentDescription* argument : arguments) {
-    std::string line = base;
-    if (argument->kind == ArgumentKind::Positional) line += " " + std::to_string(++positionalNumber);
-    line += "'";
-    std::vector<std::string> tokens;
-    for (const ArgumentName& name : argument->names) {
-      const char* option = name.kind == ArgumentName::Kind::Long    ? "-l "
-                           : name.kind == ArgumentName::Kind::Short ? "-s "
-                                                                    : "-o ";
-      tokens.push_back(option + quoted(name.text));
+  for (const ArgumentDescription& argument : displayedArguments(command)) {
+    if (!isCompleted(argument)) continue;
+    appendLineStart(out, command, root, prefix);
+    if (argument.kind == ArgumentKind::Positional) {
+      out += ' ';
+      out += std::to_string(++positionalNumber);
     }
-    if (!argument->names.empty() && !argument->abstract.empty())
-      tokens.push_back("-d " + quoted(argument->abstract));
-    auto index = static_cast<std::size_t>(argument - command.arguments.data());
-    std::string value = valueToken(command, index, prefix);
-    if (!value.empty()) tokens.push_back(value);
-    lines.push_back(line + " " + join(tokens, " "));
+    out += '\'';
+    for (const ArgumentName& name : argument.names) {
+      out += name.kind == ArgumentName::Kind::Long    ? " -l "
+             : name.kind == ArgumentName::Kind::Short ? " -s "
+                                                      : " -o ";
+      appendQuotedText(out, name.text);
+    }
+    if (!argument.names.empty() && !argument.abstract.empty()) {
+      out += " -d ";
+      appendQuotedText(out, argument.abstract);
+    }
+    appendValueToken(out, command, static_cast<std::size_t>(&argument - command.arguments.data()), prefix);
   }
-  const std::vector<const CommandDescription*> subcommands = detail::displayedSubcommands(command);
-  for (const CommandDescription* subcommand : subcommands) {
-    lines.push_back(base + " " + std::to_string(positionalNumber + 1) + "' -fa " +
-                    quoted(detail::fishWord(subcommand->commandName)) + " -d " +
-                    quoted(subcommand->abstract));
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  for (const CommandDescription& subcommand : subcommands) {
+    appendLineStart(out, command, root, prefix);
+    out += ' ';
+    out += std::to_string(positionalNumber + 1);
+    out += "' -fa '";
+    appendWord(out, subcommand.commandName, QuoteStyle::Fish, 1);
+    out += "' -d ";
+    appendQuotedText(out, subcommand.abstract);
   }
-  for (const CommandDescription* subcommand : subcommands)
-    appendCompleteLines(lines, *subcommand, root, prefix);
+  for (const CommandDescription& subcommand : subcommands)
+    appendCompleteLines(out, subcommand, root, prefix);
 }
 
 } // namespace
 
-std::string fishScript(const CommandDescription& root) {
+void appendFishScript(std::string& out, const CommandDescription& root) {
   const std::string prefix = detail::scriptPrefix(root);
-  std::string out = detail::withScriptPrefix(kConditionStart, prefix);
-  appendCaseBlock(out, root, prefix);
-  out.pop_back();
-  out += detail::withScriptPrefix(kConditionEnd, prefix);
-  out += "\n";
-  std::vector<std::string> lines = {"complete -c " + quoted(root.commandName) + " -f"};
-  appendCompleteLines(lines, root, root.commandName, prefix);
-  out += join(lines, "\n");
-  return out;
+  kConditionStart.appendTo(out, prefix);
+  appendCaseBlock(out, root, prefix, 4);
+  kConditionEnd.appendTo(out, prefix);
+  out += "\ncomplete -c ";
+  appendQuotedText(out, root.commandName);
+  out += " -f";
+  appendCompleteLines(out, root, root.commandName, prefix);
 }
 
 } // namespace cli

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/dump/displayed.hpp"
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
@@ -9,146 +10,191 @@
 namespace cli::detail {
 namespace {
 
-bool isAsciiAlphanumeric(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+// What stands for `c` inside one more pair of `style`'s single quotes; empty when `c` stands for
+// itself.
+std::string_view quotedForm(char c, QuoteStyle style) {
+  if (c == '\'') return style == QuoteStyle::Posix ? "'\\''" : "\\'";
+  if (c == '\\' && style == QuoteStyle::Fish) return "\\\\";
+  return {};
 }
 
-std::string replaceAll(std::string_view text, char from, std::string_view to) {
-  std::string result;
-  result.reserve(text.size());
-  for (char c : text) {
-    if (c == from)
-      result += to;
-    else
-      result += c;
+// Appends `c` inside `depth` pairs of quotes: the innermost pair escapes it, the next one
+// escapes that escape, and so on.
+void appendQuotedCharacter(std::string& out, char c, QuoteStyle style, int depth) {
+  std::string_view form = depth > 0 ? quotedForm(c, style) : std::string_view();
+  if (form.empty()) {
+    out += c;
+    return;
   }
-  return result;
+  for (char inner : form)
+    appendQuotedCharacter(out, inner, style, depth - 1);
 }
 
-std::string backslashBefore(std::string_view text, std::string_view characters) {
-  std::string result;
-  result.reserve(text.size());
-  for (char c : text) {
-    if (characters.find(c) != std::string_view::npos) result += '\\';
-    result += c;
-  }
-  return result;
+std::string_view newlineForm(QuoteStyle style) {
+  return style == QuoteStyle::Posix ? "'$'\\n''" : "'\\n'";
+}
+
+bool isNonEmptyOf(std::string_view text, const CharacterSet& characters) {
+  for (char c : text)
+    if (!characters.contains(c)) return false;
+  return !text.empty();
 }
 
 } // namespace
 
 bool isPlainName(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return isAsciiAlphanumeric(c) || c == '.' || c == '_' || c == '-';
-  });
+  static constexpr CharacterSet kPlainNameCharacters(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-");
+  return isNonEmptyOf(text, kPlainNameCharacters);
 }
 
 bool isPlainWord(std::string_view text) {
   // "=" and "~" are left out: zsh expands a word that starts with either.
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return isAsciiAlphanumeric(c) || std::string_view("._-@:,+/").find(c) != std::string_view::npos;
-  });
+  static constexpr CharacterSet kPlainWordCharacters(
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-@:,+/");
+  return isNonEmptyOf(text, kPlainWordCharacters);
 }
 
-std::string functionNamePart(std::string_view name) {
-  if (isPlainName(name)) return std::string(name);
-  // "@" never occurs in a plain name, so an encoded name cannot meet a plain one.
-  return "@" + text::hexBytes(name);
+void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth,
+                  const CharacterSet& backslashed) {
+  static constexpr CharacterSet kPosixSpecials("\n'");
+  static constexpr CharacterSet kFishSpecials("\n'\\");
+  const CharacterSet& specials = style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials;
+  while (!text.empty()) {
+    // The characters up to the next one that needs care stand for themselves.
+    std::size_t run = 0;
+    while (run < text.size() && !specials.contains(text[run]) && !backslashed.contains(text[run]))
+      ++run;
+    out.append(text.data(), run);
+    if (run == text.size()) return;
+    const char c = text[run];
+    text.remove_prefix(run + 1);
+    if (c == '\n') {
+      out += newlineForm(style);
+      continue;
+    }
+    if (backslashed.contains(c)) appendQuotedCharacter(out, '\\', style, depth);
+    appendQuotedCharacter(out, c, style, depth);
+  }
+}
+
+void appendWord(std::string& out, std::string_view text, QuoteStyle style, int depth) {
+  // The characters of a plain word stand for themselves inside any quotes.
+  if (isPlainWord(text)) {
+    out += text;
+    return;
+  }
+  appendQuotedCharacter(out, '\'', style, depth);
+  for (char c : text) {
+    // The word's own quotes hold the newline form, which the outer quotes then escape.
+    if (c == '\n')
+      appendQuoted(out, newlineForm(style), style, depth);
+    else
+      appendQuotedCharacter(out, c, style, depth + 1);
+  }
+  appendQuotedCharacter(out, '\'', style, depth);
+}
+
+void PrefixedText::appendTo(std::string& out, std::string_view prefix) const {
+  out += pieces_[0];
+  for (std::size_t i = 1; i < count_; ++i) {
+    out += prefix;
+    out += pieces_[i];
+  }
 }
 
 std::string scriptPrefix(const CommandDescription& root) {
-  return "__" + functionNamePart(root.commandName);
+  std::string prefix = "__";
+  appendFunctionNamePart(prefix, root.commandName);
+  return prefix;
 }
 
-std::string commandFunctionName(const CommandDescription& command) {
-  std::string name;
-  for (const std::string& part : commandWords(command))
-    name += "_" + functionNamePart(part);
-  return name;
-}
-
-std::string shellQuote(std::string_view text) {
-  return replaceAll(text, '\'', "'\\''");
-}
-
-std::string fishQuote(std::string_view text) {
-  return replaceAll(replaceAll(text, '\\', "\\\\"), '\'', "\\'");
-}
-
-std::string zshEscape(std::string_view text) {
-  return shellQuote(backslashBefore(text, ":\\[]"));
-}
-
-std::string zshEscapeSubcommandName(std::string_view text) {
-  return shellQuote(backslashBefore(text, ":\\"));
-}
-
-std::string shellWord(std::string_view text) {
-  if (isPlainWord(text)) return std::string(text);
-  return shellNewlines("'" + shellQuote(text) + "'");
-}
-
-std::string shellNewlines(std::string_view text) {
-  return replaceAll(text, '\n', "'$'\\n''");
-}
-
-std::string fishWord(std::string_view text) {
-  if (isPlainWord(text)) return std::string(text);
-  return fishNewlines("'" + fishQuote(text) + "'");
-}
-
-std::string fishNewlines(std::string_view text) {
-  return replaceAll(text, '\n', "'\\n'");
-}
-
-std::string withScriptPrefix(std::string_view text, const std::string& prefix) {
-  static constexpr std::string_view kPlaceholder = "%PREFIX%";
-  std::string result;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t at = text.find(kPlaceholder, start);
-    result += text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-    if (at == std::string_view::npos) break;
-    result += prefix;
-    start = at + kPlaceholder.size();
+void appendFunctionNamePart(std::string& out, std::string_view name) {
+  if (isPlainName(name)) {
+    out += name;
+    return;
   }
-  return result;
+  // "@" never occurs in a plain name, so an encoded name cannot meet a plain one.
+  out += '@';
+  out += text::hexBytes(name);
 }
 
-std::vector<std::string> callbackWords(const CommandDescription& command, std::size_t argumentIndex) {
-  std::vector<std::string> words = {std::string(kCompletionMarker)};
-  for (std::size_t i = 1; i < command.superCommands.size(); ++i)
-    words.push_back(command.superCommands[i]);
-  if (!command.superCommands.empty()) words.push_back(command.commandName);
-  words.emplace_back("--");
+void appendCommandFunctionName(std::string& out, const CommandDescription& command) {
+  forEachCommandWord(command, [&](std::string_view name) {
+    out += '_';
+    appendFunctionNamePart(out, name);
+  });
+}
+
+void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
+                                 std::string_view comment, std::string_view nameWord) {
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  // The entry's lines after its pattern; `byName` adds "_" and `nameWord` to the called name.
+  auto appendEntryBody = [&](const CommandDescription& called, bool byName) {
+    out += ")\n";
+    if (!comment.empty()) {
+      out += indent;
+      out += "    ";
+      out += comment;
+      out += '\n';
+    }
+    out += indent;
+    out += "    \"";
+    appendCommandFunctionName(out, called);
+    if (byName) {
+      out += '_';
+      out += nameWord;
+    }
+    out += "\"\n";
+    out += indent;
+    out += "    ;;\n";
+  };
+
+  bool anyPlain = false;
+  for (const CommandDescription& subcommand : subcommands) {
+    if (!isPlainName(subcommand.commandName)) continue;
+    out += anyPlain ? "|" : indent;
+    anyPlain = true;
+    out += subcommand.commandName;
+  }
+  if (anyPlain) appendEntryBody(command, true);
+  for (const CommandDescription& subcommand : subcommands) {
+    if (isPlainName(subcommand.commandName)) continue;
+    out += indent;
+    out += '\'';
+    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix);
+    out += '\'';
+    appendEntryBody(subcommand, false);
+  }
+}
+
+void appendCallbackWords(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+                         QuoteStyle style, int depth) {
+  out += kCompletionMarker;
+  // The root's name is left out: the program knows it.
+  bool isRoot = true;
+  forEachCommandWord(command, [&](std::string_view name) {
+    if (!isRoot) {
+      out += ' ';
+      appendWord(out, name, style, depth);
+    }
+    isRoot = false;
+  });
+  out += " -- ";
 
   const ArgumentDescription& argument = command.arguments[argumentIndex];
   if (argument.preferredName) {
-    words.push_back(spelledName(*argument.preferredName));
+    appendWord(out, spelledName(*argument.preferredName), style, depth);
   } else if (argument.kind == ArgumentKind::Positional) {
     auto isPositional = [](const ArgumentDescription& a) { return a.kind == ArgumentKind::Positional; };
     auto before =
         std::count_if(command.arguments.begin(),
                       command.arguments.begin() + static_cast<std::ptrdiff_t>(argumentIndex), isPositional);
-    words.push_back("positional@" + std::to_string(before));
+    out += "positional@";
+    out += std::to_string(before);
   } else {
-    words.emplace_back("---");
+    out += "---";
   }
-  return words;
-}
-
-std::vector<const CommandDescription*> displayedSubcommands(const CommandDescription& command) {
-  std::vector<const CommandDescription*> result;
-  for (const CommandDescription& subcommand : command.subcommands)
-    if (subcommand.shouldDisplay) result.push_back(&subcommand);
-  return result;
-}
-
-std::vector<const ArgumentDescription*> displayedArguments(const CommandDescription& command) {
-  std::vector<const ArgumentDescription*> result;
-  for (const ArgumentDescription& argument : command.arguments)
-    if (argument.shouldDisplay) result.push_back(&argument);
-  return result;
 }
 
 std::size_t positionalCount(const CommandDescription& command) {

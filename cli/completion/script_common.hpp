@@ -1,15 +1,37 @@
-// What the bash, zsh and fish completion scripts share: the names of their functions, which
-// commands and arguments they cover, the call-back words, and the quoting of tree texts.
+// What the bash, zsh and fish completion scripts share: the names of their functions, the shared
+// functions written under the script's prefix, the call-back words, and the escaping of the tree's
+// texts inside the shells' single quotes.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "cli/dump/describe.hpp"
 
 namespace cli::detail {
+
+// A set of bytes, built when the program is compiled and asked for one byte at a time.
+class CharacterSet {
+public:
+  constexpr CharacterSet() = default;
+  constexpr explicit CharacterSet(std::string_view characters) {
+    for (char c : characters) {
+      const auto byte = static_cast<unsigned char>(c);
+      bits_[byte / 64] |= std::uint64_t{1} << (byte % 64);
+    }
+  }
+
+  constexpr bool contains(char c) const {
+    const auto byte = static_cast<unsigned char>(c);
+    return ((bits_[byte / 64] >> (byte % 64)) & 1U) != 0;
+  }
+
+private:
+  std::array<std::uint64_t, 4> bits_{};
+};
 
 // True for a non-empty text of ASCII letters, digits, ".", "_" and "-" only: such a command name
 // is used as it is in function names and `case` patterns.
@@ -19,63 +41,89 @@ bool isPlainName(std::string_view text);
 // of `isPlainName` and "@", ":", ",", "+", "/".
 bool isPlainWord(std::string_view text);
 
+// How a text is written between single quotes. Bash and zsh (`Posix`) end the quotes around a
+// quote: it's gives it'\''s, and a newline is '$'\n''. Fish puts a backslash before a quote and
+// before a backslash: it's gives it\'s, a\b gives a\\b, and a newline is '\n'. The newline forms
+// keep each line of a script one line.
+enum class QuoteStyle { Posix, Fish };
+
+// Appends `text` as it stands inside `depth` nested pairs of `style`'s single quotes, the
+// innermost around `text` itself, after putting a backslash before each character that
+// `backslashed` holds. Every newline is written in the newline form of the outermost quotes.
+// `appendQuoted(out, "a:b'c", QuoteStyle::Posix, 1, CharacterSet(":"))` appends a\:b'\''c; with
+// `depth` 2, a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", QuoteStyle::Fish)` appends a'\n'b.
+void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth = 1,
+                  const CharacterSet& backslashed = {});
+
+// Appends `text` as one word of code: itself when `isPlainWord`, otherwise between single quotes
+// with its newlines in the newline form; the word is written as it stands inside `depth` further
+// pairs of quotes. `appendWord(out, "a b", QuoteStyle::Posix)` appends 'a b'; with `depth` 1,
+// '\''a b'\''; `appendWord(out, "a\nb", QuoteStyle::Fish)` appends 'a'\n'b'.
+void appendWord(std::string& out, std::string_view text, QuoteStyle style, int depth = 0);
+
+// A constant text in which "%PREFIX%" stands for the script prefix, split into the pieces between
+// the placeholders when the program is compiled.
+class PrefixedText {
+public:
+  consteval explicit PrefixedText(std::string_view text) {
+    constexpr std::string_view kPlaceholder = "%PREFIX%";
+    for (std::size_t at = text.find(kPlaceholder); at != std::string_view::npos;
+         at = text.find(kPlaceholder)) {
+      add(text.substr(0, at));
+      text.remove_prefix(at + kPlaceholder.size());
+    }
+    add(text);
+  }
+
+  // Appends the text to `out`, `prefix` in place of every placeholder.
+  void appendTo(std::string& out, std::string_view prefix) const;
+
+private:
+  consteval void add(std::string_view piece) {
+    if (count_ == pieces_.size()) throw "a prefixed text holds at most 15 placeholders";
+    pieces_[count_++] = piece;
+  }
+
+  std::array<std::string_view, 16> pieces_{};
+  std::size_t count_ = 0;
+};
+
+// Calls `use` with each word that names `command` (`commandWords`), root first, without copying.
+template <typename Use> void forEachCommandWord(const CommandDescription& command, Use use) {
+  for (const std::string& word : command.superCommands)
+    use(std::string_view(word));
+  use(std::string_view(command.commandName));
+}
+
 // "__" followed by the root's command name: "__helper". A root name that is not plain is written
-// as `functionNamePart` gives it.
+// as `appendFunctionNamePart` writes it.
 std::string scriptPrefix(const CommandDescription& root);
 
-// A command name as part of a function name: the name itself when `isPlainName`, otherwise "@"
-// and the hexadecimal bytes of the name: `functionNamePart("a b")` gives "@612062".
-std::string functionNamePart(std::string_view name);
+// Appends a command name as part of a function name: the name itself when `isPlainName`,
+// otherwise "@" and the hexadecimal bytes of the name: "a b" gives "@612062".
+void appendFunctionNamePart(std::string& out, std::string_view name);
 
-// "_" followed by the command path joined with "_", each name as `functionNamePart` gives it:
-// "_helper_reload-launch-agent".
-std::string commandFunctionName(const CommandDescription& command);
+// Appends "_" followed by the command path joined with "_", each name as `appendFunctionNamePart`
+// writes it: "_helper_reload-launch-agent".
+void appendCommandFunctionName(std::string& out, const CommandDescription& command);
 
-// Every single quote replaced by the four characters '\'' for a text that the caller puts between
-// single quotes: the text it's gives it'\''s.
-std::string shellQuote(std::string_view text);
+// Appends the entries of a bash or zsh `case` on a subcommand's name that call the subcommand's
+// function: one entry for all plain names, calling `command`'s function name followed by "_" and
+// `nameWord`, the word that expands to the name ("${subcommand}"); then one entry per other name,
+// quoted, calling its encoded function (a name that is not plain can be neither a bare pattern nor
+// part of a function name). Each entry stands at `indent`, its lines four spaces deeper, the
+// first of them `comment` when it is not empty.
+void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
+                                 std::string_view comment, std::string_view nameWord);
 
-// Every backslash doubled, then every single quote preceded by a backslash: the text a'\ gives
-// a\'\\.
-std::string fishQuote(std::string_view text);
-
-// A backslash put before every colon, backslash, "[" and "]", then `shellQuote`: the text a:[b]'
-// gives a\:\[b\]'\''.
-std::string zshEscape(std::string_view text);
-
-// `zshEscape` for a subcommand name: only colons and backslashes get a backslash: the text a:[b]
-// gives a\:[b].
-std::string zshEscapeSubcommandName(std::string_view text);
-
-// `text` as one word of bash or zsh code: itself when `isPlainWord`, otherwise between single
-// quotes after `shellQuote`, with `shellNewlines`: the text a b gives 'a b'.
-std::string shellWord(std::string_view text);
-
-// Every newline of `text`, a piece of bash or zsh code whose newlines all stand between single
-// quotes, written as '$'\n'' so that each line of a script stays one line.
-std::string shellNewlines(std::string_view text);
-
-// `text` as one word of fish code: itself when `isPlainWord`, otherwise between single quotes
-// after `fishQuote`, with `fishNewlines`: the text a b gives 'a b'.
-std::string fishWord(std::string_view text);
-
-// Every newline of `text`, a piece of fish code whose newlines all stand between single quotes,
-// written as '\n' so that each line of a script stays one line.
-std::string fishNewlines(std::string_view text);
-
-// The words with which a script calls the program back for `command.arguments[argumentIndex]`:
+// Appends the words, separated by spaces and each written by `appendWord` with `style` and
+// `depth`, with which a script calls the program back for `command.arguments[argumentIndex]`:
 // "---completion", the command names of the path after the root, "--", then the argument's
 // identifier: its spelled preferred name, "positional@" + its index among all positional arguments
-// of the command (hidden and private ones included), or "---".
-std::vector<std::string> callbackWords(const CommandDescription& command, std::size_t argumentIndex);
-
-// `text` with every "%PREFIX%" replaced by `prefix`, for the shared functions that each script
-// writes under its own prefix: "%PREFIX%_tokens" and "__helper" give "__helper_tokens".
-std::string withScriptPrefix(std::string_view text, const std::string& prefix);
-
-// The subcommands and the arguments whose `shouldDisplay` is set, in order.
-std::vector<const CommandDescription*> displayedSubcommands(const CommandDescription& command);
-std::vector<const ArgumentDescription*> displayedArguments(const CommandDescription& command);
+// of the command (hidden and private ones included), or "---". For reload-launch-agent's option:
+// ---completion reload-launch-agent -- --service-identifier.
+void appendCallbackWords(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+                         QuoteStyle style, int depth = 0);
 
 // The number of positional arguments of the command, displayed or not.
 std::size_t positionalCount(const CommandDescription& command);

@@ -1,25 +1,36 @@
 // The zsh completion file: three shared functions and one function per displayed command, each
 // handing its argument descriptions to `_arguments`.
 #include <algorithm>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
+#include "cli/dump/displayed.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
 
-using detail::shellQuote;
-using detail::zshEscape;
-using text::join;
+using detail::appendCommandFunctionName;
+using detail::appendQuoted;
+using detail::QuoteStyle;
+
+// The characters that `_arguments` reads as syntax in the texts of an entry (names, help, value
+// name), each written after a backslash.
+constexpr detail::CharacterSet kEntrySpecials(":\\[]");
+
+// The characters that `_describe` reads as syntax in a candidate, each written after a backslash.
+constexpr detail::CharacterSet kCandidateSpecials(":\\");
+
+// Every character that a glob pattern would take as special gets a backslash, so that an
+// extension matches only itself and never carries a glob qualifier.
+constexpr detail::CharacterSet kGlobSpecials("*?[]<>()|^~#\\");
 
 // The shared functions, with %PREFIX% standing for the script prefix.
-constexpr std::string_view kSharedFunctions = R"SH(%PREFIX%_complete() {
+constexpr detail::PrefixedText kSharedFunctions(R"SH(%PREFIX%_complete() {
     local -ar non_empty_completions=("${@:#(|:*)}")
     local -ar empty_completions=("${(M)@:#(|:*)}")
     _describe -V '' non_empty_completions -- empty_completions -P "''"
@@ -41,7 +52,7 @@ constexpr std::string_view kSharedFunctions = R"SH(%PREFIX%_complete() {
         printf %s "${#${(z)LBUFFER}[-1]}"
     fi
 }
-)SH";
+)SH");
 
 constexpr std::string_view kRootPreamble = R"SH(    emulate -RL zsh -G
     setopt extendedglob nullglob numericglobsort
@@ -89,193 +100,228 @@ std::string listVariableName(const ArgumentDescription& argument, std::vector<st
   return name;
 }
 
-std::string callbackWordsText(const CommandDescription& command, std::size_t argumentIndex) {
-  std::vector<std::string> words;
-  for (const std::string& word : detail::callbackWords(command, argumentIndex))
-    words.push_back(shellQuote(detail::shellWord(word)));
-  return join(words, " ");
-}
-
-// Every character that a glob pattern would take as special gets a backslash, so that an
-// extension matches only itself and never carries a glob qualifier.
-std::string literalPattern(std::string_view text) {
-  std::string result;
-  for (char c : text) {
-    if (std::string_view("*?[]<>()|^~#\\").find(c) != std::string_view::npos) result += '\\';
-    result += c;
-  }
-  return result;
-}
-
-// The action of an `_arguments` entry, as it stands inside its single quotes.
-std::string action(const CommandDescription& command, std::size_t argumentIndex, const std::string& prefix,
-                   const std::string& listVariable) {
+// Appends the action of an `_arguments` entry, as it stands inside the entry's single quotes.
+void appendAction(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+                  const std::string& prefix, std::string_view listVariable) {
   const CompletionKind& completion = command.arguments[argumentIndex].completionKind;
   switch (completion.kind) {
   case CompletionKind::Kind::None:
-    return "";
+    return;
   case CompletionKind::Kind::List:
-    return "{" + prefix + "_complete \"${" + listVariable + "[@]}\"}";
-  case CompletionKind::Kind::File: {
-    if (completion.values.empty()) return "_files";
-    std::vector<std::string> patterns;
+    out += '{';
+    out += prefix;
+    out += "_complete \"${";
+    out += listVariable;
+    out += "[@]}\"}";
+    return;
+  case CompletionKind::Kind::File:
+    if (completion.values.empty()) {
+      out += "_files";
+      return;
+    }
     // The patterns stand inside a second pair of quotes within the entry's.
-    for (std::string_view extension : completion.values)
-      patterns.push_back("*." + shellQuote(shellQuote(literalPattern(extension))));
-    return "_files -g '\\''" + join(patterns, " ") + "'\\''";
-  }
+    out += "_files -g '\\''";
+    for (std::size_t i = 0; i < completion.values.size(); ++i) {
+      if (i > 0) out += ' ';
+      out += "*.";
+      appendQuoted(out, completion.values[i], QuoteStyle::Posix, 2, kGlobSpecials);
+    }
+    out += "'\\''";
+    return;
   case CompletionKind::Kind::Directory:
-    return "_files -/";
+    out += "_files -/";
+    return;
   case CompletionKind::Kind::ShellCommand:
-    return "{local -a list;list=(${(f)\"$(" + shellQuote(completion.command) +
-           ")\"});_describe -V \"\" list}";
+    out += "{local -a list;list=(${(f)\"$(";
+    appendQuoted(out, completion.command, QuoteStyle::Posix);
+    out += ")\"});_describe -V \"\" list}";
+    return;
   case CompletionKind::Kind::Custom:
   case CompletionKind::Kind::CustomAsync:
-    return "{" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) +
-           R"sh( "${current_word_index}" "$()sh" + prefix + "_cursor_index_in_current_word)\"}";
   case CompletionKind::Kind::CustomDeprecated:
-    return "{" + prefix + "_custom_complete " + callbackWordsText(command, argumentIndex) + "}";
+    out += '{';
+    out += prefix;
+    out += "_custom_complete ";
+    detail::appendCallbackWords(out, command, argumentIndex, QuoteStyle::Posix, 1);
+    if (completion.kind != CompletionKind::Kind::CustomDeprecated) {
+      out += R"sh( "${current_word_index}" "$()sh";
+      out += prefix;
+      out += "_cursor_index_in_current_word)\"";
+    }
+    out += '}';
+    return;
   }
-  return "";
 }
 
-std::string argumentEntry(const CommandDescription& command, std::size_t argumentIndex,
-                          const std::string& prefix, const std::string& listVariable) {
+// Appends the line of an argument in `arg_specs`: one single-quoted entry for `_arguments`.
+void appendArgumentEntry(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+                         const std::string& prefix, std::string_view listVariable) {
   const ArgumentDescription& argument = command.arguments[argumentIndex];
-  std::vector<std::string> names;
-  std::vector<std::string> braceItems;
-  for (const std::string& name : spelledNames(argument)) {
-    names.push_back(zshEscape(name));
-    // Inside the braces the names stand outside the quotes: a plain one is taken as it is, any
-    // other keeps its backslashes and its characters inside quotes of its own.
-    braceItems.push_back(detail::isPlainName(name) ? name : "'" + zshEscape(name) + "'");
-  }
-  const std::string help = argument.abstract.empty() ? "" : "[" + zshEscape(argument.abstract) + "]";
   const bool repeats = argument.kind != ArgumentKind::Positional && argument.isRepeating &&
                        (argument.parsingStrategy == ParsingStrategy::Default ||
                         argument.parsingStrategy == ParsingStrategy::Unconditional);
+  auto appendHelp = [&] {
+    if (argument.abstract.empty()) return;
+    out += '[';
+    appendQuoted(out, argument.abstract, QuoteStyle::Posix, 1, kEntrySpecials);
+    out += ']';
+  };
 
-  std::string entry;
-  if (names.size() == 1) {
-    entry = (repeats ? "*" : "") + names.front() + help;
-  } else if (names.empty()) {
-    entry = argument.isRepeating ? "*" : "";
+  out += "        '";
+  if (argument.names.size() == 1) {
+    if (repeats) out += '*';
+    appendQuoted(out, spelledName(argument.names.front()), QuoteStyle::Posix, 1, kEntrySpecials);
+    appendHelp();
+  } else if (argument.names.empty()) {
+    if (argument.isRepeating) out += '*';
   } else {
-    entry = (repeats ? "*" : "(" + join(names, " ") + ")") + "'{" + join(braceItems, ",") + "}'" + help;
+    if (repeats) {
+      out += '*';
+    } else {
+      out += '(';
+      for (std::size_t i = 0; i < argument.names.size(); ++i) {
+        if (i > 0) out += ' ';
+        appendQuoted(out, spelledName(argument.names[i]), QuoteStyle::Posix, 1, kEntrySpecials);
+      }
+      out += ')';
+    }
+    out += "'{";
+    for (std::size_t i = 0; i < argument.names.size(); ++i) {
+      if (i > 0) out += ',';
+      // Inside the braces the names stand outside the quotes: a plain one is taken as it is, any
+      // other keeps its backslashes and its characters inside quotes of its own.
+      const std::string name = spelledName(argument.names[i]);
+      if (detail::isPlainName(name)) {
+        out += name;
+      } else {
+        out += '\'';
+        appendQuoted(out, name, QuoteStyle::Posix, 1, kEntrySpecials);
+        out += '\'';
+      }
+    }
+    out += "}'";
+    appendHelp();
   }
-  if (argument.kind != ArgumentKind::Flag)
-    entry += ":" + zshEscape(argument.valueName) + ":" + action(command, argumentIndex, prefix, listVariable);
-  return detail::shellNewlines("'" + entry + "'");
+  if (argument.kind != ArgumentKind::Flag) {
+    out += ':';
+    appendQuoted(out, argument.valueName, QuoteStyle::Posix, 1, kEntrySpecials);
+    out += ':';
+    appendAction(out, command, argumentIndex, prefix, listVariable);
+  }
+  out += "'\n";
+}
+
+void appendSubcommandStates(std::string& out, const CommandDescription& command) {
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  out += "    case \"${state}\" in\n"
+         "    command)\n"
+         "        local -ar subcommands=(\n";
+  for (const CommandDescription& subcommand : subcommands) {
+    out += "            '";
+    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix, 1, kCandidateSpecials);
+    out += ':';
+    appendQuoted(out, subcommand.abstract, QuoteStyle::Posix);
+    out += "'\n";
+  }
+  out += "        )\n"
+         "        _describe -V subcommand subcommands\n"
+         "        ;;\n"
+         "    arg)\n";
+  // `_arguments` starts `words` at the first normal argument, so the values of the command's
+  // own positional arguments come before the subcommand's name.
+  const DisplayedItems<ArgumentDescription> arguments = displayedArguments(command);
+  const auto positionals =
+      std::count_if(arguments.begin(), arguments.end(),
+                    [](const ArgumentDescription& a) { return a.kind == ArgumentKind::Positional; });
+  if (positionals > 0) {
+    out += "        words=(\"${(@)words[";
+    out += std::to_string(positionals + 1);
+    out += ",-1]}\")\n"
+           "        (( CURRENT -= ";
+    out += std::to_string(positionals);
+    out += " ))\n";
+  }
+  out += "        case \"${words[1]}\" in\n";
+  detail::appendSubcommandCaseEntries(out, command, "        ", "", "${words[1]}");
+  out += "        esac\n"
+         "        ;;\n"
+         "    esac\n";
 }
 
 void appendCommandFunction(std::string& out, const CommandDescription& command, const std::string& prefix) {
-  const bool isRoot = command.superCommands.empty();
-  const std::string functionName = detail::commandFunctionName(command);
-  const std::vector<const CommandDescription*> subcommands = detail::displayedSubcommands(command);
+  const DisplayedItems<ArgumentDescription> arguments = displayedArguments(command);
+  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
 
-  out += functionName + "() {\n";
-  if (isRoot) out += kRootPreamble;
+  appendCommandFunctionName(out, command);
+  out += "() {\n";
+  if (command.superCommands.empty()) out += kRootPreamble;
   out += "    local -i ret=1\n";
 
-  std::vector<std::string> usedNames;
-  std::vector<std::string> specs;
-  for (std::size_t i = 0; i < command.arguments.size(); ++i) {
-    const ArgumentDescription& argument = command.arguments[i];
-    if (!argument.shouldDisplay) continue;
-    std::string listVariable;
-    if (argument.completionKind.kind == CompletionKind::Kind::List) {
-      listVariable = listVariableName(argument, usedNames);
-      std::vector<std::string> values;
-      // A value is written as `_describe` reads a candidate: its colons and backslashes escaped.
-      for (std::string_view value : argument.completionKind.values)
-        values.push_back(detail::shellNewlines("'" + detail::zshEscapeSubcommandName(value) + "'"));
-      out += "    local -ar " + listVariable + "=(" + join(values, " ") + ")\n";
+  std::vector<std::string> listVariables;
+  for (const ArgumentDescription& argument : arguments) {
+    if (argument.completionKind.kind != CompletionKind::Kind::List) continue;
+    out += "    local -ar ";
+    out += listVariableName(argument, listVariables);
+    out += "=(";
+    // A value is written as `_describe` reads a candidate.
+    for (std::size_t i = 0; i < argument.completionKind.values.size(); ++i) {
+      if (i > 0) out += ' ';
+      out += '\'';
+      appendQuoted(out, argument.completionKind.values[i], QuoteStyle::Posix, 1, kCandidateSpecials);
+      out += '\'';
     }
-    specs.push_back(argumentEntry(command, i, prefix, listVariable));
+    out += ")\n";
   }
-  if (!subcommands.empty()) {
-    specs.emplace_back("'(-): :->command'");
-    specs.emplace_back("'(-)*:: :->arg'");
-  }
-  out += "    local -ar arg_specs=(\n";
-  for (const std::string& entry : specs)
-    out += "        " + entry + "\n";
-  out += "    )\n";
-  out += "    _arguments -w -s -S : \"${arg_specs[@]}\" && ret=0\n";
 
-  if (!subcommands.empty()) {
-    out += "    case \"${state}\" in\n";
-    out += "    command)\n";
-    out += "        local -ar subcommands=(\n";
-    for (const CommandDescription* subcommand : subcommands)
-      out += "            " +
-             detail::shellNewlines("'" + detail::zshEscapeSubcommandName(subcommand->commandName) + ":" +
-                                   shellQuote(subcommand->abstract) + "'") +
-             "\n";
-    out += "        )\n";
-    out += "        _describe -V subcommand subcommands\n";
-    out += "        ;;\n";
-    out += "    arg)\n";
-    // `_arguments` starts `words` at the first normal argument, so the values of the command's
-    // own positional arguments come before the subcommand's name.
-    std::size_t positionals = 0;
-    for (const ArgumentDescription* argument : detail::displayedArguments(command))
-      if (argument->kind == ArgumentKind::Positional) ++positionals;
-    if (positionals > 0) {
-      out += "        words=(\"${(@)words[" + std::to_string(positionals + 1) + ",-1]}\")\n";
-      out += "        (( CURRENT -= " + std::to_string(positionals) + " ))\n";
-    }
-    out += "        case \"${words[1]}\" in\n";
-    // A name that is not plain can be neither a bare pattern nor part of a function name: it gets
-    // an entry of its own, quoted, calling its encoded function.
-    std::vector<std::string> plainNames;
-    for (const CommandDescription* subcommand : subcommands)
-      if (detail::isPlainName(subcommand->commandName)) plainNames.push_back(subcommand->commandName);
-    if (!plainNames.empty()) {
-      out += "        " + join(plainNames, "|") + ")\n";
-      out += "            \"" + functionName + "_${words[1]}\"\n";
-      out += "            ;;\n";
-    }
-    for (const CommandDescription* subcommand : subcommands) {
-      if (detail::isPlainName(subcommand->commandName)) continue;
-      out += "        " + detail::shellNewlines("'" + shellQuote(subcommand->commandName) + "'") + ")\n";
-      out += "            \"" + detail::commandFunctionName(*subcommand) + "\"\n";
-      out += "            ;;\n";
-    }
-    out += "        esac\n";
-    out += "        ;;\n";
-    out += "    esac\n";
+  out += "    local -ar arg_specs=(\n";
+  std::size_t listIndex = 0;
+  for (const ArgumentDescription& argument : arguments) {
+    std::string_view listVariable;
+    if (argument.completionKind.kind == CompletionKind::Kind::List) listVariable = listVariables[listIndex++];
+    appendArgumentEntry(out, command, static_cast<std::size_t>(&argument - command.arguments.data()), prefix,
+                        listVariable);
   }
+  if (!subcommands.empty()) {
+    out += "        '(-): :->command'\n"
+           "        '(-)*:: :->arg'\n";
+  }
+  out += "    )\n"
+         "    _arguments -w -s -S : \"${arg_specs[@]}\" && ret=0\n";
+  if (!subcommands.empty()) appendSubcommandStates(out, command);
   out += "\n    return \"${ret}\"\n}\n\n";
-  for (const CommandDescription* subcommand : subcommands)
-    appendCommandFunction(out, *subcommand, prefix);
+  for (const CommandDescription& subcommand : subcommands)
+    appendCommandFunction(out, subcommand, prefix);
 }
 
-// The command name as a word of the "#compdef" line, which ends at the first newline: control
-// characters become "?", so no part of the name can start a line of code.
-std::string compdefWord(std::string_view name) {
-  std::string result;
+// Appends the command name as a word of the "#compdef" line, which ends at the first newline:
+// control characters become "?", so no part of the name can start a line of code.
+void appendCompdefWord(std::string& out, std::string_view name) {
   for (char c : name)
-    result += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-  return result;
+    out += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
 }
 
 } // namespace
 
-std::string zshScript(const CommandDescription& root) {
+void appendZshScript(std::string& out, const CommandDescription& root) {
   const std::string prefix = detail::scriptPrefix(root);
-  const std::string functionName = detail::commandFunctionName(root);
-  std::string out = "#compdef " + compdefWord(root.commandName) + "\n\n";
-  out += detail::withScriptPrefix(kSharedFunctions, prefix);
-  out += "\n";
+  out += "#compdef ";
+  appendCompdefWord(out, root.commandName);
+  out += "\n\n";
+  kSharedFunctions.appendTo(out, prefix);
+  out += '\n';
   appendCommandFunction(out, root, prefix);
   // Sourced, the file registers the root's function; autoloaded from fpath, it is that function's
   // body and runs it.
-  out += "[[ \"${funcstack[1]}\" == " + functionName + " ]] || compdef " + functionName + " " +
-         detail::shellWord(root.commandName) + "\n";
-  out += "[[ \"${funcstack[1]}\" != " + functionName + " ]] ||\n";
-  out += functionName;
-  return out;
+  out += "[[ \"${funcstack[1]}\" == ";
+  appendCommandFunctionName(out, root);
+  out += " ]] || compdef ";
+  appendCommandFunctionName(out, root);
+  out += ' ';
+  detail::appendWord(out, root.commandName, QuoteStyle::Posix);
+  out += "\n[[ \"${funcstack[1]}\" != ";
+  appendCommandFunctionName(out, root);
+  out += " ]] ||\n";
+  appendCommandFunctionName(out, root);
 }
 
 } // namespace cli

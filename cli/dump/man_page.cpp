@@ -1,7 +1,13 @@
 #include "cli/dump/man_page.hpp"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <vector>
 
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -9,20 +15,52 @@
 namespace cli {
 namespace {
 
+// The roff escape of a character beyond ASCII, e.g. "\\[u00E9]" for "é"; "\\[uFFFD]" (the
+// replacement character) for a byte that is not valid UTF-8.
+void appendUnicodeEscape(std::string& out, std::int32_t codepoint) {
+  char digits[8];
+  std::uint32_t value = codepoint < 0 ? 0xFFFD : static_cast<std::uint32_t>(codepoint);
+  auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value, 16);
+  static_cast<void>(error);
+  out += "\\[u";
+  out.append(std::size_t{4} - std::min<std::size_t>(4, static_cast<std::size_t>(end - digits)), '0');
+  for (const char* digit = digits; digit != end; ++digit)
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(*digit)));
+  out += ']';
+}
+
 // Escapes text for roff: backslashes, hyphens (so that options keep their plain hyphen-minus),
 // double quotes (which would end a macro argument), and a control character ("." or "'") at the
-// start of a line, which roff would take as a request.
+// start of a line, which roff would take as a request. A tab becomes a space, any other control
+// character, which roff cannot set, shows in caret notation ("^A" for 0x01, "^?" for 0x7f), and
+// every character beyond ASCII is a Unicode escape (`appendUnicodeEscape`), so that the page is
+// plain ASCII: `roff(".a-b\tc\x01é")` gives "\\&.a\\-b c^A\\[u00E9]".
 std::string roff(std::string_view text) {
   std::string out;
   bool lineStart = true;
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      text::CodePoint character = text::codePointAt(text, at);
+      appendUnicodeEscape(out, character.codepoint);
+      at += character.length;
+      lineStart = false;
+      continue;
+    }
+    ++at;
     if (lineStart && (c == '.' || c == '\'')) out += "\\&";
-    if (c == '\\') {
-      out += "\\e";
+    if (c == '\\' || c == '\x1c') {
+      // The caret notation of 0x1c is "^\".
+      out += c == '\x1c' ? "^\\e" : "\\e";
     } else if (c == '-') {
       out += "\\-";
     } else if (c == '"') {
       out += "\\(dq";
+    } else if (c == '\t') {
+      out += ' ';
+    } else if ((c < ' ' && c != '\n') || c == '\x7f') {
+      out += '^';
+      out += c == '\x7f' ? '?' : static_cast<char>(c + '@');
     } else {
       out += c;
     }
@@ -86,10 +124,30 @@ void appendFilledLine(std::string& out, std::string_view line) {
   if (!pending.empty()) out += roff(pending) + "\n";
 }
 
+// True when `text` has something to set: a character other than spaces, tabs and line feeds.
+bool hasText(std::string_view text) {
+  return text.find_first_not_of(" \t\n") != std::string_view::npos;
+}
+
+// Starts a new paragraph with the macro `paragraph`, unless nothing of the current one has been
+// set yet: right after a heading or a paragraph macro roff starts one by itself, and linters
+// flag the macro that would start an empty one.
+void appendParagraphBreak(std::string& out, std::string_view paragraph) {
+  std::size_t lineStart = out.size() > 1 ? out.rfind('\n', out.size() - 2) : std::string::npos;
+  std::string_view last = std::string_view(out).substr(lineStart == std::string::npos ? 0 : lineStart + 1);
+  for (std::string_view opening : {".SH", ".SS", ".PP\n", ".IP\n", ".TP\n"})
+    if (last.starts_with(opening)) return;
+  out += paragraph;
+  out += '\n';
+}
+
 // Running text, each line of `text` filled by `appendFilledLine`, trailing blanks dropped (roff
-// keeps them as spaces). An empty line starts a new paragraph with `paragraph`, as roff would
-// otherwise print it as a blank line in the middle of filled text.
+// keeps them as spaces). Empty lines between lines of text start a new paragraph with
+// `paragraph` (`appendParagraphBreak`), as roff would otherwise print them as blank lines in the
+// middle of filled text; empty lines before the first and after the last line of text set nothing.
 void appendText(std::string& out, std::string_view text, std::string_view paragraph) {
+  bool written = false;
+  bool breakDue = false;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
@@ -98,9 +156,12 @@ void appendText(std::string& out, std::string_view text, std::string_view paragr
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
       line.remove_suffix(1);
     if (line.empty()) {
-      if (end < text.size()) out += std::string(paragraph) + "\n";
+      breakDue = written;
     } else {
+      if (breakDue) appendParagraphBreak(out, paragraph);
       appendFilledLine(out, line);
+      written = true;
+      breakDue = false;
     }
     start = end + 1;
   }
@@ -132,8 +193,10 @@ void appendSynopsisArgument(std::string& out, const ArgumentDescription& argumen
     }
     return;
   }
-  std::string names = optional ? ".RB \"[\" " : ".BR ";
-  names += text::join(quotedNames(argument), " \"|\" ");
+  std::string names = optional ? ".RB \"[\"" : ".BR";
+  // A named argument without a name (a fault of its definition) adds no word.
+  if (std::string joined = text::join(quotedNames(argument), " \"|\" "); !joined.empty())
+    names += " " + joined;
   if (argument.kind == ArgumentKind::Option) {
     out += names + "\n" + (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
   } else {
@@ -141,9 +204,9 @@ void appendSynopsisArgument(std::string& out, const ArgumentDescription& argumen
   }
 }
 
-bool hasDisplayedArguments(const CommandDescription& command) {
+bool hasDisplayedPositionals(const CommandDescription& command) {
   for (const ArgumentDescription& argument : command.arguments)
-    if (argument.shouldDisplay) return true;
+    if (argument.shouldDisplay && argument.kind == ArgumentKind::Positional) return true;
   return false;
 }
 
@@ -174,15 +237,94 @@ std::string entryTerm(const ArgumentDescription& argument) {
   return ".BI " + quoted(names + " ") + " " + quoted(argument.valueName);
 }
 
-void appendArguments(std::string& out, const CommandDescription& command) {
+// The argument's abstract and discussion, each paragraph of the discussion indented with the
+// entry's description.
+void appendEntryText(std::string& out, const ArgumentDescription& argument) {
+  appendText(out, argument.abstract, ".IP");
+  if (hasText(argument.discussion)) {
+    appendParagraphBreak(out, ".IP");
+    appendText(out, argument.discussion, ".IP");
+  }
+}
+
+// An entry of OPTIONS: an option or flag, listed once for every command that takes it with the
+// same names, value and texts.
+struct OptionEntry {
+  std::string entry; // the rendered term and texts
+  bool rootTakesIt = false;
+  std::vector<std::string> commands; // the paths of the commands below the root that take it
+};
+
+void collectOptions(std::vector<OptionEntry>& entries, const CommandDescription& command, bool isRoot) {
   for (const ArgumentDescription& argument : command.arguments) {
-    if (!argument.shouldDisplay) continue;
-    out += ".TP\n" + entryTerm(argument) + "\n";
-    appendText(out, argument.abstract, ".IP");
-    if (!argument.discussion.empty()) {
-      out += ".IP\n";
-      appendText(out, argument.discussion, ".IP");
+    if (!argument.shouldDisplay || argument.kind == ArgumentKind::Positional) continue;
+    std::string entry = ".TP\n" + entryTerm(argument) + "\n";
+    appendEntryText(entry, argument);
+    auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const OptionEntry& e) { return e.entry == entry; });
+    if (found == entries.end())
+      found = entries.insert(entries.end(), OptionEntry{.entry = std::move(entry), .commands = {}});
+    if (isRoot) {
+      found->rootTakesIt = true;
+    } else {
+      found->commands.push_back(commandPath(command));
     }
+  }
+  for (const CommandDescription& sub : command.subcommands)
+    if (sub.shouldDisplay) collectOptions(entries, sub, false);
+}
+
+// "a, b or c" for the texts {"a", "b", "c"}.
+std::string alternatives(std::span<const std::string_view> texts) {
+  if (texts.size() < 2) return text::join(texts, "");
+  return text::join(texts.first(texts.size() - 1), ", ") + " or " + std::string(texts.back());
+}
+
+// The requests that every command answers besides its own options: the completion script,
+// whose shell name is optional, and the JSON description. Each has a second paragraph, which also
+// ends the description before it for readers that take an entry up to the next paragraph macro.
+void appendBuiltInOptions(std::string& out, std::span<const std::string_view> shells) {
+  // Bold name, then the value in italics between roman brackets, on the one line of the term.
+  out += ".TP\n.BR " + quoted("--" + std::string(builtIn(BuiltInKind::CompletionScript).name)) + " \" [\\fI" +
+         roff("shell") + "\\fR]\"\n";
+  appendText(out,
+             shells.empty()
+                 ? "Write the completion script for the named shell."
+                 : "Write the completion script for the named shell: " + alternatives(shells) + ".",
+             ".IP");
+  out += ".IP\n";
+  appendText(out,
+             "The shell's name follows as the next word or after \"=\"; without it, the shell is the last "
+             "part of the path in the SHELL environment variable. The option counts anywhere before \"--\", "
+             "and the script covers every command.",
+             ".IP");
+  out += ".TP\n.B " + quoted("--" + std::string(builtIn(BuiltInKind::DumpHelp).name)) + "\n";
+  appendText(out, "Write a JSON description of the command and the commands below it.", ".IP");
+  out += ".IP\n";
+  appendText(out, "Every command takes it; a help option on the same command line wins over it.", ".IP");
+}
+
+// OPTIONS: every option and flag of the displayed commands in the order of the tree, each with
+// the commands that take it when the root does not, then the built-in requests.
+void appendOptions(std::string& out, const CommandDescription& root,
+                   std::span<const std::string_view> shells) {
+  std::vector<OptionEntry> entries;
+  collectOptions(entries, root, true);
+  for (const OptionEntry& entry : entries) {
+    out += entry.entry;
+    if (entry.rootTakesIt) continue;
+    out += ".IP\n";
+    appendText(out, "Used with " + text::join(entry.commands, ", ") + ".", ".IP");
+  }
+  appendBuiltInOptions(out, shells);
+}
+
+// The positional arguments of a command, which OPTIONS does not list.
+void appendPositionals(std::string& out, const CommandDescription& command) {
+  for (const ArgumentDescription& argument : command.arguments) {
+    if (!argument.shouldDisplay || argument.kind != ArgumentKind::Positional) continue;
+    out += ".TP\n" + entryTerm(argument) + "\n";
+    appendEntryText(out, argument);
   }
 }
 
@@ -191,22 +333,21 @@ void appendCommands(std::string& out, const CommandDescription& command) {
     if (!sub.shouldDisplay) continue;
     out += ".SS " + quoted(commandPath(sub)) + "\n";
     appendText(out, sub.abstract, ".PP");
-    if (!sub.discussion.empty()) {
-      out += ".PP\n";
+    if (hasText(sub.discussion)) {
+      appendParagraphBreak(out, ".PP");
       appendText(out, sub.discussion, ".PP");
     }
-    appendArguments(out, sub);
+    appendPositionals(out, sub);
     appendCommands(out, sub);
   }
 }
 
 void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
-  bool first = true;
   for (const ManualBlock& block : blocks) {
     switch (block.kind) {
     case ManualBlock::Kind::Text:
-      // A section starts a paragraph by itself.
-      if (!first) out += ".PP\n";
+      if (!hasText(block.text)) break;
+      appendParagraphBreak(out, ".PP");
       appendText(out, block.text, ".PP");
       break;
     case ManualBlock::Kind::Term:
@@ -219,7 +360,6 @@ void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
       out += ".EE\n";
       break;
     }
-    first = false;
   }
 }
 
@@ -229,25 +369,30 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
   std::string out = ".TH " + quoted(text::uppercased(root.commandName)) + " " + quoted(text.section) + " " +
                     quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
   std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
-  out += ".SH NAME\n" + roff(root.commandName);
-  if (!summary.empty()) out += " \\- " + roff(oneLine(summary));
-  out += "\n.SH SYNOPSIS\n";
+  // The NAME line is one input line, without the trailing blanks that roff would keep.
+  std::string nameLine = roff(oneLine(root.commandName));
+  if (!summary.empty()) nameLine += " \\- " + roff(oneLine(summary));
+  while (!nameLine.empty() && nameLine.back() == ' ')
+    nameLine.pop_back();
+  out += ".SH NAME\n" + nameLine + "\n.SH SYNOPSIS\n";
   appendSynopsis(out, root);
 
   out += ".SH DESCRIPTION\n";
   if (!text.description.empty()) {
     appendBlocks(out, text.description);
   } else {
-    appendText(out, root.abstract.empty() ? std::string_view(root.commandName) : root.abstract, ".PP");
-    if (!root.discussion.empty()) {
-      out += ".PP\n";
+    appendText(out, hasText(root.abstract) ? std::string_view(root.abstract) : root.commandName, ".PP");
+    if (hasText(root.discussion)) {
+      appendParagraphBreak(out, ".PP");
       appendText(out, root.discussion, ".PP");
     }
   }
-  if (hasDisplayedArguments(root)) {
-    out += ".SH OPTIONS\n";
-    appendArguments(out, root);
+  if (hasDisplayedPositionals(root)) {
+    out += ".SH ARGUMENTS\n";
+    appendPositionals(out, root);
   }
+  out += ".SH OPTIONS\n";
+  appendOptions(out, root, text.completionShells);
   if (hasDisplayedSubcommands(root)) {
     out += ".SH COMMANDS\n";
     appendCommands(out, root);

@@ -42,12 +42,23 @@ struct ManualText {
   std::span<const ManualBlock> description{};
   std::span<const ManualSection> sections{}; // after the commands, in this order
   std::span<const ManualReference> seeAlso{};
+  // The shells that the completion-script request takes, named in its entry, e.g. {"zsh", "bash",
+  // "fish"}; the entry names none when empty.
+  std::span<const std::string_view> completionShells{};
 };
 
 // The page for `root` (the top command object of the root's dump): NAME, SYNOPSIS (one line per
-// displayed command), DESCRIPTION, OPTIONS (the root's arguments), COMMANDS (each displayed
-// command below the root with its arguments), the sections of `text`, SEE ALSO. Every text is
+// displayed command), DESCRIPTION, ARGUMENTS (the root's positional arguments, when it has any),
+// OPTIONS (every option and flag of the displayed commands, once each, then the completion-script
+// and JSON-description requests that every command answers), COMMANDS (each displayed command
+// below the root with its positional arguments), the sections of `text`, SEE ALSO. Every text is
 // escaped, so no name, abstract or section text can inject a roff request.
+//
+// OPTIONS keeps to the shape that programs reading manual pages for options look for (fish makes
+// completions from it): each entry is a tagged paragraph whose first line holds the names and
+// whose abstract runs to the next paragraph macro; the paragraphs that the page adds to an entry
+// (the commands that take it, the requests' second paragraphs) start with no option name, and the
+// last entry has a second paragraph, so that its abstract ends at a paragraph macro too.
 std::string manPage(const CommandDescription& root, const ManualText& text);
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -17,15 +18,16 @@ namespace {
 [[noreturn]] void respondToProcess(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
   auto built = CommandTree::build(root);
   if (const auto* error = std::get_if<DefinitionError>(&built)) exitWithDefinitionError(*error);
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  // Views: the arguments stay where the system put them.
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandTree& tree = std::get<CommandTree>(built);
   exitWith(respond(args, tree, run, Environment::process()), root.errorLabel);
 }
 
 } // namespace
 
-RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,
-                        const Environment& environment) {
+RenderedOutcome respond(std::span<const std::string_view> args, const CommandTree& tree,
+                        const RunFunction& run, const Environment& environment) {
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);
   });
@@ -36,6 +38,12 @@ RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tr
   if (const auto& help = instance.helpRequest)
     return renderOutcome(ParseOutcome{ParseError::helpRequested(help->level), help->path}, tree, environment);
   return renderOutcome(run(instance, environment), tree, environment);
+}
+
+RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,
+                        const Environment& environment) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return respond(std::span<const std::string_view>(views), tree, run, environment);
 }
 
 void runCommandLine(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {

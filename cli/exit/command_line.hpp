@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/exit/exit.hpp"
 #include "cli/exit/outcome.hpp"
@@ -23,6 +24,8 @@ using RunFunction =
 // The response to `args` (the words after the program path): parses them against `tree`,
 // answering completion call-backs and help requests, runs the command they select through `run`,
 // and renders what came of it. Ends no process, so tests and benchmarks can take the whole road in one.
+RenderedOutcome respond(std::span<const std::string_view> args, const CommandTree& tree,
+                        const RunFunction& run, const Environment& environment);
 RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,
                         const Environment& environment);
 

@@ -203,17 +203,20 @@ std::optional<std::string> parseErrorHelpLine(const ParseError& error, const Arg
 }
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
-  std::vector<std::string_view> from = text::graphemes(a);
   std::vector<std::string_view> to = text::graphemes(b);
-  // One row of the distance table at a time: previous[j] is the distance from the first i-1
-  // clusters of `from` to the first j clusters of `to`.
+  // One row of the distance table at a time: previous[j] is the distance from the clusters of `a`
+  // before the current one to the first j clusters of `to`. `a`, an unknown name as long as the
+  // user wrote it, is walked cluster by cluster.
   std::vector<std::size_t> previous(to.size() + 1);
   std::iota(previous.begin(), previous.end(), std::size_t{0});
   std::vector<std::size_t> current(to.size() + 1);
-  for (std::size_t i = 1; i <= from.size(); ++i) {
-    current[0] = i;
+  std::size_t i = 0;
+  for (std::size_t begin = 0, end = 0; begin < a.size(); begin = end) {
+    end = text::clusterEnd(a, begin);
+    std::string_view from = a.substr(begin, end - begin);
+    current[0] = ++i;
     for (std::size_t j = 1; j <= to.size(); ++j) {
-      std::size_t substitution = previous[j - 1] + (from[i - 1] == to[j - 1] ? 0 : 1);
+      std::size_t substitution = previous[j - 1] + (from == to[j - 1] ? 0 : 1);
       current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
     }
     std::swap(previous, current);

@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -185,9 +184,9 @@ RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const Comma
 void exitWith(const RenderedOutcome& rendered, std::string_view errorLabel) {
   int status = rendered.status;
   if (!rendered.bytes.empty()) {
-    // Every child has ended by now; a reader that went away must not kill the process or change
-    // its status, so the write just fails with EPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
+    // Every child has ended by now. A reader that went away must not kill the process or change
+    // its status, so the write just fails with EPIPE; a file-size limit fails it with EFBIG.
+    ignoreWriteSignals();
     status = deliver(rendered.stream == OutputStream::StandardOutput ? STDOUT_FILENO : STDERR_FILENO,
                      rendered.bytes, errorLabel, status, kRunErrorStatus);
   }
@@ -200,7 +199,7 @@ void exitWithDefinitionError(const DefinitionError& error) {
 }
 
 void exitAfterEscapedException(std::string_view label, const char* what) noexcept {
-  std::signal(SIGPIPE, SIG_IGN);
+  ignoreWriteSignals();
   const std::string_view parts[] = {label, label.empty() ? "" : ": ",
                                     what == nullptr ? "Unknown error" : what};
   static_cast<void>(writeLineFully(STDERR_FILENO, parts));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <string>
 #include <system_error>
@@ -64,6 +65,11 @@ int writeLineFully(int descriptor, std::span<const std::string_view> parts) noex
   for (std::string_view part : parts)
     if (int error = writeFully(descriptor, part); error != 0) return error;
   return writeFully(descriptor, "\n");
+}
+
+void ignoreWriteSignals() noexcept {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int deliver(int descriptor, std::string_view text, std::string_view errorLabel, int intendedStatus,

@@ -2,6 +2,7 @@
 #include "cli/parse/matching.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,48 +97,32 @@ private:
 class Matcher {
 public:
   Matcher(const CommandNode& command, const TokenList& list)
-      : command_(command), arguments_(command.spec->arguments), list_(list),
-        gone_(list.tokens.size(), false) {}
+      : command_(command), arguments_(command.spec->arguments), list_(list), gone_(list.removed()) {}
 
   std::variant<MatchResult, ParseError> run() {
     assignDefaults();
-    std::size_t captureStart = list_.tokens.size();
+    std::size_t captureStart = list_.arguments().size();
     if (std::optional<ParseError> failure = matchNamed(captureStart)) return *std::move(failure);
     if (std::optional<ParseError> failure = matchPositionals(captureStart)) return *std::move(failure);
     return MatchResult{std::move(values_).table(), std::move(used_)};
   }
 
 private:
-  const Token& token(std::size_t i) const { return list_.tokens[i]; }
-
-  // The positions of the tokens of the argument of token `i`: they stand together, whole first.
-  std::pair<std::size_t, std::size_t> argumentRange(std::size_t i) const {
-    std::size_t input = token(i).index.input;
-    std::size_t begin = i;
-    while (begin > 0 && token(begin - 1).index.input == input)
-      --begin;
-    std::size_t end = i + 1;
-    while (end < list_.tokens.size() && token(end).index.input == input)
-      ++end;
-    return {begin, end};
-  }
+  // `token`, or the first token after it that is left in the copy.
+  std::optional<Token> left(std::optional<Token> token) const { return list_.remainingFrom(gone_, token); }
+  std::optional<Token> firstLeft() const { return left(list_.first()); }
+  std::optional<Token> nextLeft(const Token& token) const { return left(list_.after(token)); }
 
   // The removal rule of the token list, applied to the copy: a whole token takes its letters
   // along, a letter takes the whole token of its group.
-  void use(std::size_t i) {
-    const TokenIndex& index = token(i).index;
-    used_.push_back(index);
-    auto [begin, end] = argumentRange(i);
-    for (std::size_t k = begin; k < end; ++k)
-      if (index.isWhole() || token(k).index.isWhole() || token(k).index.letter == index.letter)
-        gone_[k] = true;
+  void use(const Token& token) {
+    used_.push_back(token.index);
+    gone_.remove(token);
   }
 
   // A letter whose group is still whole: the group's written form already stands for it.
-  bool coveredByWhole(std::size_t i) const {
-    if (token(i).index.isWhole()) return false;
-    std::size_t begin = argumentRange(i).first;
-    return !gone_[begin] && token(begin).index.isWhole();
+  bool coveredByWhole(const Token& token) const {
+    return !token.index.isWhole() && !gone_.containsWhole(token.index.input);
   }
 
   void assignDefaults() {
@@ -192,51 +177,51 @@ private:
     return std::nullopt;
   }
 
-  // Whether a letter of the group whose whole token is `i` names an argument.
-  bool letterNamesArgument(std::size_t i) const {
-    auto [begin, end] = argumentRange(i);
-    for (std::size_t k = begin; k < end; ++k)
-      if (k != i && !gone_[k] && argumentNamed(token(k).name)) return true;
+  // Whether a letter left of the group whose whole token is `whole` names an argument.
+  bool letterNamesArgument(const Token& whole) const {
+    for (std::optional<Token> letter = nextLeft(whole); letter && letter->index.input == whole.index.input;
+         letter = nextLeft(*letter))
+      if (argumentNamed(letter->writtenName())) return true;
     return false;
   }
 
   std::optional<ParseError> matchNamed(std::size_t& captureStart) {
     std::optional<std::size_t> captureAfter = valuesBeforeCapture();
     std::size_t valuesSeen = 0;
-    for (std::size_t i = 0; i < list_.tokens.size(); ++i) {
-      if (gone_[i]) continue;
-      const Token& current = token(i);
+    for (std::optional<Token> current = firstLeft(); current; current = nextLeft(*current)) {
       bool capturing = captureAfter && valuesSeen == *captureAfter;
-      if (current.kind == Token::Kind::Value) {
+      if (current->kind == Token::Kind::Value) {
         if (capturing) {
-          captureStart = i;
+          captureStart = current->index.input;
           return std::nullopt;
         }
         ++valuesSeen;
         continue;
       }
-      if (current.kind != Token::Kind::Option) continue;
-      std::optional<std::size_t> found = argumentNamed(current.name);
+      if (current->kind != Token::Kind::Option) continue;
+      std::optional<std::size_t> found = argumentNamed(current->writtenName());
       if (!found) {
-        if (capturing && current.index.isWhole() && !letterNamesArgument(i)) {
-          captureStart = i;
+        if (capturing && current->index.isWhole() && !letterNamesArgument(*current)) {
+          captureStart = current->index.input;
           return std::nullopt;
         }
         continue;
       }
-      std::optional<ParseError> failure =
-          arguments_[*found].kind == ArgumentKind::Flag ? matchFlag(i, *found) : matchOption(i, *found);
+      std::optional<ParseError> failure = arguments_[*found].kind == ArgumentKind::Flag
+                                              ? matchFlag(*current, *found)
+                                              : matchOption(*current, *found);
       if (failure) return failure;
     }
     return std::nullopt;
   }
 
-  std::optional<ParseError> matchFlag(std::size_t i, std::size_t a) {
+  std::optional<ParseError> matchFlag(const Token& current, std::size_t a) {
     const ArgumentSpec& argument = arguments_[a];
-    const Token& current = token(i);
-    if (current.attachedValue)
-      return ParseError::unexpectedValueForOption(current.index, declaredName(a, current.name),
-                                                  *current.attachedValue);
+    if (current.attachedValue) {
+      ArgumentName written = current.writtenName();
+      return ParseError::unexpectedValueForOption(current.index, declaredName(a, written),
+                                                  std::string(*current.attachedValue));
+    }
     if (argument.isRepeating) {
       const ValueSlots::Slot* slot = values_.find(argument.key);
       int count = 0;
@@ -246,27 +231,28 @@ private:
     } else {
       values_.assign(argument.key, argument.flagValue, {current.index});
     }
-    use(i);
+    use(current);
     return std::nullopt;
   }
 
-  // The first token after `i` that is not used and is not a letter of a group.
-  std::optional<std::size_t> nextToken(std::size_t i) const {
-    for (std::size_t j = i + 1; j < list_.tokens.size(); ++j)
-      if (!gone_[j] && token(j).index.isWhole()) return j;
+  // The whole token of the first argument after the one of `token` whose whole token is left:
+  // letters of groups are skipped.
+  std::optional<Token> nextWhole(const Token& token) const {
+    for (std::size_t input = token.index.input + 1; input < list_.arguments().size(); ++input)
+      if (!gone_.containsWhole(input)) return list_.whole(input);
     return std::nullopt;
   }
 
-  // The first unused token of a later argument than the one of token `i`.
-  std::optional<std::size_t> nextArgument(std::size_t i) const {
-    for (std::size_t j = i + 1; j < list_.tokens.size(); ++j)
-      if (!gone_[j] && token(j).index.input != token(i).index.input) return j;
-    return std::nullopt;
+  // The first token left of a later argument than the one of `token`.
+  std::optional<Token> nextArgument(const Token& token) const {
+    std::size_t input = token.index.input + 1;
+    if (input >= list_.arguments().size()) return std::nullopt;
+    return left(list_.whole(input));
   }
 
-  Taken takeToken(std::size_t j) {
-    Taken taken{writtenForm(list_, token(j)), {token(j).index}};
-    use(j);
+  Taken takeToken(const Token& token) {
+    Taken taken{writtenForm(list_, token), {token.index}};
+    use(token);
     return taken;
   }
 
@@ -280,108 +266,109 @@ private:
     return argument.parsingStrategy;
   }
 
-  std::optional<ParseError> matchOption(std::size_t i, std::size_t a) {
+  std::optional<ParseError> matchOption(const Token& current, std::size_t a) {
     const ArgumentSpec& argument = arguments_[a];
-    const ArgumentName& name = declaredName(a, token(i).name);
+    const ArgumentName written = current.writtenName();
+    const ArgumentName& name = declaredName(a, written);
     ParsingStrategy strategy = occurrenceStrategy(argument);
-    use(i);
+    use(current);
     std::vector<Taken> taken;
-    takeOwnValue(i, name, taken);
+    takeOwnValue(current, name, taken);
     switch (strategy) {
     case ParsingStrategy::ScanningForValue:
-      takeScannedValue(i, taken);
+      takeScannedValue(current, taken);
       break;
     case ParsingStrategy::Unconditional:
-      takeNextArgument(i, taken);
+      takeNextArgument(current, taken);
       break;
     case ParsingStrategy::UpToNextOption:
-      takeValuesUpToNextOption(i, taken);
+      takeValuesUpToNextOption(current, taken);
       break;
     case ParsingStrategy::AllRemainingInput:
-      takeAllRemaining(i, taken);
+      takeAllRemaining(current, taken);
       break;
     case ParsingStrategy::Default:
     case ParsingStrategy::PostTerminator:
     case ParsingStrategy::AllUnrecognized:
-      takeNextValue(i, taken);
+      takeNextValue(current, taken);
       break;
     }
-    if (!taken.empty()) return assignOptionValues(argument, name, token(i).index, taken);
-    if (strategy != ParsingStrategy::AllRemainingInput) return missingValueFailure(i, name);
-    keepRemainingList(argument, token(i).index);
+    if (!taken.empty()) return assignOptionValues(argument, name, current.index, taken);
+    if (strategy != ParsingStrategy::AllRemainingInput) return missingValueFailure(current, name);
+    keepRemainingList(argument, current.index);
     return std::nullopt;
   }
 
   // The value written in the option's own argument: the attached "=value", or, for a short name
   // that allows joining written as the first letter of a group, the rest of that argument. A
   // joined value uses the whole argument, since the other letters are part of the value.
-  void takeOwnValue(std::size_t i, const ArgumentName& name, std::vector<Taken>& taken) {
-    const Token& current = token(i);
+  void takeOwnValue(const Token& current, const ArgumentName& name, std::vector<Taken>& taken) {
     if (current.attachedValue) {
-      taken.push_back({*current.attachedValue, {}});
+      taken.push_back({std::string(*current.attachedValue), {}});
       return;
     }
     if (!name.isShort() || !name.allowingJoined || current.index.letter != std::size_t{0}) return;
-    const std::string& argumentText = list_.arguments[current.index.input];
-    taken.push_back(
-        {argumentText.substr(1 + current.name.text.size()), {TokenIndex::whole(current.index.input)}});
-    auto [begin, end] = argumentRange(i);
-    for (std::size_t k = begin; k < end; ++k)
-      gone_[k] = true;
-    used_.push_back(TokenIndex::whole(current.index.input));
+    std::size_t input = current.index.input;
+    std::size_t valueBegin = list_.placeOf(current).letterBegin + current.name.size();
+    taken.push_back({std::string(list_.arguments()[input].substr(valueBegin)), {TokenIndex::whole(input)}});
+    Token whole = list_.whole(input);
+    gone_.remove(whole);
+    used_.push_back(whole.index);
   }
 
   // default, and the strategies of positional arguments: the next token, letters of groups
   // skipped, when it is a value; an option or "--" there means no value.
-  void takeNextValue(std::size_t i, std::vector<Taken>& taken) {
+  void takeNextValue(const Token& current, std::vector<Taken>& taken) {
     if (!taken.empty()) return;
-    if (std::optional<std::size_t> j = nextToken(i); j && token(*j).kind == Token::Kind::Value)
-      taken.push_back(takeToken(*j));
+    if (std::optional<Token> next = nextWhole(current); next && next->kind == Token::Kind::Value)
+      taken.push_back(takeToken(*next));
   }
 
   // scanningForValue: the first value token further on, passing over options; "--" ends the search.
-  void takeScannedValue(std::size_t i, std::vector<Taken>& taken) {
+  void takeScannedValue(const Token& current, std::vector<Taken>& taken) {
     if (!taken.empty()) return;
-    for (std::size_t j = i + 1; j < list_.tokens.size() && token(j).kind != Token::Kind::Terminator; ++j) {
-      if (!gone_[j] && token(j).kind == Token::Kind::Value) {
-        taken.push_back(takeToken(j));
+    for (std::size_t input = current.index.input + 1; input < list_.arguments().size(); ++input) {
+      // A token that an earlier command took is no longer in the list, "--" included.
+      if (list_.removed().containsWhole(input)) continue;
+      Token next = list_.whole(input);
+      if (next.kind == Token::Kind::Terminator) return;
+      if (!gone_.containsWhole(input) && next.kind == Token::Kind::Value) {
+        taken.push_back(takeToken(next));
         return;
       }
     }
   }
 
   // unconditional: the next argument whatever it is ("--", "-x", "--y"), in its written form.
-  void takeNextArgument(std::size_t i, std::vector<Taken>& taken) {
+  void takeNextArgument(const Token& current, std::vector<Taken>& taken) {
     if (!taken.empty()) return;
-    if (std::optional<std::size_t> j = nextArgument(i)) taken.push_back(takeToken(*j));
+    if (std::optional<Token> next = nextArgument(current)) taken.push_back(takeToken(*next));
   }
 
   // upToNextOption: every value token of the later arguments, up to the next option or "--".
-  void takeValuesUpToNextOption(std::size_t i, std::vector<Taken>& taken) {
-    std::size_t input = token(i).index.input;
-    for (std::size_t j = i + 1; j < list_.tokens.size(); ++j) {
-      if (gone_[j] || token(j).index.input == input) continue;
-      if (token(j).kind != Token::Kind::Value) return;
-      taken.push_back(takeToken(j));
+  void takeValuesUpToNextOption(const Token& current, std::vector<Taken>& taken) {
+    for (std::optional<Token> next = nextLeft(current); next; next = nextLeft(*next)) {
+      if (next->index.input == current.index.input) continue;
+      if (next->kind != Token::Kind::Value) return;
+      taken.push_back(takeToken(*next));
     }
   }
 
   // allRemainingInput: every later argument, unexamined, in its written form; a group whose whole
   // token is left goes as one argument.
-  void takeAllRemaining(std::size_t i, std::vector<Taken>& taken) {
-    std::size_t input = token(i).index.input;
-    for (std::size_t j = i + 1; j < list_.tokens.size(); ++j)
-      if (!gone_[j] && token(j).index.input != input && !coveredByWhole(j)) taken.push_back(takeToken(j));
+  void takeAllRemaining(const Token& current, std::vector<Taken>& taken) {
+    for (std::optional<Token> next = nextLeft(current); next; next = nextLeft(*next))
+      if (next->index.input != current.index.input && !coveredByWhole(*next))
+        taken.push_back(takeToken(*next));
   }
 
   // An occurrence with no value: the option token stands for a whole argument, or is a letter of
   // a group, which may as well be a mistyped name that the whole argument forms.
-  ParseError missingValueFailure(std::size_t i, const ArgumentName& name) const {
-    const Token& current = token(i);
+  ParseError missingValueFailure(const Token& current, const ArgumentName& name) const {
     ArgumentOrigin origin = ArgumentOrigin::at({current.index});
     if (current.index.isWhole()) return ParseError::missingValueForOption(origin, name);
     return ParseError::missingValueOrUnknownCompositeOption(
-        origin, name, wholeArgumentName(list_.arguments[current.index.input]));
+        origin, name, wholeArgumentName(list_.arguments()[current.index.input]));
   }
 
   // A repeating allRemainingInput option with nothing after it keeps its list (empty in place of
@@ -428,18 +415,18 @@ private:
 
   // Which tokens the positional arguments take, before any value is assigned.
   struct PositionalChoice {
-    std::vector<std::size_t> pool;                // value tokens that no option took, before any capture
-    std::vector<bool> taken;                      // by token position
-    std::vector<std::vector<std::size_t>> chosen; // by argument: the positions it takes
+    std::vector<std::size_t> pool; // the arguments of value tokens that no option took, before any capture
+    TokenRemovals taken;
+    std::vector<std::pair<TokenPlace, std::size_t>> chosen; // a token and the argument that takes it
   };
 
   // The positional arguments choose in three rounds: postTerminator ones first, then the others in
   // declaration order, then allUnrecognized ones from whatever is left.
   std::optional<ParseError> matchPositionals(std::size_t captureStart) {
-    PositionalChoice choice{{}, std::vector<bool>(list_.tokens.size(), false), {}};
-    choice.chosen.resize(arguments_.size());
-    for (std::size_t i = 0; i < captureStart; ++i)
-      if (!gone_[i] && token(i).kind == Token::Kind::Value) choice.pool.push_back(i);
+    PositionalChoice choice{{}, list_.noTokens(), {}};
+    for (std::optional<Token> token = firstLeft(); token && token->index.input < captureStart;
+         token = nextLeft(*token))
+      if (token->kind == Token::Kind::Value) choice.pool.push_back(token->index.input);
     std::vector<std::size_t> positionals;
     for (std::size_t a = 0; a < arguments_.size(); ++a)
       if (arguments_[a].kind == ArgumentKind::Positional) positionals.push_back(a);
@@ -475,14 +462,19 @@ private:
     return assignPositionals(choice);
   }
 
+  void choose(std::size_t a, const Token& token, PositionalChoice& choice) const {
+    choice.taken.remove(token);
+    choice.chosen.emplace_back(list_.placeOf(token), a);
+  }
+
   // Takes from the pool, in order, the tokens that `accepts` and no argument took yet: one, or
   // every such token for a repeating argument.
   template <typename Accepts>
   void chooseFromPool(std::size_t a, PositionalChoice& choice, Accepts accepts) const {
-    for (std::size_t i : choice.pool) {
-      if (choice.taken[i] || !accepts(i)) continue;
-      choice.taken[i] = true;
-      choice.chosen[a].push_back(i);
+    for (std::size_t input : choice.pool) {
+      Token value = list_.whole(input);
+      if (choice.taken.contains(value) || !accepts(input)) continue;
+      choose(a, value, choice);
       if (!arguments_[a].isRepeating) return;
     }
   }
@@ -494,57 +486,52 @@ private:
 
   // postTerminator: only the values after the first "--".
   void chooseAfterTerminator(std::size_t a, PositionalChoice& choice) const {
-    auto terminator = std::find(list_.arguments.begin(), list_.arguments.end(), "--");
-    if (terminator == list_.arguments.end()) return;
-    auto terminatorInput = static_cast<std::size_t>(terminator - list_.arguments.begin());
-    chooseFromPool(a, choice, [&](std::size_t i) { return token(i).index.input > terminatorInput; });
+    std::span<const std::string_view> arguments = list_.arguments();
+    auto terminator = std::find(arguments.begin(), arguments.end(), "--");
+    if (terminator == arguments.end()) return;
+    auto terminatorInput = static_cast<std::size_t>(terminator - arguments.begin());
+    chooseFromPool(a, choice, [&](std::size_t input) { return input > terminatorInput; });
   }
 
   // allRemainingInput: every token from the capture on, options and "--" included; a group whose
   // whole token is left goes as one argument.
   void chooseRemaining(std::size_t a, std::size_t captureStart, PositionalChoice& choice) const {
-    for (std::size_t i = captureStart; i < list_.tokens.size(); ++i) {
-      if (gone_[i] || coveredByWhole(i)) continue;
-      choice.taken[i] = true;
-      choice.chosen[a].push_back(i);
-    }
+    if (captureStart >= list_.arguments().size()) return;
+    for (std::optional<Token> token = left(list_.whole(captureStart)); token; token = nextLeft(*token))
+      if (!coveredByWhole(*token)) choose(a, *token, choice);
   }
 
   // allUnrecognized: every token that nothing took, values and unknown options, but not "--".
   void chooseUnrecognized(std::size_t a, PositionalChoice& choice) const {
-    for (std::size_t i = 0; i < list_.tokens.size(); ++i) {
-      if (gone_[i] || choice.taken[i] || token(i).kind == Token::Kind::Terminator || coveredByWhole(i))
+    for (std::optional<Token> token = firstLeft(); token; token = nextLeft(*token)) {
+      if (choice.taken.contains(*token) || token->kind == Token::Kind::Terminator || coveredByWhole(*token))
         continue;
-      choice.taken[i] = true;
-      choice.chosen[a].push_back(i);
+      choose(a, *token, choice);
       if (!arguments_[a].isRepeating) return;
     }
   }
 
   // Values are assigned in token order, so the first rejected value is the first written.
-  std::optional<ParseError> assignPositionals(const PositionalChoice& choice) {
-    std::vector<std::pair<std::size_t, std::size_t>> assignments; // (token, argument)
-    for (std::size_t a = 0; a < choice.chosen.size(); ++a)
-      for (std::size_t i : choice.chosen[a])
-        assignments.emplace_back(i, a);
-    std::sort(assignments.begin(), assignments.end());
-    for (auto [i, a] : assignments) {
+  std::optional<ParseError> assignPositionals(PositionalChoice& choice) {
+    std::sort(choice.chosen.begin(), choice.chosen.end(),
+              [](const auto& x, const auto& y) { return x.first.index < y.first.index; });
+    for (const auto& [place, a] : choice.chosen) {
       const ArgumentSpec& argument = arguments_[a];
-      const Token& value = token(i);
+      Token value = list_.at(place);
       std::string text = writtenForm(list_, value);
       if (std::optional<ParseError> failure = checkValue(argument, std::nullopt, text, {value.index}))
         return failure;
       store(argument, std::move(text), {value.index});
     }
-    for (auto [i, a] : assignments)
-      use(i);
+    for (const auto& [place, a] : choice.chosen)
+      use(list_.at(place));
     return std::nullopt;
   }
 
   const CommandNode& command_;
   std::span<const ArgumentSpec> arguments_; // the declarations, by the positions of `command_.arguments`
   const TokenList& list_;
-  std::vector<bool> gone_;
+  TokenRemovals gone_;
   ValueSlots values_;
   std::vector<TokenIndex> used_;
 };

@@ -28,19 +28,26 @@ constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
                                                     .arguments = kScriptRequestAlone};
 
 bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& names) {
-  return std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& token) {
-    return token.kind == Token::Kind::Option &&
-           std::any_of(names.begin(), names.end(),
-                       [&](const ArgumentName& name) { return namesMatch(name, token.name); });
-  });
+  auto named = [&](const Token& token) {
+    if (token.kind != Token::Kind::Option) return false;
+    ArgumentName written = token.writtenName();
+    return std::any_of(names.begin(), names.end(),
+                       [&](const ArgumentName& name) { return namesMatch(name, written); });
+  };
+  // Letters are short names: without one among `names`, the whole arguments are enough.
+  if (std::none_of(names.begin(), names.end(), [](const ArgumentName& name) { return name.isShort(); })) {
+    for (std::size_t input = 0; input < tokens.arguments().size(); ++input)
+      if (!tokens.removed().containsWhole(input) && named(tokens.whole(input))) return true;
+    return false;
+  }
+  for (std::optional<Token> token = tokens.firstRemaining(); token; token = tokens.nextRemaining(*token))
+    if (named(*token)) return true;
+  return false;
 }
 
 // True when an option token is the long name `name` ("--name").
 bool containsLongName(const TokenList& tokens, std::string_view name) {
-  return std::any_of(tokens.tokens.begin(), tokens.tokens.end(), [&](const Token& token) {
-    return token.kind == Token::Kind::Option && token.name.kind == ArgumentName::Kind::Long &&
-           token.name.text == name;
-  });
+  return containsName(tokens, {ArgumentName::longName(std::string(name))});
 }
 
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'
@@ -97,14 +104,16 @@ std::optional<ParseResult> builtInRequest(const TokenList& tokens, const Command
 // What is left after the last command: nothing, or a lone "--", is fine; an option is unknown;
 // values are extra.
 std::optional<ParseError> leftoverFailure(const TokenList& tokens) {
-  const std::vector<Token>& rest = tokens.tokens;
-  if (rest.empty() || (rest.size() == 1 && rest.front().kind == Token::Kind::Terminator)) return std::nullopt;
-  for (const Token& token : rest)
-    if (token.kind == Token::Kind::Option) return ParseError::unknownOption(token.index, token.name);
+  const std::optional<Token> first = tokens.firstRemaining();
+  if (!first || (first->kind == Token::Kind::Terminator && !tokens.nextRemaining(*first)))
+    return std::nullopt;
+  for (std::optional<Token> token = first; token; token = tokens.nextRemaining(*token))
+    if (token->kind == Token::Kind::Option)
+      return ParseError::unknownOption(token->index, token->writtenName());
   std::vector<std::pair<ArgumentOrigin, std::string>> extras;
-  for (const Token& token : rest)
-    if (token.kind != Token::Kind::Terminator)
-      extras.emplace_back(ArgumentOrigin::at({token.index}), writtenForm(tokens, token));
+  for (std::optional<Token> token = first; token; token = tokens.nextRemaining(*token))
+    if (token->kind != Token::Kind::Terminator)
+      extras.emplace_back(ArgumentOrigin::at({token->index}), writtenForm(tokens, *token));
   return ParseError::unexpectedExtraValues(std::move(extras));
 }
 
@@ -128,7 +137,7 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
       if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
       return ParseOutcome{*std::move(missing), path};
     }
-    removeTokens(tokens, std::move(match.used));
+    removeTokens(tokens, match.used);
     values = std::move(match.values);
     if (command.spec->validate != nullptr) {
       if (std::optional<std::string> rejection = command.spec->validate(values)) {
@@ -137,10 +146,9 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
         return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), path};
       }
     }
-    if (!tokens.tokens.empty() && tokens.tokens.front().kind == Token::Kind::Value) {
-      TokenIndex first = tokens.tokens.front().index;
-      if (const CommandNode* child = command.childNamed(tokens.arguments[first.input])) {
-        removeTokens(tokens, {first});
+    if (std::optional<Token> first = tokens.firstRemaining(); first && first->kind == Token::Kind::Value) {
+      if (const CommandNode* child = command.childNamed(tokens.arguments()[first->index.input])) {
+        removeTokens(tokens, {first->index});
         path.push_back(child);
         continue;
       }
@@ -169,12 +177,13 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
 
 } // namespace
 
-ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
+ParseResult parse(std::span<const std::string_view> args, const CommandTree& tree,
                   const CompletionCallback& callback) {
   CommandPath rootPath = {&tree.root()};
   if (!args.empty() && args.front() == builtIn(BuiltInKind::CompletionCallback).name) {
     if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath};
-    ParseOutcome answer = callback(args);
+    const std::vector<std::string> words(args.begin(), args.end());
+    ParseOutcome answer = callback(words);
     answer.path = rootPath;
     return answer;
   }
@@ -190,6 +199,12 @@ ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
       outcome && args.empty() && !outcome->error.is<parse_error::InvalidState>())
     outcome->error = ParseError::noArguments(std::move(outcome->error));
   return result;
+}
+
+ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
+                  const CompletionCallback& callback) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return parse(std::span<const std::string_view>(views), tree, callback);
 }
 
 } // namespace cli

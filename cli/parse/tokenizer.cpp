@@ -1,145 +1,166 @@
-// Splitting the argument vector into option, value and terminator tokens.
+// Splitting the argument vector into option, value and terminator tokens, and walking them.
 #include "cli/parse/tokenizer.hpp"
 
 #include <algorithm>
-#include <span>
-#include <string_view>
 
-#include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 
 namespace cli {
 namespace {
 
-Token valueToken(std::size_t input, std::string text) {
-  Token token;
-  token.kind = Token::Kind::Value;
-  token.index = TokenIndex::whole(input);
-  token.value = std::move(text);
-  return token;
+// Whether the character of `argument` that starts at byte `at` is `c` alone: "-" with a combining
+// mark after it is another character.
+bool characterIs(std::string_view argument, std::size_t at, char c) {
+  return argument[at] == c && text::clusterEnd(argument, at) == at + 1;
 }
 
-Token optionToken(TokenIndex index, ArgumentName name, std::optional<std::string> attached = std::nullopt) {
-  Token token;
-  token.kind = Token::Kind::Option;
-  token.index = index;
-  token.name = std::move(name);
-  token.attachedValue = std::move(attached);
-  return token;
-}
-
-// The byte offset of the first character "=" among `characters` (views into `text`), or npos. An
-// "=" that a combining mark or joiner follows is another character.
-std::size_t firstEquals(std::string_view text, std::span<const std::string_view> characters) {
-  auto equals = std::find(characters.begin(), characters.end(), "=");
-  if (equals == characters.end()) return std::string_view::npos;
-  return static_cast<std::size_t>(equals->data() - text.data());
-}
-
-// One dash: `rest` is the argument after it and `letters` its characters; it holds at least one
-// character that is not "-" before any "=" (so it is not empty).
-std::optional<ParseError> appendSingleDash(std::vector<Token>& tokens, std::size_t input,
-                                           std::string_view rest, std::span<const std::string_view> letters) {
-  if (std::size_t equals = firstEquals(rest, letters); equals != std::string_view::npos) {
-    std::string_view name = rest.substr(0, equals);
-    if (name.empty()) return ParseError::invalidOption("-" + std::string(rest));
-    ArgumentName parsed = text::graphemeCount(name) == 1
-                              ? ArgumentName::shortName(std::string(name))
-                              : ArgumentName::longWithSingleDash(std::string(name));
-    // "-x=" keeps the empty attached value, unlike "--x=".
-    tokens.push_back(
-        optionToken(TokenIndex::whole(input), std::move(parsed), std::string(rest.substr(equals + 1))));
-    return std::nullopt;
-  }
-  if (letters.size() == 1) {
-    tokens.push_back(optionToken(TokenIndex::whole(input), ArgumentName::shortName(std::string(rest))));
-    return std::nullopt;
-  }
-  tokens.push_back(
-      optionToken(TokenIndex::whole(input), ArgumentName::longWithSingleDash(std::string(rest))));
-  for (std::size_t k = 0; k < letters.size(); ++k)
-    tokens.push_back(
-        optionToken(TokenIndex::letterOf(input, k), ArgumentName::shortName(std::string(letters[k]))));
-  return std::nullopt;
-}
-
-// Two dashes: `characters` are those of the whole `argument`.
-void appendDoubleDash(std::vector<Token>& tokens, std::size_t input, std::string_view argument,
-                      std::span<const std::string_view> characters) {
-  std::size_t equals = firstEquals(argument, characters);
-  std::string_view base = argument.substr(0, equals);
-  std::optional<std::string> attached;
-  if (equals != std::string_view::npos && equals + 1 < argument.size())
-    attached = std::string(argument.substr(equals + 1));
-  tokens.push_back(optionToken(TokenIndex::whole(input), ArgumentName::longName(std::string(base.substr(2))),
-                               std::move(attached)));
+// The byte offset of the first character "=" in `argument` from byte `at` (where a character
+// starts) on, or npos.
+std::size_t firstEquals(std::string_view argument, std::size_t at) {
+  for (; at < argument.size(); at = text::clusterEnd(argument, at))
+    if (characterIs(argument, at, '=')) return at;
+  return std::string_view::npos;
 }
 
 } // namespace
 
-std::variant<TokenList, ParseError> tokenize(std::span<const std::string> args) {
-  TokenList list;
-  list.arguments.assign(args.begin(), args.end());
+std::optional<Token> TokenList::first() const {
+  if (arguments_.empty()) return std::nullopt;
+  return whole(0);
+}
+
+std::optional<Token> TokenList::after(const Token& token) const {
+  std::size_t input = token.index.input;
+  if (splits_[input].isGroup) {
+    // The letters follow the dash.
+    std::size_t begin = token.index.isWhole() ? 1 : placeOf(token).letterBegin + token.name.size();
+    if (begin < arguments_[input].size())
+      return letter(input, token.index.isWhole() ? 0 : *token.index.letter + 1, begin);
+  }
+  if (input + 1 < arguments_.size()) return whole(input + 1);
+  return std::nullopt;
+}
+
+std::optional<Token> TokenList::remainingFrom(const TokenRemovals& gone, std::optional<Token> token) const {
+  while (token && gone.contains(*token)) {
+    std::size_t input = token->index.input;
+    // An argument taken whole took its letters along: no need to walk them.
+    if (token->index.isWhole() && gone.containsLetters(input))
+      token = input + 1 < arguments_.size() ? std::optional<Token>(whole(input + 1)) : std::nullopt;
+    else
+      token = after(*token);
+  }
+  return token;
+}
+
+Token TokenList::whole(std::size_t input) const {
+  const Split& split = splits_[input];
+  Token token;
+  token.kind = split.kind;
+  token.index = TokenIndex::whole(input);
+  if (split.kind != Token::Kind::Option) return token;
+  std::string_view argument = arguments_[input];
+  std::size_t nameBegin = split.nameKind == ArgumentName::Kind::Long ? 2 : 1;
+  token.nameKind = split.nameKind;
+  token.name = argument.substr(nameBegin, split.nameEnd - nameBegin);
+  if (split.hasAttachedValue) token.attachedValue = argument.substr(split.nameEnd + 1);
+  return token;
+}
+
+Token TokenList::letter(std::size_t input, std::size_t letter, std::size_t begin) const {
+  std::string_view argument = arguments_[input];
+  std::size_t end = text::clusterEnd(argument, begin);
+  Token token;
+  token.kind = Token::Kind::Option;
+  token.index = TokenIndex::letterOf(input, letter);
+  token.nameKind = ArgumentName::Kind::Short;
+  token.name = argument.substr(begin, end - begin);
+  token.letterSlot = splits_[input].firstLetter + letter;
+  return token;
+}
+
+TokenPlace TokenList::placeOf(const Token& token) const {
+  if (token.index.isWhole()) return {token.index};
+  return {token.index, static_cast<std::size_t>(token.name.data() - arguments_[token.index.input].data())};
+}
+
+Token TokenList::at(const TokenPlace& place) const {
+  if (place.index.isWhole()) return whole(place.index.input);
+  return letter(place.index.input, *place.index.letter, place.letterBegin);
+}
+
+std::size_t TokenList::letterCount(std::size_t input) const {
+  std::size_t end = input + 1 < splits_.size() ? splits_[input + 1].firstLetter : letters_;
+  return end - splits_[input].firstLetter;
+}
+
+void TokenList::remove(const std::vector<TokenIndex>& indices) {
+  for (const TokenIndex& index : indices) {
+    if (index.input >= arguments_.size()) continue;
+    if (index.isWhole()) {
+      removed_.remove(whole(index.input));
+    } else if (*index.letter < letterCount(index.input)) {
+      Token letter;
+      letter.index = index;
+      letter.letterSlot = splits_[index.input].firstLetter + *index.letter;
+      removed_.remove(letter);
+    }
+  }
+}
+
+std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> args) {
+  std::vector<TokenList::Split> splits;
+  splits.reserve(args.size());
+  std::size_t letters = 0;
   bool terminated = false;
-  for (std::size_t input = 0; input < args.size(); ++input) {
-    const std::string& argument = args[input];
-    if (terminated) {
-      list.tokens.push_back(valueToken(input, argument));
-      continue;
-    }
-    if (!argument.starts_with('-')) {
-      list.tokens.push_back(valueToken(input, argument));
-      continue;
-    }
-    // Dashes and "=" are characters like any other: "-" with a combining mark after it is no dash.
-    std::vector<std::string_view> characters = text::graphemes(argument);
-    auto firstOther = std::find_if(characters.begin(), characters.end(),
-                                   [](std::string_view character) { return character != "-"; });
-    auto dashes = static_cast<std::size_t>(firstOther - characters.begin());
-    if (dashes == characters.size() && dashes >= 2) {
-      if (dashes > 2) return ParseError::invalidOption(argument);
-      Token terminator;
-      terminator.kind = Token::Kind::Terminator;
-      terminator.index = TokenIndex::whole(input);
-      list.tokens.push_back(std::move(terminator));
+  for (std::string_view argument : args) {
+    TokenList::Split& split = splits.emplace_back();
+    split.firstLetter = letters;
+    // After "--" every argument is a value, unexamined.
+    if (terminated || !argument.starts_with('-')) continue;
+    std::size_t dashes = 0;
+    while (dashes < argument.size() && characterIs(argument, dashes, '-'))
+      ++dashes;
+    if (dashes == argument.size() && dashes >= 2) {
+      if (dashes > 2) return ParseError::invalidOption(std::string(argument));
+      split.kind = Token::Kind::Terminator;
       terminated = true;
       continue;
     }
     // "-" is a plain value, as is "" above.
-    if (dashes == 0 || argument == "-") {
-      list.tokens.push_back(valueToken(input, argument));
-    } else if (dashes == 1) {
-      std::span<const std::string_view> letters = std::span<const std::string_view>(characters).subspan(1);
-      if (std::optional<ParseError> failure =
-              appendSingleDash(list.tokens, input, std::string_view(argument).substr(1), letters))
-        return *std::move(failure);
-    } else if (dashes == 2) {
-      appendDoubleDash(list.tokens, input, argument, characters);
-    } else {
-      return ParseError::invalidOption(argument);
+    if (dashes == 0 || argument == "-") continue;
+    if (dashes > 2) return ParseError::invalidOption(std::string(argument));
+    split.kind = Token::Kind::Option;
+    std::size_t equals = firstEquals(argument, dashes);
+    if (dashes == 2) {
+      // "--x=" has no attached value, unlike "-x=".
+      split.nameKind = ArgumentName::Kind::Long;
+      split.nameEnd = std::min(equals, argument.size());
+      split.hasAttachedValue = equals != std::string_view::npos && equals + 1 < argument.size();
+      continue;
+    }
+    if (equals == 1) return ParseError::invalidOption(std::string(argument));
+    std::size_t nameEnd = std::min(equals, argument.size());
+    bool oneCharacter = text::clusterEnd(argument, 1) == nameEnd;
+    split.nameKind = oneCharacter ? ArgumentName::Kind::Short : ArgumentName::Kind::LongWithSingleDash;
+    split.nameEnd = nameEnd;
+    split.hasAttachedValue = equals != std::string_view::npos;
+    if (!split.hasAttachedValue && !oneCharacter) {
+      split.isGroup = true;
+      letters += text::graphemeCount(argument.substr(1));
     }
   }
-  return list;
+  return TokenList(args, std::move(splits), letters);
 }
 
-void removeTokens(TokenList& list, std::vector<TokenIndex> indices) {
-  std::sort(indices.begin(), indices.end());
-  std::erase_if(list.tokens, [&](const Token& token) {
-    // The indices of one argument stand together, its whole index first.
-    auto at = std::lower_bound(indices.begin(), indices.end(), TokenIndex::whole(token.index.input));
-    for (; at != indices.end() && at->input == token.index.input; ++at)
-      if (at->isWhole() || token.index.isWhole() || at->letter == token.index.letter) return true;
-    return false;
-  });
+void removeTokens(TokenList& list, const std::vector<TokenIndex>& indices) {
+  list.remove(indices);
 }
 
 std::string writtenForm(const TokenList& list, const Token& token) {
-  if (token.index.isWhole() && token.index.input < list.arguments.size())
-    return list.arguments[token.index.input];
-  if (token.kind == Token::Kind::Terminator) return "--";
-  if (token.kind == Token::Kind::Value) return token.value;
-  std::string form = spelledName(token.name);
-  if (token.attachedValue) form += "=" + *token.attachedValue;
+  if (token.index.isWhole()) return std::string(list.arguments()[token.index.input]);
+  std::string form = "-";
+  form += token.name;
   return form;
 }
 

@@ -1,11 +1,14 @@
 // Splitting the argument vector into tokens: options (with a name and an optional attached
-// value), values and the terminator "--". Knows nothing of commands.
+// value), values and the terminator "--". Tokens point into the argument vector, and the letters of
+// a single-dash group are walked one by one where they are needed. Knows nothing of commands.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -15,30 +18,122 @@
 
 namespace cli {
 
+// One token: the token of a whole argument, or one letter of a single-dash group such as "-abc".
+// Its texts are views into the argument vector.
 struct Token {
-  enum class Kind { Option, Value, Terminator };
+  enum class Kind : unsigned char { Option, Value, Terminator };
   Kind kind = Kind::Value;
   TokenIndex index{};
-  ArgumentName name{};                        // option
-  std::optional<std::string> attachedValue{}; // option: the text after "="
-  std::string value{};                        // value: the text
+  ArgumentName::Kind nameKind = ArgumentName::Kind::Long; // option
+  std::string_view name{};                                // option: the name, without its dashes
+  std::optional<std::string_view> attachedValue{};        // option: the text after "="
+  std::size_t letterSlot = 0; // letter: its position among the letters of every group
+
+  // The option's name as command names are compared with it: `-abc` gives longWithSingleDash("abc").
+  ArgumentName writtenName() const { return {nameKind, std::string(name), false}; }
 };
 
-// The tokens of the whole argument vector in `TokenIndex` order, and the vector itself.
-struct TokenList {
-  std::vector<Token> tokens; // the remaining tokens, in order
-  std::vector<std::string> arguments;
+// Where a token stands, compactly: `TokenList::at` gives the token again.
+struct TokenPlace {
+  TokenIndex index{};
+  std::size_t letterBegin = 0; // letter: its first byte in the argument
+};
+
+// A set of tokens taken out of a `TokenList`. Taking a whole token takes its letters along; taking
+// a letter takes the whole token of its group too, while the other letters stay.
+class TokenRemovals {
+public:
+  TokenRemovals(std::size_t arguments, std::size_t letters)
+      : whole_(arguments, false), withLetters_(arguments, false), letter_(letters, false) {}
+
+  bool contains(const Token& token) const {
+    if (token.index.isWhole()) return whole_[token.index.input];
+    return withLetters_[token.index.input] || letter_[token.letterSlot];
+  }
+  bool containsWhole(std::size_t input) const { return whole_[input]; }
+  // True when the argument `input` was taken whole, letters and all.
+  bool containsLetters(std::size_t input) const { return withLetters_[input]; }
+  void remove(const Token& token) {
+    whole_[token.index.input] = true;
+    if (token.index.isWhole())
+      withLetters_[token.index.input] = true;
+    else
+      letter_[token.letterSlot] = true;
+  }
+
+private:
+  std::vector<bool> whole_;       // by argument: its whole token is gone
+  std::vector<bool> withLetters_; // by argument: taken whole, so every letter of its group is gone
+  std::vector<bool> letter_;      // by letter slot: that letter is gone
+};
+
+// The tokens of the whole argument vector in `TokenIndex` order, with the ones taken out so far.
+// The argument vector is the caller's, and must outlive the list.
+class TokenList {
+public:
+  std::span<const std::string_view> arguments() const { return arguments_; }
+
+  // Every token, taken out or not, in order: `first()`, then `after(token)` until there is none.
+  // A group's whole token comes first, then its letters.
+  std::optional<Token> first() const;
+  std::optional<Token> after(const Token& token) const;
+  // The token of the whole argument `input`, which must be in the vector.
+  Token whole(std::size_t input) const;
+  TokenPlace placeOf(const Token& token) const;
+  Token at(const TokenPlace& place) const;
+
+  // `token`, or when `gone` contains it the first token after it that `gone` does not contain:
+  // `remainingFrom(list.removed(), list.first())` is the first token left in the list.
+  std::optional<Token> remainingFrom(const TokenRemovals& gone, std::optional<Token> token) const;
+  // The tokens left in the list: the first one, and the next one after `token`.
+  std::optional<Token> firstRemaining() const { return remainingFrom(removed_, first()); }
+  std::optional<Token> nextRemaining(const Token& token) const {
+    return remainingFrom(removed_, after(token));
+  }
+
+  // A set of tokens of this list's shape with none in it.
+  TokenRemovals noTokens() const { return TokenRemovals(arguments_.size(), letters_); }
+
+  const TokenRemovals& removed() const { return removed_; }
+  // The tokens of `indices`, as `TokenRemovals` takes them out; an index outside the vector is
+  // ignored.
+  void remove(const std::vector<TokenIndex>& indices);
+
+private:
+  friend std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> args);
+
+  // How one argument was split; its texts are found again from the argument.
+  struct Split {
+    ArgumentName::Kind nameKind = ArgumentName::Kind::Long;
+    Token::Kind kind = Token::Kind::Value;
+    bool isGroup = false;          // one dash and two or more letters, without "="
+    bool hasAttachedValue = false; // the text after `nameEnd` and "="
+    std::size_t nameEnd = 0;
+    std::size_t firstLetter = 0; // the letters of the groups before this argument
+  };
+
+  TokenList(std::span<const std::string_view> arguments, std::vector<Split> splits, std::size_t letters)
+      : arguments_(arguments), splits_(std::move(splits)), letters_(letters),
+        removed_(arguments.size(), letters) {}
+
+  Token letter(std::size_t input, std::size_t letter, std::size_t begin) const;
+  std::size_t letterCount(std::size_t input) const;
+
+  std::span<const std::string_view> arguments_;
+  std::vector<Split> splits_; // by argument
+  std::size_t letters_ = 0;
+  TokenRemovals removed_;
 };
 
 // Splits `args`; fails with `invalidOption` on an argument such as "---x", "---" or "-=x".
 // `tokenize({"-ab=c"})` gives one option `-ab` (longWithSingleDash) with the attached value "c";
 // `tokenize({"-ab"})` gives `-ab` (whole), then `-a` (letter 0) and `-b` (letter 1).
-std::variant<TokenList, ParseError> tokenize(std::span<const std::string> args);
+std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> args);
 
 // Takes the tokens of `indices` out of `list`, keeping the order of the others: a whole index
 // takes every token of that argument; a letter index takes that letter and the whole token of its
 // group, while the group's other letters stay. Removing letter 0 of "-ab" leaves the letter `-b`.
-void removeTokens(TokenList& list, std::vector<TokenIndex> indices);
+void removeTokens(TokenList& list, const std::vector<TokenIndex>& indices);
 
 // How `token` was written: the argument's text for a whole token; for a letter token, the letter
 // with a dash: the letter `b` of "-abc" gives "-b".

@@ -6,42 +6,12 @@
 namespace cli::text {
 namespace {
 
-// One decoded step: the code point (or -1 for a byte that is not valid UTF-8) and its length.
-struct Step {
-  utf8proc_int32_t codepoint;
-  std::size_t length;
-};
-
-Step decode(std::string_view text, std::size_t at) {
-  utf8proc_int32_t cp = -1;
-  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
-                            static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
-  if (n <= 0) return {-1, 1};
-  return {cp, static_cast<std::size_t>(n)};
-}
-
 // Calls `onCluster(begin, end)` for every cluster of `text`; stops early when it returns false.
 template <typename F> void forEachCluster(std::string_view text, F onCluster) {
-  std::size_t start = 0;
-  std::size_t at = 0;
-  utf8proc_int32_t previous = -1;
-  utf8proc_int32_t state = 0;
-  while (at < text.size()) {
-    Step step = decode(text, at);
-    bool boundary = at == start ? false
-                    : (previous < 0 || step.codepoint < 0)
-                        ? true
-                        : utf8proc_grapheme_break_stateful(previous, step.codepoint, &state);
-    if (boundary) {
-      if (!onCluster(start, at)) return;
-      start = at;
-      state = 0;
-    }
-    if (step.codepoint < 0) state = 0;
-    previous = step.codepoint;
-    at += step.length;
+  for (std::size_t begin = 0, end = 0; begin < text.size(); begin = end) {
+    end = clusterEnd(text, begin);
+    if (!onCluster(begin, end)) return;
   }
-  if (start < text.size()) onCluster(start, text.size());
 }
 
 // Code points with the Other_Uppercase property, which the general category Lu does not cover.
@@ -64,7 +34,7 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
       ++at;
       continue;
     }
-    Step step = decode(text, at);
+    CodePoint step = codePointAt(text, at);
     if (step.codepoint < 0) {
       out.push_back(text[at]);
     } else {
@@ -79,11 +49,41 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
 
 } // namespace
 
+CodePoint codePointAt(std::string_view text, std::size_t at) {
+  utf8proc_int32_t cp = -1;
+  auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                            static_cast<utf8proc_ssize_t>(text.size() - at), &cp);
+  if (n <= 0) return {-1, 1};
+  return {cp, static_cast<std::size_t>(n)};
+}
+
 // Names and most help texts are plain ASCII: they need none of utf8proc's tables.
 bool isPlainAscii(std::string_view text) {
   for (unsigned char c : text)
     if (c >= 0x80 || c == '\r') return false;
   return true;
+}
+
+std::size_t clusterEnd(std::string_view text, std::size_t begin) {
+  if (begin >= text.size()) return text.size();
+  // Two ASCII bytes other than CR LF always have a boundary between them.
+  auto byte = static_cast<unsigned char>(text[begin]);
+  if (byte < 0x80 && byte != '\r' &&
+      (begin + 1 == text.size() || static_cast<unsigned char>(text[begin + 1]) < 0x80))
+    return begin + 1;
+  CodePoint first = codePointAt(text, begin);
+  utf8proc_int32_t previous = first.codepoint;
+  utf8proc_int32_t state = 0;
+  std::size_t at = begin + first.length;
+  while (at < text.size()) {
+    CodePoint step = codePointAt(text, at);
+    if (previous < 0 || step.codepoint < 0 ||
+        utf8proc_grapheme_break_stateful(previous, step.codepoint, &state))
+      return at;
+    previous = step.codepoint;
+    at += step.length;
+  }
+  return at;
 }
 
 std::vector<std::string_view> graphemes(std::string_view text) {
@@ -129,7 +129,7 @@ std::size_t prefixBytes(std::string_view text, std::size_t count) {
 bool isUppercase(std::string_view character) {
   if (character.empty()) return false;
   if (static_cast<unsigned char>(character[0]) < 0x80) return character[0] >= 'A' && character[0] <= 'Z';
-  Step step = decode(character, 0);
+  CodePoint step = codePointAt(character, 0);
   if (step.codepoint < 0) return false;
   return utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LU || isOtherUppercase(step.codepoint);
 }
@@ -137,7 +137,7 @@ bool isUppercase(std::string_view character) {
 bool isLowercase(std::string_view character) {
   if (character.empty()) return false;
   if (static_cast<unsigned char>(character[0]) < 0x80) return character[0] >= 'a' && character[0] <= 'z';
-  Step step = decode(character, 0);
+  CodePoint step = codePointAt(character, 0);
   return step.codepoint >= 0 && utf8proc_category(step.codepoint) == UTF8PROC_CATEGORY_LL;
 }
 

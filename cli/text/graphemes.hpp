@@ -3,15 +3,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace cli::text {
 
+// The code point that starts at byte `at` of `text` and its length in bytes; -1 and a length of
+// 1 for a byte that does not start a valid UTF-8 sequence there.
+// `codePointAt("\xc3\xa9", 0)` gives {0xE9, 2}; `codePointAt("\xff", 0)` gives {-1, 1}.
+struct CodePoint {
+  std::int32_t codepoint;
+  std::size_t length;
+};
+CodePoint codePointAt(std::string_view text, std::size_t at);
+
 // The extended grapheme clusters of `text`, in order, as views into it.
 // `graphemes("e\u0301x")` gives {"e\u0301", "x"}; `graphemes("\xff" "a")` gives {"\xff", "a"}.
 std::vector<std::string_view> graphemes(std::string_view text);
+
+// The end of the cluster of `text` that starts at byte `begin`, itself the start of a cluster, so
+// that a text can be walked cluster by cluster: `clusterEnd("e\u0301x", 0)` gives 3.
+std::size_t clusterEnd(std::string_view text, std::size_t begin);
 
 // True when `text` is ASCII without CR, so that every byte is a cluster of its own.
 bool isPlainAscii(std::string_view text);

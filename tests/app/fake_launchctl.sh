@@ -8,6 +8,7 @@
 #   <subcommand>.flood       holds a byte count written to standard output
 #   <subcommand>.grandchild  starts a background sleep that keeps standard output open and
 #                            writes its process id to grandchild.pid
+#   <subcommand>.sleep       holds a number of seconds (a decimal fraction) the script waits first
 #   <subcommand>.signal      holds a signal name the script sends itself
 #   <subcommand>.status      holds the exit status (default 0)
 # The child's PATH is only /usr/bin, so only builtins and tools found on both systems are used.
@@ -31,6 +32,11 @@ log=$folder/launchctl.log
     esac
   done
 } >>"$log"
+
+if [ -f "$folder/$1.sleep" ]; then
+  read -r seconds <"$folder/$1.sleep"
+  /bin/sleep "$seconds"
+fi
 
 if [ -f "$folder/$1.flood" ]; then
   read -r bytes <"$folder/$1.flood"

@@ -1,5 +1,6 @@
 #include "app/home_folder.hpp"
 #include "tests/support/fake_environment.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -34,6 +35,53 @@ TEST(HomeFolder, TakesAnAbsoluteHomeElseThePasswordDatabase) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(app::homeFolder(testing_support::fakeEnvironment(c.variables)), c.expected);
   }
+}
+
+TEST(HomeInPasswordFile, TakesTheFirstEntryOfTheUser) {
+  const std::string file = "root:x:0:0:root:/root:/bin/bash\n"
+                           "+::::::\n"
+                           "broken:x:1000\n"
+                           "sign:x:+1000:0::/sign:/bin/sh\n"
+                           "space:x: 1000:0::/space:/bin/sh\n"
+                           "huge:x:18446744073709551616:0::/huge:/bin/sh\n"
+                           "ann:x:1000:1000:Ann, Room 1:/home/ann:/bin/sh\n"
+                           "again:x:1000:1000::/home/again:/bin/sh\n"
+                           "colons:x:1001:1001::/home/a:b:/bin/sh\n"
+                           "relative:x:1002:1002::home/relative:/bin/sh\n"
+                           "empty:x:1003:1003:::/bin/sh\n"
+                           "shell-less:x:1004:1004::/home/shell-less:\n"
+                           "last:x:1005:1005::/home/last:/bin/sh";
+  struct Case {
+    uid_t uid;
+    std::optional<std::string> home;
+  };
+  const Case cases[] = {
+      {0, "/root"},
+      {1000, "/home/ann"},  // not "/home/again", and no malformed number counts
+      {1001, "/home/a"},    // the shell takes the rest of the line
+      {1002, std::nullopt}, // a relative home
+      {1003, std::nullopt}, // an empty home
+      {1004, "/home/shell-less"},
+      {1005, "/home/last"},  // without a final newline
+      {54321, std::nullopt}, // not listed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uid);
+    EXPECT_EQ(app::homeInPasswordFile(file, c.uid), c.home);
+  }
+}
+
+TEST(PasswordFileHome, ReadsTheWholeFile) {
+  testing_support::TemporaryFolder folder;
+  // Entries beyond the first few kilobytes are found as well.
+  std::string contents;
+  for (int uid = 0; uid < 2000; ++uid)
+    contents += "user" + std::to_string(uid) + ":x:" + std::to_string(uid) + ":0::/home/u" +
+                std::to_string(uid) + ":/bin/sh\n";
+  const std::string path = folder.write("passwd", contents);
+  EXPECT_EQ(app::passwordFileHome(path.c_str(), 1999), "/home/u1999");
+  EXPECT_EQ(app::passwordFileHome(path.c_str(), 2000), std::nullopt);
+  EXPECT_EQ(app::passwordFileHome(folder.pathOf("missing").c_str(), 0), std::nullopt);
 }
 
 TEST(PropertyListPath, JoinsWithExactlyOneSlash) {

@@ -1,6 +1,7 @@
 #include "app/posix_process_runner.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/agent_folder.hpp"
+#include "tests/support/interrupting_timer.hpp"
 
 namespace app {
 void PrintTo(const ProcessEnd& end, std::ostream* out) {
@@ -52,26 +59,41 @@ TEST(PosixProcessRunner, PassesWordsVerbatimAndExactlyTheGivenEnvironment) {
 }
 
 TEST(PosixProcessRunner, ReportsHowTheChildEnded) {
+  using Arrangement = std::pair<const char*, const char*>; // a file for the "load" step and its contents
   struct Case {
     const char* name;
-    const char* file; // arranged for the "load" step
-    const char* contents;
+    std::vector<Arrangement> arranged;
     ProcessEnd expected;
+    bool interrupted = false; // a handled signal interrupts the wait for the child, again and again
   };
   const Case cases[] = {
-      {"no arrangement", nullptr, "", ProcessEnd::exited(0)},
-      {"status 3", "load.status", "3", ProcessEnd::exited(3)},
-      {"status 255", "load.status", "255", ProcessEnd::exited(255)},
-      {"killed by SIGTERM", "load.signal", "TERM", ProcessEnd::signaled(SIGTERM)},
-      {"killed by SIGKILL", "load.signal", "KILL", ProcessEnd::signaled(SIGKILL)},
+      {"no arrangement", {}, ProcessEnd::exited(0)},
+      {"status 3", {{"load.status", "3"}}, ProcessEnd::exited(3)},
+      {"status 255", {{"load.status", "255"}}, ProcessEnd::exited(255)},
+      {"killed by SIGTERM", {{"load.signal", "TERM"}}, ProcessEnd::signaled(SIGTERM)},
+      {"killed by SIGKILL", {{"load.signal", "KILL"}}, ProcessEnd::signaled(SIGKILL)},
       // A child writing far more than a pipe holds finishes, and its writes succeed.
-      {"10 MB on standard output", "load.flood", "10485760", ProcessEnd::exited(0)},
+      {"10 MB on standard output", {{"load.flood", "10485760"}}, ProcessEnd::exited(0)},
+      {"status 3 after a while, the wait interrupted",
+       {{"load.sleep", "0.3"}, {"load.status", "3"}},
+       ProcessEnd::exited(3),
+       true},
+      {"killed by SIGTERM after a while, the wait interrupted",
+       {{"load.sleep", "0.3"}, {"load.signal", "TERM"}},
+       ProcessEnd::signaled(SIGTERM),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AgentFolder agents;
-    if (c.file != nullptr) agents.arrange(c.file, c.contents);
+    for (const auto& [file, contents] : c.arranged)
+      agents.arrange(file, contents);
+    std::optional<testing_support::InterruptingTimer> timer;
+    if (c.interrupted) timer.emplace();
     EXPECT_EQ(runFake(agents, "load"), c.expected);
+    if (timer) {
+      EXPECT_GT(timer->caught(), 0);
+    }
     EXPECT_TRUE(noChildLeft());
   }
 }
@@ -95,15 +117,61 @@ TEST(PosixProcessRunner, ReportsTheErrnoOfAFailedLaunch) {
   }
 }
 
+// Standard output sent into a pipe while the object lives.
+class StandardOutputIntoAPipe {
+public:
+  StandardOutputIntoAPipe() {
+    if (pipe(ends_) != 0) ADD_FAILURE() << "pipe failed";
+    std::fflush(stdout);
+    saved_ = dup(STDOUT_FILENO);
+    dup2(ends_[1], STDOUT_FILENO);
+    close(ends_[1]);
+  }
+  ~StandardOutputIntoAPipe() {
+    restore();
+    close(ends_[0]);
+  }
+  StandardOutputIntoAPipe(const StandardOutputIntoAPipe&) = delete;
+  StandardOutputIntoAPipe& operator=(const StandardOutputIntoAPipe&) = delete;
+
+  // Puts standard output back and tells whether every other holder of the pipe lets go of it
+  // within `seconds`: its reader then meets the end, and nothing was written into it.
+  bool restoreAndSeeTheEndWithin(int seconds) {
+    restore();
+    pollfd watched{ends_[0], POLLIN, 0};
+    if (poll(&watched, 1, seconds * 1000) != 1) return false;
+    char byte = 0;
+    return read(ends_[0], &byte, 1) == 0;
+  }
+
+private:
+  void restore() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+    saved_ = -1;
+  }
+  int ends_[2] = {-1, -1};
+  int saved_ = -1;
+};
+
 TEST(PosixProcessRunner, ReturnsWhileAGrandchildKeepsStandardOutputOpen) {
   AgentFolder agents;
   agents.arrange("load.grandchild");
-  EXPECT_EQ(runFake(agents, "load"), ProcessEnd::exited(0));
+  StandardOutputIntoAPipe output;
+  auto run = std::async(std::launch::async, [&] { return runFake(agents, "load"); });
+  // The grandchild sleeps for two minutes; a runner that waits for it fails here within seconds.
+  if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the runner waits for the grandchild";
+    agents.stopGrandchild();
+  }
+  EXPECT_EQ(run.get(), ProcessEnd::exited(0));
   EXPECT_TRUE(noChildLeft());
   pid_t grandchild = agents.grandchild();
   ASSERT_GT(grandchild, 0);
-  // Had the wait lasted until the output closed, the grandchild would be gone by now.
   EXPECT_EQ(kill(grandchild, 0), 0);
+  // The child's standard output was not the runner's: the grandchild holds nothing of it.
+  EXPECT_TRUE(output.restoreAndSeeTheEndWithin(5));
 }
 
 // Descriptor `number` open on /dev/null, without close-on-exec, as a caller may leave one, while

@@ -124,7 +124,8 @@ TEST_F(BashCompletion, CompletesFilesAndDirectories) {
 
 TEST_F(BashCompletion, LoadsTheHostileScriptWithoutRunningItsTexts) {
   const cli::CommandDescription tree = script_fixtures::describedTree(script_fixtures::kHostile);
-  const std::string script = directory_.write("scripts/hostile.bash", cli::bashScript(tree));
+  const std::string script =
+      directory_.write("scripts/hostile.bash", cli::completionScript(cli::Shell::Bash, tree));
   const std::string root = tree.commandName;
   const std::string leaf = tree.subcommands[0].commandName;
   // A candidate is one line: the newline of the leaf's name splits it in two.
@@ -154,7 +155,8 @@ TEST(BashScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   ASSERT_TRUE(bash.has_value()) << "bash is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
   const std::string file = directory.write(
-      "hostile.bash", cli::bashScript(script_fixtures::describedTree(script_fixtures::kHostile)));
+      "hostile.bash",
+      cli::completionScript(cli::Shell::Bash, script_fixtures::describedTree(script_fixtures::kHostile)));
   for (const Lines& arguments : {Lines{"-n", file}, Lines{"-c", "source \"$1\"", "bash", file}}) {
     testing_support::ProcessOutput output = completion_shells::runIn(directory, *bash, arguments);
     EXPECT_EQ(output.status, 0) << testing::PrintToString(arguments);

@@ -8,9 +8,11 @@
 #                    put on fpath before compinit, which autoloads it.
 #   MODE zsh-source: SCRIPT is the completion file, sourced after compinit.
 #   MODE fish:       SCRIPT is the completion script, sourced.
-#   MODE zsh-home, fish-home: SCRIPT is not used ("-"); the shell starts with the user's own
-#                    start-up files from $HOME (~/.zshrc, ~/.config/fish/config.fish), as a
-#                    user's shell does, and completes with what they set up.
+#   MODE zsh-home, fish-home: SCRIPT is not used ("-"); the shell starts as a login shell with
+#                    the user's own start-up files from $HOME (~/.zprofile and ~/.zshrc,
+#                    ~/.config/fish/config.fish), as a user's terminal does, and completes with
+#                    what they set up. fish runs in private mode, which keeps no history in
+#                    $HOME.
 # The candidates are those that zsh's compadd receives (sorted, without duplicates), or the first
 # column of fish's `complete -C` on the line (cursor at its end), which is what Tab shows.
 
@@ -48,7 +50,7 @@ zsh-fpath|zsh-source|zsh-home)
         print -r -- 'zle -N capture-complete'
         print -r -- "bindkey '^G' capture-complete"
     } > $setup
-    if [[ $mode == zsh-home ]]; then zpty shell zsh -i; else zpty shell zsh -f -i; fi
+    if [[ $mode == zsh-home ]]; then zpty shell zsh -l -i; else zpty shell zsh -f -i; fi
     ;;
 fish|fish-home)
     {
@@ -57,7 +59,7 @@ fish|fish-home)
         print -r -- "function capture; complete -C(commandline) > ${(q)capture}; echo @@DONE@@ >> ${(q)capture}; end"
         print -r -- 'bind \cg capture'
     } > $setup
-    if [[ $mode == fish-home ]]; then zpty shell fish -i; else zpty shell fish --no-config -i; fi
+    if [[ $mode == fish-home ]]; then zpty shell fish --private -l -i; else zpty shell fish --no-config -i; fi
     ;;
 *)
     print -u2 "unknown mode $mode"

@@ -101,7 +101,7 @@ TEST_P(ZshCompletion, CompletesTheFixtureThroughTheCallback) {
 TEST_P(ZshCompletion, CompletesTheHostileTreeWithoutRunningItsTexts) {
   const cli::CommandDescription tree =
       completion_shells::withRootName(script_fixtures::describedTree(script_fixtures::kHostile), "hostile");
-  const std::string script = install("_hostile", cli::zshScript(tree));
+  const std::string script = install("_hostile", cli::completionScript(cli::Shell::Zsh, tree));
   expectCompletions(script, {
                                 {"hostile pl", {"plain"}},
                                 {"hostile plain -", {"--help", "-h"}},
@@ -122,8 +122,8 @@ TEST(ZshScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   ASSERT_TRUE(zsh.has_value()) << "zsh is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
   const cli::CommandDescription tree = script_fixtures::describedTree(script_fixtures::kHostile);
-  const std::string file = directory.write("hostile.zsh", cli::zshScript(tree));
-  directory.write("functions/_hostile", cli::zshScript(tree));
+  const std::string file = directory.write("hostile.zsh", cli::completionScript(cli::Shell::Zsh, tree));
+  directory.write("functions/_hostile", cli::completionScript(cli::Shell::Zsh, tree));
 
   for (const Lines& arguments :
        {Lines{"-n", file},

@@ -22,6 +22,13 @@ constexpr std::size_t kLongestArgument = 32 * 4096 - 1;
 constexpr std::size_t kLongestArgument = 1000 * 1000;
 #endif
 constexpr std::size_t kManyArguments = 100000;
+// Groups of letters as long as an argument may be, as many as the whole vector holds: 15 on Linux,
+// where the vector may hold 2 MiB by default.
+#ifdef __linux__
+constexpr std::size_t kLongestGroups = 15;
+#else
+constexpr std::size_t kLongestGroups = 1;
+#endif
 
 struct Case {
   const char* name;
@@ -29,12 +36,13 @@ struct Case {
   int status;
   std::string out;
   std::string err;
+  long addressSpaceKiB = 0; // a limit on the helper's address space; 0 for none
 };
 
 void expectCases(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProcessOutput result = runAs({}, kHelper, c.arguments);
+    ProcessOutput result = runAs({.addressSpaceKiB = c.addressSpaceKiB}, kHelper, c.arguments);
     expectWellFormed(result);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.out, c.out);
@@ -132,8 +140,8 @@ constexpr bool kAddressSanitizer = false;
 
 TEST(HostileArguments, EndsWithAMessageWhenMemoryRunsOut) {
   if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
-  // A group of letters makes a token of each: far more memory than a short request needs. Under
-  // each limit at which the helper can start at all, the request fails cleanly until it fits.
+  // A long group of letters needs more memory than a short request. Under each limit at which the
+  // helper can start at all, the request fails cleanly until it fits.
   const std::vector<std::string> greedy = {"reload-launch-agent",
                                            "-" + std::string(kLongestArgument - 1, 'x')};
   for (long limit = 4096; limit <= 262144; limit += 4096) {
@@ -151,6 +159,20 @@ TEST(HostileArguments, EndsWithAMessageWhenMemoryRunsOut) {
     }
     EXPECT_EQ(result.err, "Error: Cannot allocate memory\n");
   }
+}
+
+TEST(HostileArguments, AnswersWithinMemoryThatGrowsWithTheSizeOfTheCommandLine) {
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
+  constexpr long kLimit = 262144;
+  // A memory checker that runs the helper needs more than the limit for itself.
+  if (runAs({.addressSpaceKiB = kLimit}, kHelper, {"--help"}).status != 0)
+    GTEST_SKIP() << "the helper does not start under the limit here";
+  // Every letter is a possible option name.
+  const std::string group = "-" + std::string(kLongestArgument - 1, 'x');
+  expectCases({
+      {"groups of letters", repeated({}, kLongestGroups, group), 64, "",
+       "Error: Unknown option '" + group + "'\n" + kRootUsage, kLimit},
+  });
 }
 
 struct ReloadCase {

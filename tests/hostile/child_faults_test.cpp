@@ -63,23 +63,36 @@ TEST(HostileChild, EndsWithTheToolsOutcome) {
 
 TEST(HostileChild, ToolGetsTheStandardDescriptorsOnly) {
   ToolFolder tool;
-  tool.script("\"" HELPER_OPEN_DESCRIPTORS_PATH "\" \"${0%/*}/descriptors\"");
+  tool.link(HELPER_OPEN_DESCRIPTORS_PATH);
   struct Case {
     const char* name;
     Stream err;
+    bool inputClosed;
+    long openFiles;   // the limit on open descriptors, set after 7 and 8 were opened; 0 for none
     std::string seen; // by each of the two runs
   };
   const Case cases[] = {
-      {"descriptors 7 and 8 left open", Stream::Collected, "0 1 2\n"},
+      {"descriptors 7 and 8 left open", Stream::Collected, false, 0, "0 1 2\n"},
       // A closed standard error stays closed.
-      {"descriptors 7 and 8 left open, error closed", Stream::Closed, "0 1\n"},
+      {"descriptors 7 and 8 left open, error closed", Stream::Closed, false, 0, "0 1\n"},
+      // A limit that leaves no room for descriptors from 3 on changes nothing: 7 and 8, opened
+      // before it, are still not passed on. (The tool needs one descriptor free to record them.)
+      {"a limit of 3 open descriptors, input closed", Stream::Collected, true, 3, "1 2\n"},
+      {"a limit of 2 open descriptors, input closed", Stream::Collected, true, 2, "1 2\n"},
+      // With a single descriptor allowed, none can be opened on /dev/null for standard output.
+      {"a limit of 1 open descriptor, input closed", Stream::Collected, true, 1, "2\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove((tool.folder() + "/descriptors").c_str());
-    ProcessOutput result = tool.runHelper(
-        {.environment = {"HOME=" + tool.folder()}, .err = c.err, .openDescriptors = {7, 8}}, kReload);
+    ProcessOutput result = tool.runHelper({.environment = {"HOME=" + tool.folder()},
+                                           .err = c.err,
+                                           .openFiles = c.openFiles,
+                                           .inputClosed = c.inputClosed,
+                                           .openDescriptors = {7, 8}},
+                                          kReload);
     EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
     std::ifstream in(tool.folder() + "/descriptors");
     std::ostringstream seen;
     seen << in.rdbuf();

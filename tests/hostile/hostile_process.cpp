@@ -15,6 +15,9 @@ ProcessOutput runAs(const Caller& caller, const std::string& program,
                                       .ignoredSignals = caller.ignoredSignals,
                                       .blockedSignals = caller.blockedSignals,
                                       .addressSpaceKiB = caller.addressSpaceKiB,
+                                      .fileSizeBlocks = caller.fileSizeBlocks,
+                                      .openFiles = caller.openFiles,
+                                      .inputClosed = caller.inputClosed,
                                       .openDescriptors = caller.openDescriptors};
   for (const std::string& entry : caller.environment) {
     std::size_t equals = entry.find('=');

@@ -19,12 +19,16 @@ struct Caller {
   std::vector<std::string> ignoredSignals{}; // names as `trap` takes them, e.g. "PIPE"
   std::vector<int> blockedSignals{};
   long addressSpaceKiB = 0; // a limit on the program's address space (`ulimit -v`); 0 for none
+  long fileSizeBlocks = 0;  // a limit on the size of files written, in 512-byte blocks (`ulimit -f`)
+  long openFiles = 0;       // a limit on the descriptors open at once (`ulimit -n`)
+  bool inputClosed = false; // standard input closed instead of on /dev/null
   // More descriptors left open, on /dev/null, e.g. {7, 8}.
   std::vector<int> openDescriptors{};
 };
 
 // Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is
-// /dev/null. Only collected and slow streams are filled in. A failure to start fails the current test.
+// /dev/null unless closed. Only collected, slow and file streams are filled in. A failure to start fails the
+// current test.
 testing_support::ProcessOutput runAs(const Caller& caller, const std::string& program,
                                      const std::vector<std::string>& arguments);
 

@@ -74,6 +74,7 @@ TEST(HostileStreams, AFailedWriteIsReportedAndIsNoSuccess) {
   const std::vector<std::string> script = {"--generate-completion-script", "bash"};
   const std::string noSpace = "Error: No space left on device\n";
   const std::string badDescriptor = "Error: Bad file descriptor\n";
+  const std::string tooLarge = "Error: File too large\n";
   struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;
@@ -81,6 +82,7 @@ TEST(HostileStreams, AFailedWriteIsReportedAndIsNoSuccess) {
     Stream err;
     int status;
     std::string errText;
+    long fileSizeBlocks = 0; // a limit on the size of files, in blocks of 512 bytes
   };
   const FailureCase cases[] = {
       {"help, output on a full disk", help, Stream::Full, Stream::Collected, 1, noSpace},
@@ -97,13 +99,23 @@ TEST(HostileStreams, AFailedWriteIsReportedAndIsNoSuccess) {
       {"help, both on a full disk", help, Stream::Full, Stream::Full, 1, ""},
       // A failure keeps its status when its own message cannot be written.
       {"failure, error on a full disk", {"--bogus"}, Stream::Collected, Stream::Full, 64, ""},
+      // A file that reaches the limit on file sizes takes what fits, then fails; no signal ends
+      // the helper.
+      {"dump, output to a file over the size limit", dump, Stream::File, Stream::Collected, 1, tooLarge, 1},
+      {"script, output to a file over the size limit", script, Stream::File, Stream::Collected, 1, tooLarge,
+       1},
+      {"script, output to a file over the size limit, error on a full disk", script, Stream::File,
+       Stream::Full, 1, "", 1},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ProcessOutput result = runAs({.out = c.out, .err = c.err}, kHelper, c.arguments);
+    ProcessOutput result =
+        runAs({.out = c.out, .err = c.err, .fileSizeBlocks = c.fileSizeBlocks}, kHelper, c.arguments);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, "");
+    // A file holds as much as its limit allows.
+    EXPECT_EQ(result.out.size(),
+              c.out == Stream::File ? static_cast<std::size_t>(c.fileSizeBlocks) * 512 : 0);
     EXPECT_EQ(result.err, c.errText);
   }
 }

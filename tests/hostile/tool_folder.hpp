@@ -39,6 +39,8 @@ public:
     if (chmod(toolPath().c_str(), mode) != 0) ADD_FAILURE() << "chmod " << toolPath();
   }
   void directory() const { std::filesystem::create_directories(toolPath()); }
+  // The tool as a symbolic link to the program at `target`.
+  void link(const std::string& target) const { std::filesystem::create_symlink(target, toolPath()); }
 
   // What the script logged, one "call ..." line per run; empty when it never ran.
   std::string log() const { return folder_.read("log"); }

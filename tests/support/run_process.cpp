@@ -14,6 +14,11 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <utility>
 
 extern char** environ;
 
@@ -85,8 +90,45 @@ std::vector<char*> nullTerminated(std::vector<std::string>& words) {
   return pointers;
 }
 
-// Connects descriptor `target` of the child as `mode` asks; `pipe` carries the pipe modes.
-void connectOutput(posix_spawn_file_actions_t& actions, Stream mode, int target, Pipe& pipe) {
+// A new empty file under the system's temporary folder, removed with the object.
+class ScratchFile {
+public:
+  ScratchFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "helper-output-XXXXXX").string();
+    int descriptor = mkstemp(pattern.data());
+    if (descriptor < 0) {
+      ADD_FAILURE() << "mkstemp: " << std::strerror(errno);
+      return;
+    }
+    close(descriptor);
+    path_ = pattern;
+  }
+  ~ScratchFile() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string contents() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+private:
+  std::string path_;
+};
+
+// Connects descriptor `target` of the child as `mode` asks; `pipe` carries the pipe modes and
+// `file` the file mode.
+void connectOutput(posix_spawn_file_actions_t& actions, Stream mode, int target, Pipe& pipe,
+                   const std::optional<ScratchFile>& file) {
+  if (mode == Stream::File) {
+    posix_spawn_file_actions_addopen(&actions, target, file->path().c_str(), O_WRONLY | O_TRUNC, 0);
+    return;
+  }
   if (mode == Stream::Closed) {
     posix_spawn_file_actions_addclose(&actions, target);
     return;
@@ -174,7 +216,10 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
 
   std::vector<std::string> words;
   std::string program = path;
-  if (!options.ignoredSignals.empty() || options.addressSpaceKiB > 0) {
+  const std::pair<char, long> limits[] = {
+      {'v', options.addressSpaceKiB}, {'f', options.fileSizeBlocks}, {'n', options.openFiles}};
+  const bool limited = std::any_of(std::begin(limits), std::end(limits), [](auto l) { return l.second > 0; });
+  if (!options.ignoredSignals.empty() || limited) {
     // A signal ignored at exec stays ignored in the new program, and limits stay too; the shell
     // sets them up and replaces itself with the program.
     std::string setup;
@@ -184,7 +229,8 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
         setup += " " + name;
       setup += "; ";
     }
-    if (options.addressSpaceKiB > 0) setup += "ulimit -v " + std::to_string(options.addressSpaceKiB) + "; ";
+    for (auto [option, limit] : limits)
+      if (limit > 0) setup += std::string("ulimit -") + option + " " + std::to_string(limit) + "; ";
     program = "/bin/sh";
     words = {"sh", "-c", setup + "exec \"$0\" \"$@\"", path};
   } else {
@@ -196,13 +242,19 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   posix_spawn_file_actions_init(&actions);
   if (options.input) {
     posix_spawn_file_actions_adddup2(&actions, input.readEnd(), STDIN_FILENO);
+  } else if (options.inputClosed) {
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
   } else {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
-  connectOutput(actions, options.out, STDOUT_FILENO, out);
-  connectOutput(actions, options.err, STDERR_FILENO, err);
+  std::optional<ScratchFile> outFile;
+  std::optional<ScratchFile> errFile;
+  if (options.out == Stream::File) outFile.emplace();
+  if (options.err == Stream::File) errFile.emplace();
+  connectOutput(actions, options.out, STDOUT_FILENO, out, outFile);
+  connectOutput(actions, options.err, STDERR_FILENO, err, errFile);
   auto unread = [](Stream mode) {
-    return mode == Stream::NoReader || mode == Stream::Closed || mode == Stream::Full;
+    return mode == Stream::NoReader || mode == Stream::Closed || mode == Stream::Full || mode == Stream::File;
   };
   if (unread(options.out)) out.closeRead();
   if (unread(options.err)) err.closeRead();
@@ -267,6 +319,8 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   } else {
     output.status = WEXITSTATUS(status);
   }
+  if (outFile) output.out = outFile->contents();
+  if (errFile) output.err = errFile->contents();
   return output;
 }
 

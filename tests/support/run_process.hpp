@@ -1,7 +1,7 @@
 // Running a program in a test: given arguments, environment and standard input, its exit status
 // and everything it wrote to standard output and standard error; or run the way a careless or
 // hostile caller would: output streams closed or left without a reader, signals ignored or
-// blocked on entry, the address space limited.
+// blocked on entry, the address space, file sizes or open descriptors limited.
 #pragma once
 
 #include <map>
@@ -20,6 +20,7 @@ enum class Stream {
   Full,      // /dev/full: every write fails with ENOSPC, as on a full disk
   Slow,      // a non-blocking pipe, as small as the system allows and full when the program starts,
              // read a little at a time
+  File,      // a new regular file (`> file`), read once the program has ended
 };
 
 struct RunOptions {
@@ -38,6 +39,13 @@ struct RunOptions {
   std::vector<int> blockedSignals{};
   // A limit on the program's address space (`ulimit -v`); 0 for none.
   long addressSpaceKiB = 0;
+  // A limit on the size of the files the program writes, in blocks of 512 bytes (`ulimit -f`,
+  // as sh counts it); 0 for none.
+  long fileSizeBlocks = 0;
+  // A limit on the number of descriptors the program may have open (`ulimit -n`); 0 for none.
+  long openFiles = 0;
+  // Standard input closed (`0<&-`) instead of on /dev/null; only without `input`.
+  bool inputClosed = false;
   // More descriptors left open, on /dev/null, e.g. {7, 8}.
   std::vector<int> openDescriptors{};
 };
@@ -50,8 +58,8 @@ struct ProcessOutput {
 };
 
 // Runs the executable at `path` with `arguments` (without the program name) as `options` arrange,
-// waits for it and collects the output streams that are `Collected` or `Slow`. A failure to start it fails
-// the current test.
+// waits for it and collects the output streams that are `Collected`, `Slow` or `File`. A failure to start it
+// fails the current test.
 ProcessOutput runProcess(const std::string& path, const std::vector<std::string>& arguments,
                          const RunOptions& options = {});
 

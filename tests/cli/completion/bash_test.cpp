@@ -55,7 +55,8 @@ TEST(BashScript, WritesTheHelpersCommandFunctions) {
 }
 
 TEST(BashScript, GivesTheRootsPreamble) {
-  const std::string root = functionText(cli::bashScript(describedTree(script_fixtures::kHelper)), "_helper");
+  const std::string root = functionText(
+      cli::completionScript(cli::Shell::Bash, describedTree(script_fixtures::kHelper)), "_helper");
   EXPECT_EQ(root.substr(0, root.find("    local -a flags")),
             "_helper() {\n"
             "    trap \"$(shopt -p); $(shopt -po); trap - RETURN\" RETURN\n"
@@ -78,7 +79,7 @@ TEST(BashScript, GivesTheRootsPreamble) {
 // Every positional argument counts, hidden ones included, and gets its value completions; hidden
 // and private named arguments are left out of the lists and the option cases.
 TEST(BashScript, OffersValuesOfEveryKind) {
-  const std::string script = cli::bashScript(describedTree(script_fixtures::kRich));
+  const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(script_fixtures::kRich));
   const std::string build = functionText(script, "_rich_build");
   EXPECT_EQ(build.substr(0, build.find("\n\n")), "_rich_build() {\n"
                                                  "    flags=(-h --help)\n"
@@ -129,7 +130,8 @@ TEST(BashScript, OffersValuesOfEveryKind) {
 }
 
 TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
-  const std::string script = cli::bashScript(script_fixtures::namedTree("tool", {"ok", "a b", "it's"}));
+  const std::string script =
+      cli::completionScript(cli::Shell::Bash, script_fixtures::namedTree("tool", {"ok", "a b", "it's"}));
   const std::string root = functionText(script, "_tool");
   EXPECT_EQ(root.substr(root.find("    case \"${subcommand}\"")),
             "    case \"${subcommand}\" in\n"
@@ -153,7 +155,7 @@ TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
             "}\n");
   EXPECT_EQ(functionText(script, "_tool_@612062"), "_tool_@612062() {\n    :\n}\n");
 
-  const std::string odd = cli::bashScript(script_fixtures::namedTree("my\ntool", {}));
+  const std::string odd = cli::completionScript(cli::Shell::Bash, script_fixtures::namedTree("my\ntool", {}));
   EXPECT_EQ(odd.substr(odd.rfind("\n}\n\n")),
             "\n}\n\ncomplete -o filenames -F _@6d790a746f6f6c 'my'$'\\n''tool'");
 }
@@ -180,7 +182,7 @@ TEST(BashScript, KeepsToWhatBash32Accepts) {
   };
   for (const cli::CommandSpec* root :
        {&script_fixtures::kHelper, &script_fixtures::kRich, &script_fixtures::kHostile}) {
-    const std::string script = cli::bashScript(describedTree(*root));
+    const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(*root));
     for (const Construct& construct : constructs) {
       std::smatch match;
       EXPECT_FALSE(std::regex_search(script, match, std::regex(construct.pattern)))

@@ -59,7 +59,7 @@ TEST(FishScript, WritesTheHelpersCaseBlocksAndCompleteLines) {
 
 // Each row: one argument of the rich tree and its `complete` line after the condition.
 TEST(FishScript, OffersEveryKindOfValue) {
-  const std::string script = cli::fishScript(describedTree(script_fixtures::kRich));
+  const std::string script = cli::completionScript(cli::Shell::Fish, describedTree(script_fixtures::kRich));
   const std::string rich = "complete -c 'rich' -n '__rich_should_offer_completions_for \"rich\"";
   const std::string build = "complete -c 'rich' -n '__rich_should_offer_completions_for \"rich build\"";
   const std::string add = "complete -c 'rich' -n '__rich_should_offer_completions_for \"rich remote add\"";

@@ -72,7 +72,8 @@ TEST(ZshScript, WritesTheHelpersCommandFunctions) {
 }
 
 TEST(ZshScript, GivesTheRootsPreamble) {
-  const std::string root = functionText(cli::zshScript(describedTree(script_fixtures::kHelper)), "_helper");
+  const std::string root = functionText(
+      cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kHelper)), "_helper");
   EXPECT_EQ(root.substr(0, root.find("    local -i ret=1")),
             "_helper() {\n"
             "    emulate -RL zsh -G\n"
@@ -95,7 +96,7 @@ TEST(ZshScript, GivesTheRootsPreamble) {
 
 // Each row: one argument of the rich tree and the entry that it gets.
 TEST(ZshScript, SpecifiesEveryKindOfArgument) {
-  const std::string script = cli::zshScript(describedTree(script_fixtures::kRich));
+  const std::string script = cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kRich));
   const std::string rich = functionText(script, "_rich");
   const std::string build = functionText(script, "_rich_build");
   const std::string add = functionText(script, "_rich_remote_add");
@@ -140,7 +141,7 @@ TEST(ZshScript, SpecifiesEveryKindOfArgument) {
 }
 
 TEST(ZshScript, SubcommandPairsEscapeNamesAndQuotesButNotColonsOfAbstracts) {
-  const std::string script = cli::zshScript(describedTree(script_fixtures::kRich));
+  const std::string script = cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kRich));
   const std::string rich = functionText(script, "_rich");
   EXPECT_EQ(rich.substr(rich.find("        local -ar subcommands=(")),
             "        local -ar subcommands=(\n"
@@ -171,7 +172,7 @@ TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
   item.kind = cli::ArgumentKind::Positional;
   item.valueName = "item";
   tree.arguments.push_back(item);
-  const std::string root = functionText(cli::zshScript(tree), "_tool");
+  const std::string root = functionText(cli::completionScript(cli::Shell::Zsh, tree), "_tool");
   EXPECT_EQ(root.substr(root.find("    local -ar arg_specs=(")),
             "    local -ar arg_specs=(\n"
             "        ':item:'\n"
@@ -202,7 +203,8 @@ TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
 }
 
 TEST(ZshScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
-  const std::string script = cli::zshScript(script_fixtures::namedTree("tool", {"ok", "a:b", "it's"}));
+  const std::string script =
+      cli::completionScript(cli::Shell::Zsh, script_fixtures::namedTree("tool", {"ok", "a:b", "it's"}));
   const std::string root = functionText(script, "_tool");
   EXPECT_EQ(root.substr(root.find("        local -ar subcommands=(")),
             "        local -ar subcommands=(\n"
@@ -241,7 +243,7 @@ TEST(ZshScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
                                               "}\n");
 
   // The "#compdef" line ends at a newline, so a name's control characters never reach the next line.
-  const std::string odd = cli::zshScript(script_fixtures::namedTree("my\ntool", {}));
+  const std::string odd = cli::completionScript(cli::Shell::Zsh, script_fixtures::namedTree("my\ntool", {}));
   EXPECT_EQ(odd.substr(0, odd.find('\n')), "#compdef my?tool");
   EXPECT_EQ(odd.substr(odd.rfind("\n}\n\n")),
             "\n}\n\n"

@@ -1,10 +1,13 @@
 // The manual page: a small tree with every kind of argument and every kind of block against its
-// golden page, the fall-backs to the tree's own texts, and texts that try to become roff requests.
+// golden page, the fall-backs to the tree's own texts, the options as fish's reader of manual pages
+// takes them, and texts that try to become roff requests.
 #include "cli/dump/man_page.hpp"
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/golden.hpp"
@@ -52,9 +55,19 @@ constexpr CommandSpec kBuild = {
     .discussion = "Builds are incremental.",
     .arguments = kBuildArguments,
 };
+// The same output option as build's, listed once for both; a jobs option with another text than
+// build's, listed apart.
+constexpr ArgumentSpec kTestArguments[] = {
+    kBuildArguments[2],
+    {.key = "jobs",
+     .kind = ArgumentKind::Option,
+     .valueName = "count",
+     .abstract = "How many tests at once."},
+};
+constexpr CommandSpec kTest = {.typeName = "Test", .abstract = "Test a target", .arguments = kTestArguments};
 constexpr CommandSpec kInternal = {
     .typeName = "Internal", .abstract = "Not for users", .shouldDisplay = false};
-constexpr const CommandSpec* kKitChildren[] = {&kBuild, &kInternal};
+constexpr const CommandSpec* kKitChildren[] = {&kBuild, &kTest, &kInternal};
 constexpr CommandSpec kKit = {
     .typeName = "Kit",
     .commandName = "kit",
@@ -82,6 +95,7 @@ constexpr ManualSection kKitSections[] = {{.title = "EXIT STATUS", .blocks = kKi
                                           {.title = "NOTES", .blocks = kKitDescription}};
 constexpr ManualReference kKitSeeAlso[] = {{.name = "make", .section = "1"},
                                            {.name = "make.conf", .section = "5"}};
+constexpr std::string_view kKitShells[] = {"zsh", "bash", "fish"};
 
 TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
   ManualText text{.section = "1",
@@ -91,33 +105,98 @@ TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
                   .summary = "build targets",
                   .description = kKitDescription,
                   .sections = kKitSections,
-                  .seeAlso = kKitSeeAlso};
+                  .seeAlso = kKitSeeAlso,
+                  .completionShells = kKitShells};
   testing_support::expectMatchesGolden(manPage(describeTopCommand(testing_support::nodeAt({&kKit})), text),
                                        "man/kit.1");
 }
 
+// Without the program's texts: the root's abstract and discussion, its positional argument under
+// ARGUMENTS, and the completion-script request without shell names.
 TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
+  static constexpr ArgumentSpec arguments[] = {
+      {.key = "file", .kind = ArgumentKind::Positional, .abstract = "The file to use."}};
   static constexpr CommandSpec root = {.typeName = "Tiny",
                                        .commandName = "tiny",
                                        .abstract = "Do one thing",
-                                       .discussion = "Really only one."};
+                                       .discussion = "Really only one.",
+                                       .arguments = arguments};
   EXPECT_EQ(manPage(describeCommand(testing_support::nodeAt({&root})),
                     ManualText{.date = "2026-01-02", .source = "tiny 1"}),
-            ".TH \"TINY\" \"1\" \"2026-01-02\" \"tiny 1\" \"\"\n"
-            ".SH NAME\n"
-            "tiny \\- Do one thing\n"
-            ".SH SYNOPSIS\n"
-            ".SY \"tiny\"\n"
-            ".RB \"[\" \"\\-h\" \"|\" \"\\-\\-help\" \"]\"\n"
-            ".YS\n"
-            ".SH DESCRIPTION\n"
-            "Do one thing\n"
-            ".PP\n"
-            "Really only one.\n"
-            ".SH OPTIONS\n"
-            ".TP\n"
-            ".B \"\\-h, \\-\\-help\"\n"
-            "Show help information.\n");
+            R"(.TH "TINY" "1" "2026-01-02" "tiny 1" ""
+.SH NAME
+tiny \- Do one thing
+.SH SYNOPSIS
+.SY "tiny"
+.I "file"
+.RB "[" "\-h" "|" "\-\-help" "]"
+.YS
+.SH DESCRIPTION
+Do one thing
+.PP
+Really only one.
+.SH ARGUMENTS
+.TP
+.I "file"
+The file to use.
+.SH OPTIONS
+.TP
+.B "\-h, \-\-help"
+Show help information.
+.TP
+.BR "\-\-generate\-completion\-script" " [\fIshell\fR]"
+Write the completion script for the named shell.
+.IP
+The shell's name follows as the next word or after \(dq=\(dq; without it, the
+shell is the last part of the path in the SHELL environment variable. The option
+counts anywhere before \(dq\-\-\(dq, and the script covers every command.
+.TP
+.B "\-\-experimental\-dump\-help"
+Write a JSON description of the command and the commands below it.
+.IP
+Every command takes it; a help option on the same command line wins over it.
+)");
+}
+
+// What DESCRIPTION holds for a root whose abstract is `abstract`, or for the program's own blocks.
+std::string descriptionOf(std::string_view abstract, std::span<const ManualBlock> blocks = {}) {
+  const CommandSpec root = {.typeName = "Tiny", .commandName = "tiny", .abstract = abstract};
+  std::string page = manPage(describeCommand(testing_support::nodeAt({&root})),
+                             ManualText{.date = "2026-01-02", .description = blocks});
+  std::size_t start = page.find(".SH DESCRIPTION\n") + 16;
+  return page.substr(start, page.find(".SH OPTIONS\n") - start);
+}
+
+// Characters that roff cannot set as they are, and empty lines where no paragraph can start.
+TEST(ManPage, SetsEveryCharacterAsASCIIAndStartsNoEmptyParagraph) {
+  struct Case {
+    const char* name;
+    std::string abstract;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"control characters",
+       "a\x01"
+       "b\x7f"
+       "c\x1c"
+       "d\te\rf",
+       "a^Ab^?c^\\ed e^Mf\n"},
+      {"beyond ASCII", "caf\xc3\xa9 \xf0\x9f\x91\x8d", "caf\\[u00E9] \\[u1F44D]\n"},
+      {"invalid UTF-8", "a\xff\xc3", "a\\[uFFFD]\\[uFFFD]\n"},
+      {"empty lines around and between", "\n\nFirst\n \n\nSecond\n\n", "First\n.PP\nSecond\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(descriptionOf(c.abstract), c.description);
+  }
+  const ManualBlock blocks[] = {{.text = "\nA"}, {.text = "\n"}, {.text = "B"}};
+  EXPECT_EQ(descriptionOf("", blocks), "A\n.PP\nB\n");
+  // The NAME line: one input line, without trailing blanks.
+  const CommandSpec spaced = {.typeName = "Spaced", .commandName = "two\nlines\t "};
+  const std::string page =
+      manPage(describeCommand(testing_support::nodeAt({&spaced})), ManualText{.date = "2026-01-02"});
+  EXPECT_EQ(page.substr(page.find(".SH NAME\n"), page.find(".SH SYNOPSIS") - page.find(".SH NAME\n")),
+            ".SH NAME\ntwo lines\n");
 }
 
 // Texts from the tree or the program that would end an argument or start a request.

@@ -3,17 +3,23 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "tests/support/interrupting_timer.hpp"
+#include "tests/support/temporary_folder.hpp"
 
 namespace {
 
@@ -50,16 +56,42 @@ private:
   std::array<int, 2> ends_{-1, -1};
 };
 
-// SIGPIPE ignored while the object lives, as the exit routine has it when it writes.
-class PipeSignalIgnored {
+// The signals of failed writes ignored while the object lives (`ignoreWriteSignals`), as the exit
+// routine has them when it writes.
+class WriteSignalsIgnored {
 public:
-  PipeSignalIgnored() { previous_ = signal(SIGPIPE, SIG_IGN); }
-  ~PipeSignalIgnored() { signal(SIGPIPE, previous_); }
-  PipeSignalIgnored(const PipeSignalIgnored&) = delete;
-  PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
+  WriteSignalsIgnored() {
+    sigaction(SIGPIPE, nullptr, &pipe_);
+    sigaction(SIGXFSZ, nullptr, &fileSize_);
+    cli::ignoreWriteSignals();
+  }
+  ~WriteSignalsIgnored() {
+    sigaction(SIGPIPE, &pipe_, nullptr);
+    sigaction(SIGXFSZ, &fileSize_, nullptr);
+  }
+  WriteSignalsIgnored(const WriteSignalsIgnored&) = delete;
+  WriteSignalsIgnored& operator=(const WriteSignalsIgnored&) = delete;
 
 private:
-  void (*previous_)(int) = SIG_DFL;
+  struct sigaction pipe_ {};
+  struct sigaction fileSize_ {};
+};
+
+// The size of the files this process writes limited to `bytes` while the object lives.
+class FileSizeLimited {
+public:
+  explicit FileSizeLimited(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = std::min(bytes, previous_.rlim_max);
+    if (setrlimit(RLIMIT_FSIZE, &limited) != 0) ADD_FAILURE() << "setrlimit";
+  }
+  ~FileSizeLimited() { setrlimit(RLIMIT_FSIZE, &previous_); }
+  FileSizeLimited(const FileSizeLimited&) = delete;
+  FileSizeLimited& operator=(const FileSizeLimited&) = delete;
+
+private:
+  rlimit previous_{};
 };
 
 // Standard error sent into a pipe while the object lives; `text` gives what arrived.
@@ -93,30 +125,51 @@ std::string largeText() {
   return text;
 }
 
-TEST(WriteFully, AWriterWaitsForASlowReaderOfANonBlockingPipe) {
-  Pipe pipe;
-  fcntl(pipe.writeEnd(), F_SETFL, fcntl(pipe.writeEnd(), F_GETFL) | O_NONBLOCK);
+TEST(WriteFully, DeliversEveryByteToAReaderThatTakesItsTime) {
   const std::string text = largeText();
-  std::string received;
-  std::thread reader([&] {
-    char buffer[4096];
-    ssize_t count = 0;
-    do {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      count = read(pipe.readEnd(), buffer, sizeof buffer);
-      if (count > 0) received.append(buffer, static_cast<std::size_t>(count));
-    } while (count > 0 || (count < 0 && errno == EINTR));
-  });
-  int error = cli::writeFully(pipe.writeEnd(), text);
-  pipe.closeEnd(1);
-  reader.join();
-  EXPECT_EQ(error, 0);
-  EXPECT_EQ(received.size(), text.size());
-  EXPECT_TRUE(received == text);
+  struct Case {
+    const char* name;
+    bool nonBlocking; // a full pipe says "try again" and the writer waits in poll
+    bool interrupted; // a handled signal interrupts the blocked write or poll, again and again
+  };
+  const Case cases[] = {
+      {"a non-blocking pipe", true, false},
+      {"a non-blocking pipe, the wait interrupted", true, true},
+      {"a blocking pipe, the write interrupted", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pipe pipe;
+    if (c.nonBlocking) fcntl(pipe.writeEnd(), F_SETFL, fcntl(pipe.writeEnd(), F_GETFL) | O_NONBLOCK);
+    std::string received;
+    std::optional<testing_support::InterruptingTimer> timer;
+    if (c.interrupted) timer.emplace();
+    std::thread reader([&] {
+      testing_support::InterruptingTimer::blockInThisThread();
+      // The reader starts late, so that the writer blocks on the full pipe first.
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.interrupted ? 100 : 0));
+      char buffer[4096];
+      ssize_t count = 0;
+      do {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        count = read(pipe.readEnd(), buffer, sizeof buffer);
+        if (count > 0) received.append(buffer, static_cast<std::size_t>(count));
+      } while (count > 0 || (count < 0 && errno == EINTR));
+    });
+    int error = cli::writeFully(pipe.writeEnd(), text);
+    pipe.closeEnd(1);
+    reader.join();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(received.size(), text.size());
+    EXPECT_TRUE(received == text);
+    if (timer) {
+      EXPECT_GT(timer->caught(), 0);
+    }
+  }
 }
 
 TEST(WriteFully, GivesTheErrorNumberOfAFailure) {
-  PipeSignalIgnored ignored;
+  WriteSignalsIgnored ignored;
   Pipe abandoned;
   abandoned.closeEnd(0);
   int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
@@ -165,12 +218,15 @@ TEST(WriteLineFully, WritesThePartsAndANewline) {
 }
 
 TEST(Deliver, ReportsAFailureOtherThanAGoneReaderAndEndsWithAFailureStatus) {
-  PipeSignalIgnored ignored;
+  WriteSignalsIgnored ignored;
   int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (full < 0) GTEST_SKIP() << "this system has no /dev/full";
   Pipe abandoned;
   abandoned.closeEnd(0);
   Pipe reading;
+  testing_support::TemporaryFolder folder;
+  const std::string path = folder.write("limited", "");
+  int limitedFile = open(path.c_str(), O_WRONLY | O_CLOEXEC);
   struct Case {
     const char* name;
     int descriptor;
@@ -178,6 +234,7 @@ TEST(Deliver, ReportsAFailureOtherThanAGoneReaderAndEndsWithAFailureStatus) {
     int intended;
     int status;
     std::string report;
+    rlim_t fileSizeLimit = RLIM_INFINITY;
   };
   const Case cases[] = {
       {"written", reading.writeEnd(), "Error", 0, 0, ""},
@@ -186,15 +243,25 @@ TEST(Deliver, ReportsAFailureOtherThanAGoneReaderAndEndsWithAFailureStatus) {
       {"a full disk", full, "Error", 0, 1, "Error: No space left on device\n"},
       {"a full disk under a failure", full, "Error", 64, 64, "Error: No space left on device\n"},
       {"a full disk, no label", full, "", 0, 1, "No space left on device\n"},
+      // The file takes the first two bytes; no signal ends the process.
+      {"a file over the size limit", limitedFile, "Error", 0, 1, "Error: File too large\n", 2},
+      {"a file over the size limit under a failure", limitedFile, "Error", 64, 64, "Error: File too large\n",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     StandardErrorCaptured captured;
-    int status = cli::deliver(c.descriptor, "text\n", c.label, c.intended, 1);
+    int status = 0;
+    {
+      FileSizeLimited limited(c.fileSizeLimit);
+      status = cli::deliver(c.descriptor, "text\n", c.label, c.intended, 1);
+    }
     EXPECT_EQ(captured.text(), c.report);
     EXPECT_EQ(status, c.status);
   }
+  EXPECT_EQ(folder.read("limited"), "te");
   close(full);
+  close(limitedFile);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -263,8 +264,8 @@ TEST(MatchArguments, StartsFromDefaultValues) {
 }
 
 TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
-  auto tokens =
-      std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"--last", "a", "-v", "--last=b", "z"}));
+  const std::vector<std::string_view> args = {"--last", "a", "-v", "--last=b", "z"};
+  auto tokens = std::get<cli::TokenList>(cli::tokenize(args));
   auto matched = cli::matchArguments(cli::CommandNode(kOptions, nullptr), tokens);
   ASSERT_TRUE(std::holds_alternative<cli::MatchResult>(matched));
   const cli::MatchResult& match = std::get<cli::MatchResult>(matched);
@@ -276,7 +277,10 @@ TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
   for (const cli::TokenIndex& index : match.used)
     used += parse_test::indexText(index);
   EXPECT_EQ(used, "#0#1#2#3#4");
-  EXPECT_EQ(tokens.tokens.size(), 5u);
+  std::size_t left = 0;
+  for (std::optional<cli::Token> token = tokens.firstRemaining(); token; token = tokens.nextRemaining(*token))
+    ++left;
+  EXPECT_EQ(left, 5u);
 }
 
 TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/model/naming.hpp"
@@ -16,33 +18,42 @@ using parse_test::indexText;
 
 // "v:text#0" for a value, "t#0" for the terminator, "o:-a#0.1" for an option, with "=text"
 // after the name when a value is attached.
-std::string tokenText(const cli::Token& token) {
+std::string tokenText(const cli::TokenList& list, const cli::Token& token) {
   switch (token.kind) {
   case cli::Token::Kind::Value:
-    return "v:" + token.value + indexText(token.index);
+    return "v:" + std::string(list.arguments()[token.index.input]) + indexText(token.index);
   case cli::Token::Kind::Terminator:
     return "t" + indexText(token.index);
   case cli::Token::Kind::Option:
     break;
   }
-  std::string text = "o:" + cli::spelledName(token.name);
-  if (token.attachedValue) text += "=" + *token.attachedValue;
+  std::string text = "o:" + cli::spelledName(token.writtenName());
+  if (token.attachedValue) text += "=" + std::string(*token.attachedValue);
   return text + indexText(token.index);
 }
 
-std::string tokensText(const std::vector<cli::Token>& tokens) {
+// The tokens left in `list`, in order.
+std::string tokensText(const cli::TokenList& list) {
   std::string text;
-  for (const cli::Token& token : tokens)
-    text += (text.empty() ? "" : " ") + tokenText(token);
+  for (std::optional<cli::Token> token = list.firstRemaining(); token; token = list.nextRemaining(*token))
+    text += (text.empty() ? "" : " ") + tokenText(list, *token);
   return text;
 }
 
+// The list of `args`; `views` and `args` must outlive it.
+std::variant<cli::TokenList, cli::ParseError> tokenizeViews(std::vector<std::string_view>& views,
+                                                            const std::vector<std::string>& args) {
+  views.assign(args.begin(), args.end());
+  return cli::tokenize(views);
+}
+
 std::string tokenized(const std::vector<std::string>& args) {
-  auto result = cli::tokenize(args);
+  std::vector<std::string_view> views;
+  auto result = tokenizeViews(views, args);
   if (const auto* failure = std::get_if<cli::ParseError>(&result)) return parse_test::errorText(*failure);
   const auto& list = std::get<cli::TokenList>(result);
-  EXPECT_EQ(list.arguments, args);
-  return tokensText(list.tokens);
+  EXPECT_EQ(std::vector<std::string>(list.arguments().begin(), list.arguments().end()), args);
+  return tokensText(list);
 }
 
 struct TokenizeCase {
@@ -97,10 +108,14 @@ TEST(Tokenize, SplitsNameAndValueAtTheFirstCharacterEquals) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{c.argument}));
-    ASSERT_EQ(list.tokens.size(), 1u);
-    EXPECT_EQ(list.tokens.front().name, c.name);
-    EXPECT_EQ(list.tokens.front().attachedValue, c.attached);
+    const std::vector<std::string> args = {c.argument};
+    std::vector<std::string_view> views;
+    auto list = std::get<cli::TokenList>(tokenizeViews(views, args));
+    std::optional<cli::Token> token = list.first();
+    ASSERT_TRUE(token);
+    EXPECT_FALSE(list.after(*token));
+    EXPECT_EQ(token->writtenName(), c.name);
+    EXPECT_EQ(token->attachedValue, c.attached);
   }
 }
 
@@ -129,17 +144,21 @@ TEST(RemoveTokens, WholeTakesTheArgumentAndLetterTakesItsGroup) {
       {{TokenIndex::whole(7)}, "o:-abc#0 o:-a#0.0 o:-b#0.1 o:-c#0.2 v:x#1 o:-d#2"},
   };
   for (const RemovalCase& c : cases) {
-    auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"-abc", "x", "-d"}));
+    const std::vector<std::string> args = {"-abc", "x", "-d"};
+    std::vector<std::string_view> views;
+    auto list = std::get<cli::TokenList>(tokenizeViews(views, args));
     cli::removeTokens(list, c.removed);
-    EXPECT_EQ(tokensText(list.tokens), c.left);
+    EXPECT_EQ(tokensText(list), c.left);
   }
 }
 
 TEST(WrittenForm, IsTheArgumentOrTheLoneLetter) {
-  auto list = std::get<cli::TokenList>(cli::tokenize(std::vector<std::string>{"-abc", "--x=1", "--", "y"}));
+  const std::vector<std::string> args = {"-abc", "--x=1", "--", "y"};
+  std::vector<std::string_view> views;
+  auto list = std::get<cli::TokenList>(tokenizeViews(views, args));
   std::vector<std::string> forms;
-  for (const cli::Token& token : list.tokens)
-    forms.push_back(cli::writtenForm(list, token));
+  for (std::optional<cli::Token> token = list.first(); token; token = list.after(*token))
+    forms.push_back(cli::writtenForm(list, *token));
   EXPECT_EQ(forms, (std::vector<std::string>{"-abc", "-a", "-b", "-c", "--x=1", "--", "y"}));
 }
 

@@ -39,6 +39,13 @@ TEST(Graphemes, SplitsIntoUserPerceivedCharacters) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(graphemes(c.text), c.clusters);
     EXPECT_EQ(graphemeCount(c.text), c.clusters.size());
+    std::vector<std::string_view> walked;
+    std::string_view text = c.text;
+    for (std::size_t begin = 0, end = 0; begin < text.size(); begin = end) {
+      end = clusterEnd(text, begin);
+      walked.push_back(text.substr(begin, end - begin));
+    }
+    EXPECT_EQ(walked, c.clusters);
   }
 }
 

@@ -1,0 +1,7 @@
+complete -c kit -s v -l verbose -d 'Say more'
+complete -c kit -s h -l help -d 'Show help information'
+complete -c kit -s o -l output -d 'Where the result goes'
+complete -c kit -l jobs -d 'How many at once'
+complete -c kit -l define -d 'A setting, any number of times'
+complete -c kit -l generate-completion-script -d 'Write the completion script for the named shell: zsh, bash or fish'
+complete -c kit -l experimental-dump-help -d 'Write a JSON description of the command and the commands below it'
