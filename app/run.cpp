@@ -12,11 +12,7 @@ namespace app {
 
 std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli::Environment& environment,
                                 const LaunchctlRunner& launchctl) {
-  if (instance.helpRequest) {
-    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
-                             instance.helpRequest->path};
-  }
-  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back();
+  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->spec;
   if (selected == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   if (selected == &kReloadLaunchAgent) {
     const std::string* identifier = instance.values.text("serviceIdentifier");

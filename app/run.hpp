@@ -12,9 +12,8 @@
 namespace app {
 
 // Runs the selected command: nothing when it succeeds, else what it raised.
-// `helper` alone asks for its own help; the built-in `help` command asks for the help of the path
-// it carries; `reload-launch-agent` restarts the launch agent of the home folder that
-// `environment` leads to, through `launchctl`.
+// `helper` alone asks for its own help; `reload-launch-agent` restarts the launch agent of the home folder
+// that `environment` leads to, through `launchctl`.
 std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli::Environment& environment,
                                 const LaunchctlRunner& launchctl);
 

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "app/command_tree.hpp"
+#include "bench/request_fixture.hpp"
 #include "cli/completion/completion_script.hpp"
 #include "cli/dump/describe.hpp"
 
 namespace {
 
 void script(benchmark::State& state, cli::Shell shell) {
-  const cli::CommandPath root = {&app::kHelper};
+  const cli::CommandNode& root = bench::helperTree().root();
   for (auto _ : state) {
     std::string text = cli::completionScript(shell, cli::describeTopCommand(root));
     benchmark::DoNotOptimize(text);
@@ -22,7 +23,7 @@ BENCHMARK_CAPTURE(script, zsh, cli::Shell::Zsh)->Name("CompletionScript/zsh");
 BENCHMARK_CAPTURE(script, fish, cli::Shell::Fish)->Name("CompletionScript/fish");
 
 void writing(benchmark::State& state, cli::Shell shell) {
-  const cli::CommandDescription root = cli::describeTopCommand({&app::kHelper});
+  const cli::CommandDescription root = cli::describeTopCommand(bench::helperTree().root());
   std::string text;
   for (auto _ : state) {
     text.clear();

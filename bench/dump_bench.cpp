@@ -5,29 +5,29 @@
 #include <string>
 
 #include "app/command_tree.hpp"
+#include "bench/request_fixture.hpp"
 #include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 
 namespace {
 
-const cli::CommandPath kRoot = {&app::kHelper};
-const cli::CommandPath kReload = {&app::kHelper, &app::kReloadLaunchAgent};
-
 void describeRoot(benchmark::State& state) {
+  const cli::CommandNode& root = bench::helperTree().root();
   for (auto _ : state) {
-    cli::CommandDescription description = cli::describeTopCommand(kRoot);
+    cli::CommandDescription description = cli::describeTopCommand(root);
     benchmark::DoNotOptimize(description);
   }
 }
 BENCHMARK(describeRoot)->Name("Describe/helper");
 
-void dumpPath(benchmark::State& state, const cli::CommandPath& path) {
+void dumpPath(benchmark::State& state, const cli::CommandSpec* command) {
+  const cli::CommandNode& node = *bench::helperTree().nodeOf(*command);
   for (auto _ : state) {
-    std::string text = cli::renderHelpDump(path);
+    std::string text = cli::renderHelpDump(node);
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK_CAPTURE(dumpPath, helper, kRoot)->Name("HelpDump/helper");
-BENCHMARK_CAPTURE(dumpPath, reload, kReload)->Name("HelpDump/reload-launch-agent");
+BENCHMARK_CAPTURE(dumpPath, helper, &app::kHelper)->Name("HelpDump/helper");
+BENCHMARK_CAPTURE(dumpPath, reload, &app::kReloadLaunchAgent)->Name("HelpDump/reload-launch-agent");
 
 } // namespace

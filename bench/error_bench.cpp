@@ -13,7 +13,7 @@
 namespace {
 
 void renderOutcome(benchmark::State& state, const cli::Outcome& outcome) {
-  const cli::ParseTree& tree = bench::helperTree();
+  const cli::CommandTree& tree = bench::helperTree();
   const cli::Environment& environment = bench::pinnedEnvironment();
   for (auto _ : state) {
     cli::RenderedOutcome rendered = cli::renderOutcome(outcome, tree, environment);

@@ -6,24 +6,26 @@
 #include <vector>
 
 #include "app/command_tree.hpp"
+#include "bench/request_fixture.hpp"
 #include "cli/help/help_screen.hpp"
 #include "cli/help/usage.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 
 namespace {
 
 struct Screen {
   const char* name;
-  cli::CommandPath path;
+  const cli::CommandNode* command;
   cli::Visibility level;
 };
 
 const std::vector<Screen>& screens() {
+  const cli::CommandTree& tree = bench::helperTree();
   static const std::vector<Screen> all = {
-      {"helper", {&app::kHelper}, cli::Visibility::Default},
-      {"helper-hidden", {&app::kHelper}, cli::Visibility::Hidden},
-      {"reload-launch-agent", {&app::kHelper, &app::kReloadLaunchAgent}, cli::Visibility::Default},
-      {"help", {&app::kHelper, &cli::kHelpSubcommand}, cli::Visibility::Default},
+      {"helper", &tree.root(), cli::Visibility::Default},
+      {"helper-hidden", &tree.root(), cli::Visibility::Hidden},
+      {"reload-launch-agent", tree.nodeOf(app::kReloadLaunchAgent), cli::Visibility::Default},
+      {"help", &tree.help(), cli::Visibility::Default},
   };
   return all;
 }
@@ -34,13 +36,13 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark((std::string("HelpScreen/") + s->name).c_str(),
                                  [s](benchmark::State& state) {
                                    for (auto _ : state) {
-                                     std::string text = cli::helpScreenText(s->path, s->level, 80);
+                                     std::string text = cli::helpScreenText(*s->command, s->level, 80);
                                      benchmark::DoNotOptimize(text);
                                    }
                                  });
     benchmark::RegisterBenchmark((std::string("Usage/") + s->name).c_str(), [s](benchmark::State& state) {
       for (auto _ : state) {
-        std::string text = cli::usageString(s->path, s->level);
+        std::string text = cli::usageString(*s->command, s->level);
         benchmark::DoNotOptimize(text);
       }
     });

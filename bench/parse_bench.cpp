@@ -1,4 +1,4 @@
-// Micro-benchmarks of parsing: building the parse tree, splitting the argument vector into
+// Micro-benchmarks of parsing: resolving the command tree, splitting the argument vector into
 // tokens, and the whole parse of the common command lines.
 #include <benchmark/benchmark.h>
 
@@ -13,13 +13,13 @@
 
 namespace {
 
-void buildParseTree(benchmark::State& state) {
+void buildCommandTree(benchmark::State& state) {
   for (auto _ : state) {
-    auto built = cli::ParseTree::build(app::kHelper);
+    auto built = cli::CommandTree::build(app::kHelper);
     benchmark::DoNotOptimize(built);
   }
 }
-BENCHMARK(buildParseTree)->Name("ParseTree/build");
+BENCHMARK(buildCommandTree)->Name("CommandTree/build");
 
 const bool kRegistered = [] {
   for (const bench::CommandLine& line : bench::commonCommandLines()) {
@@ -34,7 +34,7 @@ const bool kRegistered = [] {
                                  });
     benchmark::RegisterBenchmark(("Parse/" + std::string(line.name)).c_str(),
                                  [args](benchmark::State& state) {
-                                   const cli::ParseTree& tree = bench::helperTree();
+                                   const cli::CommandTree& tree = bench::helperTree();
                                    for (auto _ : state) {
                                      cli::ParseResult parsed = cli::parse(*args, tree);
                                      benchmark::DoNotOptimize(parsed);

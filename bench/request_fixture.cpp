@@ -13,11 +13,11 @@
 
 namespace bench {
 
-const cli::ParseTree& helperTree() {
-  static const cli::ParseTree tree = [] {
-    auto built = cli::ParseTree::build(app::kHelper);
-    if (!std::holds_alternative<cli::ParseTree>(built)) std::abort();
-    return std::get<cli::ParseTree>(std::move(built));
+const cli::CommandTree& helperTree() {
+  static const cli::CommandTree tree = [] {
+    auto built = cli::CommandTree::build(app::kHelper);
+    if (!std::holds_alternative<cli::CommandTree>(built)) std::abort();
+    return std::get<cli::CommandTree>(std::move(built));
   }();
   return tree;
 }

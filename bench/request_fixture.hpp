@@ -1,4 +1,4 @@
-// What the micro-benchmarks start from: the helper's parse tree, an environment that pins the
+// What the micro-benchmarks start from: the helper's resolved tree, an environment that pins the
 // width to 80 columns, the common command lines, and the outcome a command line ends in.
 #pragma once
 
@@ -10,12 +10,12 @@
 #include "cli/exit/exit.hpp"
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 
 namespace bench {
 
-// The helper's parse tree, built once.
-const cli::ParseTree& helperTree();
+// The helper's resolved tree, built once.
+const cli::CommandTree& helperTree();
 
 // No variable is set and there is no terminal, so help is rendered at 80 columns and no shell is
 // detected.

@@ -14,7 +14,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/dump/describe.hpp"
 #include "cli/dump/man_page.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "fuzz/command_tree_input.hpp"
 
 namespace {
@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const std::string folder = argv[1];
   std::ofstream entries(folder + "/entries");
-  // The declarations stay until the end: views of them are kept by address.
   std::vector<std::unique_ptr<fuzz::CommandTreeInput>> inputs;
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
@@ -40,18 +39,16 @@ int main(int argc, char** argv) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const fuzz::CommandTreeInput& input =
         *inputs.emplace_back(std::make_unique<fuzz::CommandTreeInput>(data, bytes.size()));
-    std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(input.root());
-    const auto* tree = std::get_if<cli::ParseTree>(&built);
+    std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(input.root());
+    const auto* tree = std::get_if<cli::CommandTree>(&built);
     if (tree == nullptr) continue;
-    const cli::CommandDescription root = cli::describeTopCommand(tree->rootPath());
+    const cli::CommandDescription root = cli::describeTopCommand(tree->root());
     const std::string stem = folder + "/" + std::to_string(i - 2);
     for (cli::Shell shell : cli::kAllShells) {
-      cli::setRequestingShell(shell);
       if (!writeFile(stem + "." + std::string(cli::shellName(shell)),
                      cli::completionScript(shell, root) + "\n"))
         return 3;
     }
-    cli::setRequestingShell(std::nullopt);
     if (!writeFile(stem + ".1", cli::manPage(root, input.manualText()))) return 3;
     entries << i - 2 << ' ' << argv[i] << '\n';
   }

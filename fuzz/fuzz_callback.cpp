@@ -41,9 +41,9 @@ constexpr cli::CommandSpec kAliased = {
 constexpr const cli::CommandSpec* kChildren[] = {&kLeaf, &kAliased};
 constexpr cli::CommandSpec kRoot = {.typeName = "Tool", .subcommands = kChildren};
 
-const cli::ParseTree& toolTree() {
-  static const std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(kRoot);
-  return std::get<cli::ParseTree>(built);
+const cli::CommandTree& toolTree() {
+  static const std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(kRoot);
+  return std::get<cli::CommandTree>(built);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  return name == "CLI_SHELL" ? shell : std::nullopt;
                                },
                                [] { return std::optional<long long>(); }};
-  const cli::ParseTree& tree = toolTree();
+  const cli::CommandTree& tree = toolTree();
 
   cli::ParseOutcome first = cli::answerCompletionCallback(args, tree, environment);
   fuzz::require(first.path.size() == 1, "a call-back answers on the root's path");
@@ -72,7 +72,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(response->text == second.error.as<cli::parse_error::CompletionScriptCustomResponse>()->text,
                   "the same call gives the same candidates");
   }
-  cli::setRequestingShell(std::nullopt);
-  cli::setRequestingShellVersion(std::nullopt);
   return 0;
 }

@@ -15,9 +15,10 @@
 
 namespace {
 
-const cli::ParseTree& helperTree() {
-  static const std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(app::kHelper);
-  return std::get<cli::ParseTree>(built);
+const cli::CommandTree& helperTree() {
+  static const std::variant<cli::CommandTree, cli::DefinitionError> built =
+      cli::CommandTree::build(app::kHelper);
+  return std::get<cli::CommandTree>(built);
 }
 
 // The reload is checked where it would start launchctl; no process is ever started.
@@ -32,7 +33,8 @@ public:
 
 std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
                                        const cli::Environment& environment) {
-  if (!instance.helpRequest && !instance.path.empty() && instance.path.back() == &app::kReloadLaunchAgent) {
+  if (!instance.helpRequest && !instance.path.empty() &&
+      instance.path.back()->spec == &app::kReloadLaunchAgent) {
     // The reload runs launchctl; reaching it with an identifier is the outcome here.
     const std::string* identifier = instance.values.text("serviceIdentifier");
     fuzz::require(identifier != nullptr, "a reload always has its identifier");
@@ -45,9 +47,6 @@ std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
 }
 
 cli::RenderedOutcome renderOnce(const std::vector<std::string>& words) {
-  // The requesting shell is process-wide; each request starts without one, as a process does.
-  cli::setRequestingShell(std::nullopt);
-  cli::setRequestingShellVersion(std::nullopt);
   auto variable = [&](std::string_view name) -> std::optional<std::string> {
     std::size_t at = name == "COLUMNS"     ? 0
                      : name == "LINES"     ? 1

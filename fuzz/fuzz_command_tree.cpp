@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +29,8 @@ using Result = CommandTreeInput::RunResult;
 
 std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input,
                                          const cli::CommandInstance& instance) {
-  if (instance.helpRequest)
-    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
-                             instance.helpRequest->path};
-  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back();
+  require(!instance.helpRequest, "a run never sees a help request");
+  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->spec;
   switch (input.runResult()) {
   case Result::Success:
     return std::nullopt;
@@ -96,21 +93,15 @@ std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription
 }
 
 // The dump of every command of the tree is a JSON document.
-void checkDumps(const cli::ParseTree& tree, const cli::CommandPath& path) {
-  std::string dump = cli::renderHelpDump(path);
+void checkDumps(const cli::CommandNode& command) {
+  std::string dump = cli::renderHelpDump(command);
   rapidjson::Document document;
   if (document.Parse(dump.data(), dump.size()).HasParseError()) {
     std::fprintf(stderr, "%s\n", dump.c_str());
     require(false, "the dump is a JSON document");
   }
-  for (const cli::CommandSpec* child : tree.children(path)) {
-    // The built-in help command, and a command shared by two parents or the command itself, are
-    // dumped where the tree has them first.
-    if (std::find(path.begin(), path.end(), child) != path.end()) continue;
-    cli::CommandPath below = path;
-    below.push_back(child);
-    checkDumps(tree, below);
-  }
+  for (const cli::CommandNode* child : command.children)
+    checkDumps(*child);
 }
 
 void checkResponse(const CommandTreeInput& input, const std::vector<std::string>& args,
@@ -160,26 +151,10 @@ void checkManualPage(std::string_view page) {
 
 } // namespace
 
-// Every tree stays for the rest of the process, since the layer keeps the views of declarations by
-// their address; each input thus allocates more than it frees, and libFuzzer would look for leaks
-// after every one, at many times the cost of the input. The target asks for no such look.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  static std::vector<char*> arguments(*argv, *argv + *argc);
-  static char noLeakSearch[] = "-detect_leaks=0";
-  arguments.push_back(noLeakSearch);
-  arguments.push_back(nullptr);
-  *argc = static_cast<int>(arguments.size()) - 1;
-  *argv = arguments.data();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Views of the declarations are kept for the process, by address: every tree stays (see
-  // LLVMFuzzerInitialize).
-  static std::vector<std::unique_ptr<CommandTreeInput>> kept;
-  const CommandTreeInput& input = *kept.emplace_back(std::make_unique<CommandTreeInput>(data, size));
+  const CommandTreeInput input(data, size);
 
-  std::variant<cli::ParseTree, cli::DefinitionError> built = cli::ParseTree::build(input.root());
+  std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(input.root());
   if (const auto* error = std::get_if<cli::DefinitionError>(&built)) {
     require(error->message.starts_with("The command \""), "a definition error names the command");
     require(error->message.ends_with("\" can't have itself as its own subcommand.") ||
@@ -187,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a definition error is one of the two");
     return 0;
   }
-  const cli::ParseTree& tree = std::get<cli::ParseTree>(built);
+  const cli::CommandTree& tree = std::get<cli::CommandTree>(built);
   const cli::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
                                        if (name == "COLUMNS") return input.columns();
                                        return std::nullopt;
@@ -196,20 +171,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool ranCommand = false;
   auto respond = [&](const std::vector<std::string>& args) {
-    // The requesting shell is process-wide; each request starts without one, as a process does.
-    cli::setRequestingShell(std::nullopt);
-    cli::setRequestingShellVersion(std::nullopt);
     ranCommand = false;
     return cli::respond(
         args, tree,
         [&](const cli::CommandInstance& instance, const cli::Environment&) {
-          ranCommand = !instance.helpRequest;
+          ranCommand = true;
           return runAsDecoded(input, instance);
         },
         environment);
   };
 
-  const cli::CommandDescription root = cli::describeTopCommand(tree.rootPath());
+  const cli::CommandDescription root = cli::describeTopCommand(tree.root());
   std::vector<std::vector<std::string>> lines = commandLines(root);
   for (const std::vector<std::string>& args : lines) {
     const cli::RenderedOutcome response = respond(args);
@@ -218,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const cli::RenderedOutcome decoded = respond(input.commandLine());
   checkResponse(input, input.commandLine(), decoded, ranCommand);
   require(respond(input.commandLine()) == decoded, "the same command line gives the same output");
-  checkDumps(tree, tree.rootPath());
+  checkDumps(tree.root());
 
   checkManualPage(cli::manPage(root, input.manualText()));
   return 0;

@@ -1,6 +1,7 @@
 // Build-time tool: writes the helper's manual page to the file named by its one argument.
 #include <cstdio>
 #include <string>
+#include <variant>
 
 #include "app/command_tree.hpp"
 #include "app/manual_page.hpp"
@@ -12,7 +13,10 @@ int main(int argc, char** argv) {
     std::fputs("usage: helper-man-page <output file>\n", stderr);
     return 2;
   }
-  std::string page = cli::manPage(cli::describeTopCommand({&app::kHelper}), app::manualText());
+  auto tree = cli::CommandTree::build(app::kHelper);
+  if (!std::holds_alternative<cli::CommandTree>(tree)) return 1;
+  std::string page =
+      cli::manPage(cli::describeTopCommand(std::get<cli::CommandTree>(tree).root()), app::manualText());
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) return 1;
   bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();

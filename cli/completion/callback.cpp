@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::string_view kPositionalPrefix = "positional@";
 
-const ArgumentSpec* positionalArgument(const CommandSpec& command, std::size_t index) {
-  for (const ArgumentSpec& argument : command.arguments) {
+const ArgumentSpec* positionalArgument(const CommandNode& command, std::size_t index) {
+  for (const ArgumentSpec& argument : command.spec->arguments) {
     if (argument.kind != ArgumentKind::Positional) continue;
     if (index == 0) return &argument;
     --index;
@@ -29,22 +29,24 @@ const ArgumentSpec* positionalArgument(const CommandSpec& command, std::size_t i
   return nullptr;
 }
 
-const ArgumentSpec* argumentWithKey(const CommandSpec& command, std::string_view key) {
-  for (const ArgumentSpec& argument : command.arguments)
+const ArgumentSpec* argumentWithKey(const CommandNode& command, std::string_view key) {
+  for (const ArgumentSpec& argument : command.spec->arguments)
     if (argument.key == key) return &argument;
   return nullptr;
 }
 
 // The argument that `identifier` names: an option name, "positional@N" or a key. A word that
 // cannot be split into tokens gives that failure.
-std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandSpec& command,
+std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNode& command,
                                                                  const std::string& identifier) {
   const std::string_view word = identifier;
   std::variant<TokenList, ParseError> split = tokenize(std::span<const std::string_view>(&word, 1));
   if (ParseError* failure = std::get_if<ParseError>(&split)) return std::move(*failure);
   if (std::optional<Token> token = std::get<TokenList>(split).first();
-      token && token->kind == Token::Kind::Option)
-    return argumentNamed(command, token->writtenName());
+      token && token->kind == Token::Kind::Option) {
+    const ArgumentNode* named = command.argumentNamed(token->writtenName());
+    return named ? named->spec : nullptr;
+  }
 
   if (word.starts_with(kPositionalPrefix)) {
     std::optional<std::size_t> index =
@@ -52,14 +54,6 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandSp
     if (index) return positionalArgument(command, *index);
   }
   return argumentWithKey(command, word);
-}
-
-void takeShellFromEnvironment(const Environment& environment) {
-  auto variable = [&](std::string_view name) {
-    return environment.variable ? environment.variable(name) : std::nullopt;
-  };
-  if (std::optional<std::string> shell = variable("CLI_SHELL")) setRequestingShell(shellNamed(*shell));
-  setRequestingShellVersion(variable("CLI_SHELL_VERSION"));
 }
 
 // Calls a `custom` or `customAsync` function with the values "I K word...": the words, the index
@@ -81,41 +75,31 @@ std::optional<std::vector<std::string>> callCustom(CustomCompletion function,
   return function(words, *index, prefix);
 }
 
-std::string joinedCandidates(std::vector<std::string> candidates) {
+std::string joinedCandidates(std::vector<std::string> candidates, const RequestingShell& caller) {
   // The zsh script drops the last line of the answer, so a zsh caller gets one extra line to drop.
-  if (requestingShell() == Shell::Zsh) candidates.emplace_back(" ");
-  std::string text;
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (i > 0) text += '\n';
-    text += candidates[i];
-  }
-  return text;
+  if (caller.shell == Shell::Zsh) candidates.emplace_back(" ");
+  return text::join(candidates, "\n");
 }
 
 } // namespace
 
-ParseOutcome answerCompletionCallback(std::span<const std::string> args, const ParseTree& tree,
+ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
                                       const Environment& environment) {
-  const CommandPath rootPath = tree.rootPath();
+  const CommandPath rootPath = {&tree.root()};
   auto invalid = [&] { return ParseOutcome{ParseError::invalidState(), rootPath}; };
-  if (args.empty() || args.front() != kCompletionMarker) return invalid();
+  if (args.empty() || args.front() != builtIn(BuiltInKind::CompletionCallback).name) return invalid();
 
   auto terminator = std::find(args.begin() + 1, args.end(), "--");
   if (terminator == args.end() || terminator + 1 == args.end()) return invalid();
-  CommandPath path = rootPath;
-  for (auto word = args.begin() + 1; word != terminator; ++word) {
-    const CommandSpec* child = childNamed(tree.children(path), *word);
-    if (child == nullptr) return invalid();
-    path.push_back(child);
-  }
+  PathOfWords named = pathOfWords(tree.root(), std::span(args.begin() + 1, terminator));
+  if (!named.complete) return invalid();
 
-  std::variant<const ArgumentSpec*, ParseError> found = identifiedArgument(*path.back(), *(terminator + 1));
+  std::variant<const ArgumentSpec*, ParseError> found =
+      identifiedArgument(*named.path.back(), *(terminator + 1));
   if (ParseError* failure = std::get_if<ParseError>(&found)) return {std::move(*failure), rootPath};
   const ArgumentSpec* argument = std::get<const ArgumentSpec*>(found);
   if (argument == nullptr) return invalid();
   std::span<const std::string> values(terminator + 2, args.end());
-
-  takeShellFromEnvironment(environment);
 
   std::optional<std::vector<std::string>> candidates;
   const CompletionKind& completion = argument->completion;
@@ -133,7 +117,9 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const P
     break;
   }
   if (!candidates) return invalid();
-  return {ParseError::completionScriptCustomResponse(joinedCandidates(std::move(*candidates))), rootPath};
+  return {ParseError::completionScriptCustomResponse(
+              joinedCandidates(std::move(*candidates), requestingShell(environment))),
+          rootPath};
 }
 
 } // namespace cli

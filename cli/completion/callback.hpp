@@ -6,15 +6,15 @@
 #include <string>
 
 #include "cli/model/environment.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {
 
 // Answers the call `args` (starting with "---completion"): `completionScriptCustomResponse` with
-// the candidates, or `invalidState` for a malformed call; the path is the root's. Sets the
-// requesting shell and its version from CLI_SHELL and CLI_SHELL_VERSION.
-ParseOutcome answerCompletionCallback(std::span<const std::string> args, const ParseTree& tree,
+// the candidates, or `invalidState` for a malformed call; the path is the root's. A zsh caller
+// (CLI_SHELL, `requestingShell`) gets one line more, which its script drops.
+ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
                                       const Environment& environment);
 
 } // namespace cli

@@ -1,23 +1,8 @@
-// Shell names, the choice of a shell by name or from SHELL, and the requesting shell.
+// Shell names, the choice of a shell by name or from SHELL, and the shell that calls back.
 #include "cli/completion/shell.hpp"
-
-#include <mutex>
-#include <utility>
 
 namespace cli {
 namespace {
-
-struct RequestingShellState {
-  std::mutex shellLock;
-  std::optional<Shell> shell;
-  std::mutex versionLock;
-  std::optional<std::string> version;
-};
-
-RequestingShellState& requestingState() {
-  static RequestingShellState state;
-  return state;
-}
 
 // The last non-empty piece of `path` between "/" separators; empty when there is none.
 std::string_view lastPathPiece(std::string_view path) {
@@ -61,28 +46,10 @@ std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& na
   return ParseError::unsupportedShell(std::nullopt);
 }
 
-std::optional<Shell> requestingShell() {
-  RequestingShellState& state = requestingState();
-  std::lock_guard lock(state.shellLock);
-  return state.shell;
-}
-
-void setRequestingShell(std::optional<Shell> shell) {
-  RequestingShellState& state = requestingState();
-  std::lock_guard lock(state.shellLock);
-  state.shell = shell;
-}
-
-std::optional<std::string> requestingShellVersion() {
-  RequestingShellState& state = requestingState();
-  std::lock_guard lock(state.versionLock);
-  return state.version;
-}
-
-void setRequestingShellVersion(std::optional<std::string> version) {
-  RequestingShellState& state = requestingState();
-  std::lock_guard lock(state.versionLock);
-  state.version = std::move(version);
+RequestingShell requestingShell(const Environment& environment) {
+  if (!environment.variable) return {};
+  std::optional<std::string> name = environment.variable("CLI_SHELL");
+  return {name ? shellNamed(*name) : std::nullopt, environment.variable("CLI_SHELL_VERSION")};
 }
 
 } // namespace cli

@@ -1,4 +1,4 @@
-// The shells that completion scripts exist for, how one is chosen, and the requesting shell.
+// The shells that completion scripts exist for, how one is chosen, and the shell that calls back.
 #pragma once
 
 #include <array>
@@ -28,11 +28,16 @@ std::optional<Shell> shellNamed(std::string_view name);
 std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& name,
                                             const Environment& environment);
 
-// The shell a script is generated for, or on whose behalf a callback runs; and its version.
-// Process-wide, each behind its own lock; absent at start.
-std::optional<Shell> requestingShell();
-void setRequestingShell(std::optional<Shell> shell);
-std::optional<std::string> requestingShellVersion();
-void setRequestingShellVersion(std::optional<std::string> version);
+// The shell on whose behalf a call-back runs, and its version, as the call-back's environment
+// tells them.
+struct RequestingShell {
+  std::optional<Shell> shell{};
+  std::optional<std::string> version{};
+  friend bool operator==(const RequestingShell&, const RequestingShell&) = default;
+};
+
+// The shell that CLI_SHELL names (none for a name that is none of the three, or without the
+// variable) and the version CLI_SHELL_VERSION gives.
+RequestingShell requestingShell(const Environment& environment);
 
 } // namespace cli

@@ -4,26 +4,23 @@
 
 #include <algorithm>
 
-#include "cli/model/built_ins.hpp"
-#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
-#include "cli/model/parse_tree.hpp"
 
 namespace cli {
 namespace {
 
-ArgumentDescription describeArgument(const ArgumentSpec& argument) {
+ArgumentDescription describeArgument(const ArgumentNode& node) {
+  const ArgumentSpec& argument = *node.spec;
   ArgumentDescription description;
   description.kind = argument.kind;
   description.shouldDisplay = argument.visibility == Visibility::Default;
   description.sectionTitle = std::string(argument.sectionTitle);
-  description.isOptional = argument.isOptional;
+  description.isOptional = node.isOptional;
   description.isRepeating = argument.isRepeating;
   description.parsingStrategy = argument.parsingStrategy;
-  const ArgumentView& view = argumentView(argument);
-  description.names = view.names;
-  description.preferredName = view.preferredName;
-  description.valueName = view.valueName;
+  description.names = node.names;
+  description.preferredName = node.preferredName;
+  description.valueName = node.valueName;
   if (argument.defaultValue) description.defaultValue = std::string(*argument.defaultValue);
   for (std::string_view value : argument.allValues)
     description.allValues.emplace_back(value);
@@ -64,40 +61,38 @@ std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
   return names;
 }
 
-CommandDescription describeCommand(const CommandPath& path) {
+CommandDescription describeCommand(const CommandNode& command) {
+  const CommandSpec& declaration = *command.spec;
   CommandDescription description;
-  if (path.empty()) return description;
-  const CommandSpec& command = *path.back();
+  description.superCommands.assign(command.words.begin(), command.words.end() - 1);
+  description.shouldDisplay = declaration.shouldDisplay;
+  description.commandName = command.name;
+  description.abstract = std::string(declaration.abstract);
+  description.discussion = std::string(declaration.discussion);
 
-  const std::vector<std::string_view> words = commandWords(path);
-  description.superCommands.assign(words.begin(), words.end() - 1);
-  description.shouldDisplay = command.shouldDisplay;
-  description.commandName = commandName(command);
-  description.abstract = std::string(command.abstract);
-  description.discussion = std::string(command.discussion);
-  if (command.defaultSubcommand) description.defaultSubcommand = commandName(*command.defaultSubcommand);
-
-  for (const CommandSpec* child : declaredChildren(command)) {
-    // A child that is already on the path would make the description endless.
-    if (std::find(path.begin(), path.end(), child) != path.end()) continue;
-    CommandPath childPath = path;
-    childPath.push_back(child);
-    description.subcommands.push_back(describeCommand(childPath));
+  description.subcommands.reserve(command.children.size());
+  for (const CommandNode* child : command.children) {
+    if (child->isBuiltInHelp) continue;
+    if (child->spec == declaration.defaultSubcommand && !description.defaultSubcommand)
+      description.defaultSubcommand = child->name;
+    description.subcommands.push_back(describeCommand(*child));
   }
+  // A default subcommand that is not a child is still named.
+  if (declaration.defaultSubcommand && !description.defaultSubcommand)
+    description.defaultSubcommand = CommandNode(*declaration.defaultSubcommand, nullptr).name;
 
-  for (const ArgumentSpec& argument : command.arguments)
+  description.arguments.reserve(command.arguments.size() + command.builtInFlags.size());
+  for (const ArgumentNode& argument : command.arguments)
     description.arguments.push_back(describeArgument(argument));
-  for (const BuiltInFlag& flag : builtInFlags(path))
+  for (const BuiltInFlag& flag : command.builtInFlags)
     description.arguments.push_back(builtInFlagDescription(flag));
   return description;
 }
 
-CommandDescription describeTopCommand(const CommandPath& path) {
-  CommandDescription description = describeCommand(path);
-  if (path.empty()) return description;
-  CommandPath helpPath = path;
-  helpPath.push_back(&kHelpSubcommand);
-  description.subcommands.push_back(describeCommand(helpPath));
+CommandDescription describeTopCommand(const CommandNode& command) {
+  CommandDescription description = describeCommand(command);
+  const CommandNode help(kHelpSubcommand, &command);
+  description.subcommands.push_back(describeCommand(help));
   return description;
 }
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli {
 
@@ -15,7 +15,7 @@ struct ArgumentDescription {
   ArgumentKind kind = ArgumentKind::Option;
   bool shouldDisplay = true; // true exactly for default visibility
   std::string sectionTitle;
-  bool isOptional = false;
+  bool isOptional = false; // may be left out: declared so, a default value, or a flag
   bool isRepeating = false;
   ParsingStrategy parsingStrategy = ParsingStrategy::Default;
   std::vector<ArgumentName> names;
@@ -46,12 +46,12 @@ std::vector<std::string> commandWords(const CommandDescription& command);
 // The written forms (`spelledName`) of the argument's names, in order: "-h", "--help".
 std::vector<std::string> spelledNames(const ArgumentDescription& argument);
 
-// The description of the last command of `path` and everything below it. The built-in `help`
-// command is not among its subcommands.
-CommandDescription describeCommand(const CommandPath& path);
+// The description of `command` and everything below it. The built-in `help` command is not among
+// its subcommands.
+CommandDescription describeCommand(const CommandNode& command);
 
-// The top command object of the dump: `describeCommand(path)` with the built-in `help` command,
-// described on `path`, appended to its subcommands.
-CommandDescription describeTopCommand(const CommandPath& path);
+// The top command object of the dump: `describeCommand(command)` with the built-in `help` command,
+// described below `command`, appended to its subcommands.
+CommandDescription describeTopCommand(const CommandNode& command);
 
 } // namespace cli

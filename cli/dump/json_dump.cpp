@@ -17,9 +17,8 @@
 #include <rapidjson/stringbuffer.h>
 
 #include "cli/model/built_ins.hpp"
-#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/text/utf8.hpp"
 
 namespace cli {
@@ -240,9 +239,11 @@ void writeCompletionMember(JsonWriter& json, const CompletionKind& completion) {
   json.endObject();
 }
 
-// An argument object: the declaration's own fields, and its names as the model derives them.
+// An argument object: the declaration's own fields, and its names and whether it may be left out as
+// the model derives them.
 void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<const ArgumentName> names,
-                   const std::optional<ArgumentName>& preferredName, std::string_view valueName) {
+                   const std::optional<ArgumentName>& preferredName, std::string_view valueName,
+                   bool isOptional) {
   json.startObject();
   json.textMember("abstract", argument.abstract);
   if (!argument.allValueDescriptions.empty()) {
@@ -253,7 +254,7 @@ void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<con
   writeCompletionMember(json, argument.completion);
   if (argument.defaultValue) json.textMember("defaultValue", *argument.defaultValue);
   json.textMember("discussion", argument.discussion);
-  json.booleanMember("isOptional", argument.isOptional);
+  json.booleanMember("isOptional", isOptional);
   json.booleanMember("isRepeating", argument.isRepeating);
   json.key("kind");
   json.text(kindText(argument.kind));
@@ -281,55 +282,58 @@ void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<con
 void writeBuiltInFlag(JsonWriter& json, const BuiltInFlag& flag) {
   const ArgumentSpec argument{.kind = ArgumentKind::Flag, .abstract = flag.abstract, .isOptional = true};
   const std::optional<ArgumentName> preferred = preferredName(flag.names);
-  writeArgument(json, argument, flag.names, preferred, preferred ? std::string_view(preferred->text) : "");
+  writeArgument(json, argument, flag.names, preferred, preferred ? std::string_view(preferred->text) : "",
+                true);
 }
 
-// The command object of the last command of `path` and everything below it; `path` is restored
-// after each child. The built-in `help` command follows the children of the top command alone.
-void writeCommand(JsonWriter& json, CommandPath& path, bool isTop) {
-  const CommandSpec& command = *path.back();
+// The command object of `command` and everything below it. The built-in `help` command follows the
+// children of the top command alone, described below it.
+void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
+  const CommandSpec& declaration = *command.spec;
   json.startObject();
-  json.textMember("abstract", command.abstract);
-  const std::vector<BuiltInFlag> flags = builtInFlags(path);
-  if (!command.arguments.empty() || !flags.empty()) {
+  json.textMember("abstract", declaration.abstract);
+  if (!command.arguments.empty() || !command.builtInFlags.empty()) {
     json.key("arguments");
     json.startArray();
-    for (const ArgumentSpec& argument : command.arguments) {
-      const ArgumentView& view = argumentView(argument);
-      writeArgument(json, argument, view.names, view.preferredName, view.valueName);
-    }
-    for (const BuiltInFlag& flag : flags)
+    for (const ArgumentNode& argument : command.arguments)
+      writeArgument(json, *argument.spec, argument.names, argument.preferredName, argument.valueName,
+                    argument.isOptional);
+    for (const BuiltInFlag& flag : command.builtInFlags)
       writeBuiltInFlag(json, flag);
     json.endArray();
   }
   json.key("commandName");
-  json.text(commandName(command));
-  if (command.defaultSubcommand)
-    json.textMember("defaultSubcommand", commandName(*command.defaultSubcommand));
-  json.textMember("discussion", command.discussion);
-  json.booleanMember("shouldDisplay", command.shouldDisplay);
+  json.text(command.name);
+  if (declaration.defaultSubcommand) {
+    auto child = std::find_if(command.children.begin(), command.children.end(), [&](const CommandNode* node) {
+      return node->spec == declaration.defaultSubcommand;
+    });
+    // A default subcommand that is not a child is still named.
+    json.textMember("defaultSubcommand", child != command.children.end()
+                                             ? (*child)->name
+                                             : CommandNode(*declaration.defaultSubcommand, nullptr).name);
+  }
+  json.textMember("discussion", declaration.discussion);
+  json.booleanMember("shouldDisplay", declaration.shouldDisplay);
 
-  std::vector<const CommandSpec*> children;
-  for (const CommandSpec* child : declaredChildren(command))
-    // A child that is already on the path would make the description endless.
-    if (std::find(path.begin(), path.end(), child) == path.end()) children.push_back(child);
-  if (isTop) children.push_back(&kHelpSubcommand);
+  std::vector<const CommandNode*> children;
+  for (const CommandNode* child : command.children)
+    if (!child->isBuiltInHelp) children.push_back(child);
+  std::optional<CommandNode> help;
+  if (isTop) children.push_back(&help.emplace(kHelpSubcommand, &command));
   if (!children.empty()) {
     json.key("subcommands");
     json.startArray();
-    for (const CommandSpec* child : children) {
-      path.push_back(child);
-      writeCommand(json, path, false);
-      path.pop_back();
-    }
+    for (const CommandNode* child : children)
+      writeCommand(json, *child, false);
     json.endArray();
   }
 
-  if (path.size() > 1) {
+  if (command.words.size() > 1) {
     json.key("superCommands");
     json.startArray();
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-      json.text(commandName(*path[i]));
+    for (std::size_t i = 0; i + 1 < command.words.size(); ++i)
+      json.text(command.words[i]);
     json.endArray();
   }
   json.endObject();
@@ -347,8 +351,7 @@ void lowercaseCodeEscapes(std::string& json) {
 
 } // namespace
 
-std::string renderHelpDump(const CommandPath& path) {
-  if (path.empty()) return {};
+std::string renderHelpDump(const CommandNode& command) {
   // A document that cannot be held in memory is not produced; the exit routine then writes
   // nothing.
   try {
@@ -357,8 +360,7 @@ std::string renderHelpDump(const CommandPath& path) {
     JsonWriter json(buffer);
     json.startObject();
     json.key("command");
-    CommandPath walked = path;
-    writeCommand(json, walked, true);
+    writeCommand(json, command, true);
     json.key("serializationVersion");
     json.integer(0);
     json.endObject();

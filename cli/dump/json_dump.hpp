@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli {
 
-// The document for `path` (never empty), keys in ascending order, without a trailing newline;
-// empty when it cannot be produced.
-std::string renderHelpDump(const CommandPath& path);
+// The document for `command`, keys in ascending order, without a trailing newline; empty when it
+// cannot be produced.
+std::string renderHelpDump(const CommandNode& command);
 
 } // namespace cli

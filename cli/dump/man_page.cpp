@@ -183,8 +183,7 @@ std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
 // brackets and a repeating one followed by "...". The alternating-font macros put roman text
 // between the bold names or after the italic value.
 void appendSynopsisArgument(std::string& out, const ArgumentDescription& argument) {
-  // A flag is optional by its nature.
-  bool optional = argument.isOptional || argument.kind == ArgumentKind::Flag;
+  bool optional = argument.isOptional;
   std::string close = std::string(argument.isRepeating ? " ..." : "") + (optional ? "]" : "");
   std::string closing = close.empty() ? "" : " " + quoted(close);
   if (argument.kind == ArgumentKind::Positional) {
@@ -287,8 +286,8 @@ std::string alternatives(std::span<const std::string_view> texts) {
 // ends the description before it for readers that take an entry up to the next paragraph macro.
 void appendBuiltInOptions(std::string& out, std::span<const std::string_view> shells) {
   // Bold name, then the value in italics between roman brackets, on the one line of the term.
-  out += ".TP\n.BR " + quoted("--" + std::string(kCompletionScriptOptionName)) + " \" [\\fI" + roff("shell") +
-         "\\fR]\"\n";
+  out += ".TP\n.BR " + quoted("--" + std::string(builtIn(BuiltInKind::CompletionScript).name)) + " \" [\\fI" +
+         roff("shell") + "\\fR]\"\n";
   appendText(out,
              shells.empty()
                  ? "Write the completion script for the named shell."
@@ -300,7 +299,7 @@ void appendBuiltInOptions(std::string& out, std::span<const std::string_view> sh
              "part of the path in the SHELL environment variable. The option counts anywhere before \"--\", "
              "and the script covers every command.",
              ".IP");
-  out += ".TP\n.B " + quoted("--" + std::string(kDumpHelpFlagName)) + "\n";
+  out += ".TP\n.B " + quoted("--" + std::string(builtIn(BuiltInKind::DumpHelp).name)) + "\n";
   appendText(out, "Write a JSON description of the command and the commands below it.", ".IP");
   out += ".IP\n";
   appendText(out, "Every command takes it; a help option on the same command line wins over it.", ".IP");

@@ -1,4 +1,4 @@
-// The entry point: the parse tree, the parse with its completion call-back, the run and the exit.
+// The entry point: the resolved tree, the parse with its completion call-back, the run and the exit.
 #include "cli/exit/command_line.hpp"
 
 #include <cerrno>
@@ -16,27 +16,31 @@ namespace cli {
 namespace {
 
 [[noreturn]] void respondToProcess(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
-  auto built = ParseTree::build(root);
+  auto built = CommandTree::build(root);
   if (const auto* error = std::get_if<DefinitionError>(&built)) exitWithDefinitionError(*error);
   // Views: the arguments stay where the system put them.
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const ParseTree& tree = std::get<ParseTree>(built);
+  const CommandTree& tree = std::get<CommandTree>(built);
   exitWith(respond(args, tree, run, Environment::process()), root.errorLabel);
 }
 
 } // namespace
 
-RenderedOutcome respond(std::span<const std::string_view> args, const ParseTree& tree, const RunFunction& run,
-                        const Environment& environment) {
+RenderedOutcome respond(std::span<const std::string_view> args, const CommandTree& tree,
+                        const RunFunction& run, const Environment& environment) {
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);
   });
   if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
     return renderOutcome(*outcome, tree, environment);
-  return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
+  const CommandInstance& instance = std::get<CommandInstance>(parsed);
+  // Help requests (a help name, the `help` command) are the layer's: the run sees its own commands.
+  if (const auto& help = instance.helpRequest)
+    return renderOutcome(ParseOutcome{ParseError::helpRequested(help->level), help->path}, tree, environment);
+  return renderOutcome(run(instance, environment), tree, environment);
 }
 
-RenderedOutcome respond(std::span<const std::string> args, const ParseTree& tree, const RunFunction& run,
+RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,
                         const Environment& environment) {
   const std::vector<std::string_view> views(args.begin(), args.end());
   return respond(std::span<const std::string_view>(views), tree, run, environment);

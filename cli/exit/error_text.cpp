@@ -9,7 +9,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/help/usage.hpp"
 #include "cli/help/wrap.hpp"
-#include "cli/model/command_view.hpp"
+#include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -33,25 +33,22 @@ template <typename Texts> std::string quotedList(const Texts& texts) {
   return quoted(text::join(texts, "', '"));
 }
 
-// The argument's synopsis as if it were not optional, from its view.
-std::string requiredSynopsis(const ArgumentSpec& argument) {
-  const ArgumentView& view = argumentView(argument);
-  return argumentSynopsis(argument, view.preferredName, view.valueName, true);
+// The argument's synopsis as if it were not optional.
+std::string requiredSynopsis(const ArgumentNode& argument) {
+  return argumentSynopsis(*argument.spec, argument.preferredName, argument.valueName, true);
 }
 
-std::vector<const ArgumentSpec*> argumentsWithKey(std::span<const ArgumentSpec* const> arguments,
-                                                  std::string_view key) {
-  std::vector<const ArgumentSpec*> result;
-  for (const ArgumentSpec* argument : arguments)
-    if (argument->key == key) result.push_back(argument);
+ArgumentNodes argumentsWithKey(const ArgumentNodes& arguments, std::string_view key) {
+  ArgumentNodes result;
+  for (const ArgumentNode* argument : arguments)
+    if (argument->key() == key) result.push_back(argument);
   return result;
 }
 
 // "--name <value-name>" when the name belongs to a listed option, else the name alone.
-std::string nameWithValue(const ArgumentName& name, std::span<const ArgumentSpec* const> arguments) {
+std::string nameWithValue(const ArgumentName& name, const ArgumentNodes& arguments) {
   std::string text = spelledName(name);
-  if (const ArgumentSpec* argument = argumentNamed(arguments, name))
-    text += " <" + argumentView(*argument).valueName + ">";
+  if (const ArgumentNode* argument = argumentNamed(arguments, name)) text += " <" + argument->valueName + ">";
   return text;
 }
 
@@ -79,21 +76,19 @@ std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& er
   return std::to_string(error.values.size()) + " unexpected arguments: " + quotedList(values);
 }
 
-std::string noValueMessage(const parse_error::NoValue& error,
-                           std::span<const ArgumentSpec* const> arguments) {
-  std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
+std::string noValueMessage(const parse_error::NoValue& error, const ArgumentNodes& arguments) {
+  ArgumentNodes carriers = argumentsWithKey(arguments, error.key);
   // An argument outside the list (hidden or private) is still named, by its key.
   if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
   if (carriers.size() == 1) return "Missing expected argument " + quoted(requiredSynopsis(*carriers.front()));
   std::vector<std::string> synopses;
   synopses.reserve(carriers.size());
-  for (const ArgumentSpec* argument : carriers)
+  for (const ArgumentNode* argument : carriers)
     synopses.push_back(requiredSynopsis(*argument));
   return "Missing one of: " + quotedList(synopses);
 }
 
-std::string unknownOptionMessage(const parse_error::UnknownOption& error,
-                                 std::span<const ArgumentSpec* const> arguments) {
+std::string unknownOptionMessage(const parse_error::UnknownOption& error, const ArgumentNodes& arguments) {
   std::string message = "Unknown option " + quoted(spelledName(error.name));
   if (std::optional<ArgumentName> suggestion = suggestedName(error.name, arguments))
     message += ". Did you mean " + quoted(spelledName(*suggestion)) + "?";
@@ -101,10 +96,10 @@ std::string unknownOptionMessage(const parse_error::UnknownOption& error,
 }
 
 std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
-                                   std::span<const ArgumentSpec* const> arguments) {
-  std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, error.key);
+                                   const ArgumentNodes& arguments) {
+  ArgumentNodes carriers = argumentsWithKey(arguments, error.key);
   std::string placeholder =
-      "<" + (carriers.empty() ? hyphenated(error.key) : argumentView(*carriers.front()).valueName) + ">";
+      "<" + (carriers.empty() ? hyphenated(error.key) : carriers.front()->valueName) + ">";
   std::string target = error.name ? spelledName(*error.name) + " " + placeholder : placeholder;
   std::string message = "The value " + quoted(error.value) + " is invalid for " + quoted(target);
   if (error.error && !error.error->empty()) message += ": " + *error.error;
@@ -116,7 +111,7 @@ std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
 class MessageTable {
 public:
   using Message = std::optional<std::string>;
-  explicit MessageTable(std::span<const ArgumentSpec* const> arguments) : arguments_(arguments) {}
+  explicit MessageTable(const ArgumentNodes& arguments) : arguments_(arguments) {}
 
   Message operator()(const parse_error::HelpRequested&) const { return std::nullopt; }
   Message operator()(const parse_error::CompletionScriptRequested&) const { return std::nullopt; }
@@ -168,7 +163,7 @@ public:
   Message operator()(const parse_error::MissingSubcommand&) const { return "Missing expected subcommand"; }
 
 private:
-  std::span<const ArgumentSpec* const> arguments_;
+  const ArgumentNodes& arguments_;
 };
 
 template <typename Visitor, typename Variant> struct VisitsEveryKind;
@@ -180,31 +175,27 @@ static_assert(VisitsEveryKind<MessageTable, ParseError::Kind>::value,
 
 } // namespace
 
-std::vector<const ArgumentSpec*> argumentList(const CommandPath& path) {
-  if (path.empty()) return {};
-  return visibleArguments(*path.back(), Visibility::Default);
+const ArgumentNodes& argumentList(const CommandNode& command) {
+  return command.visible(Visibility::Default);
 }
 
-std::optional<std::string> parseErrorMessage(const ParseError& error,
-                                             std::span<const ArgumentSpec* const> arguments) {
+std::optional<std::string> parseErrorMessage(const ParseError& error, const ArgumentNodes& arguments) {
   return std::visit(MessageTable(arguments), error.kind);
 }
 
-std::optional<std::string> parseErrorHelpLine(const ParseError& error,
-                                              std::span<const ArgumentSpec* const> arguments) {
+std::optional<std::string> parseErrorHelpLine(const ParseError& error, const ArgumentNodes& arguments) {
   if (const auto* missing = error.as<parse_error::MissingValueForOption>()) {
-    const ArgumentSpec* argument = argumentNamed(arguments, missing->name);
+    const ArgumentNode* argument = argumentNamed(arguments, missing->name);
     if (argument == nullptr) return std::nullopt;
-    return spelledName(missing->name) + " <" + argumentView(*argument).valueName + ">  " +
-           std::string(argument->abstract);
+    return spelledName(missing->name) + " <" + argument->valueName + ">  " +
+           std::string(argument->spec->abstract);
   }
   if (const auto* noValue = error.as<parse_error::NoValue>()) {
-    std::vector<const ArgumentSpec*> carriers = argumentsWithKey(arguments, noValue->key);
+    ArgumentNodes carriers = argumentsWithKey(arguments, noValue->key);
     if (carriers.empty()) return std::nullopt;
-    const ArgumentSpec& argument = *carriers.front();
-    const std::vector<ArgumentName>& names = argumentView(argument).names;
-    std::string line = names.empty() ? std::string() : spelledName(names.front()) + " ";
-    return line + "<" + argumentView(argument).valueName + ">  " + std::string(argument.abstract);
+    const ArgumentNode& argument = *carriers.front();
+    std::string line = argument.names.empty() ? std::string() : spelledName(argument.names.front()) + " ";
+    return line + "<" + argument.valueName + ">  " + std::string(argument.spec->abstract);
   }
   if (const auto* wrapped = error.as<parse_error::NoArguments>(); wrapped != nullptr && wrapped->inner)
     return parseErrorHelpLine(*wrapped->inner, arguments);
@@ -233,14 +224,13 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
   return previous[to.size()];
 }
 
-std::optional<ArgumentName> suggestedName(const ArgumentName& unknown,
-                                          std::span<const ArgumentSpec* const> arguments) {
+std::optional<ArgumentName> suggestedName(const ArgumentName& unknown, const ArgumentNodes& arguments) {
   if (unknown.isShort()) return std::nullopt;
   std::string written = spelledName(unknown);
   std::optional<ArgumentName> best;
   std::size_t bestDistance = kSuggestionDistanceLimit;
-  for (const ArgumentSpec* argument : arguments) {
-    for (const ArgumentName& candidate : argumentView(*argument).names) {
+  for (const ArgumentNode* argument : arguments) {
+    for (const ArgumentName& candidate : argument->names) {
       if (candidate.isShort()) continue;
       std::size_t distance = editDistance(written, spelledName(candidate));
       if (distance < bestDistance) {
@@ -252,15 +242,15 @@ std::optional<ArgumentName> suggestedName(const ArgumentName& unknown,
   return best;
 }
 
-std::string usageBlock(const CommandPath& path) {
+std::string usageBlock(const CommandNode& command) {
   std::string block;
-  if (path.empty()) return block;
-  std::string usage = usageString(path, Visibility::Default);
+  std::string usage = usageString(command, Visibility::Default);
   if (!usage.empty()) block = "Usage: " + text::hangingIndent(usage, kUsageIndent);
-  if (std::optional<ArgumentName> help = preferredName(effectiveHelpNames(path, Visibility::Default))) {
+  if (std::optional<ArgumentName> help = preferredName(command.helpNamesAt(Visibility::Default))) {
     if (!block.empty()) block += '\n';
-    block += "  See '" + text::join(commandWords(path), " ") + " " + spelledName(*help) +
-             "' for more information.";
+    block += "  See '";
+    text::appendJoined(block, command.words, " ");
+    block += " " + spelledName(*help) + "' for more information.";
   }
   return block;
 }
@@ -268,11 +258,10 @@ std::string usageBlock(const CommandPath& path) {
 std::string unsupportedShellMessage(const std::optional<std::string>& shell) {
   std::string message = shell ? "Can't generate completion scripts for " + quoted(*shell) + "."
                               : std::string("Can't autodetect a supported shell.");
-  message += "\nPlease use --generate-completion-script=<shell> with one of:\n   ";
-  for (Shell each : kAllShells) {
-    message += ' ';
-    message += shellName(each);
-  }
+  message += "\nPlease use --";
+  message += builtIn(BuiltInKind::CompletionScript).name;
+  message += "=<shell> with one of:\n    ";
+  text::appendJoined(message, kAllShells, " ", shellName);
   return message;
 }
 

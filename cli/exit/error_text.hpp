@@ -9,26 +9,24 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {
 
-// The declared arguments of the last command of `path` with default visibility, in declaration
-// order: the arguments that messages look names, value names and abstracts up in.
-std::vector<const ArgumentSpec*> argumentList(const CommandPath& path);
+// The arguments of `command` with default visibility, in declaration order: the arguments that
+// messages look names, value names and abstracts up in.
+const ArgumentNodes& argumentList(const CommandNode& command);
 
 // The message of `error`, or none for a kind that has none (the built-in requests). Names are
 // looked up in `arguments`. `unexpectedExtraValues` of "a" and "b" gives
 // "2 unexpected arguments: 'a', 'b'".
-std::optional<std::string> parseErrorMessage(const ParseError& error,
-                                             std::span<const ArgumentSpec* const> arguments);
+std::optional<std::string> parseErrorMessage(const ParseError& error, const ArgumentNodes& arguments);
 
 // The help line of `error` (a missing value or a missing argument found in `arguments`), else
 // none. `noValue("serviceIdentifier")` gives
 // "--service-identifier <service-identifier>  The service identifier of the service.".
-std::optional<std::string> parseErrorHelpLine(const ParseError& error,
-                                              std::span<const ArgumentSpec* const> arguments);
+std::optional<std::string> parseErrorHelpLine(const ParseError& error, const ArgumentNodes& arguments);
 
 // The number of single-character insertions, deletions and substitutions that turn `a` into `b`,
 // counting grapheme clusters: `editDistance("--servce", "--service")` is 1.
@@ -37,13 +35,12 @@ std::size_t editDistance(std::string_view a, std::string_view b);
 // The name of `arguments` that an unknown long name was probably meant to be: the nearest
 // non-short name within an edit distance of 3 of the written forms, the earliest on a tie; none
 // for a short `unknown`. `--service-identifer` gives `--service-identifier`.
-std::optional<ArgumentName> suggestedName(const ArgumentName& unknown,
-                                          std::span<const ArgumentSpec* const> arguments);
+std::optional<ArgumentName> suggestedName(const ArgumentName& unknown, const ArgumentNodes& arguments);
 
-// "Usage: " with the usage string of `path` (continuation lines indented by 7), then the line
-// "  See 'helper --help' for more information." naming the path's preferred help name; either
-// part is left out when empty.
-std::string usageBlock(const CommandPath& path);
+// "Usage: " with the usage string of `command` (continuation lines indented by 7), then the line
+// "  See 'helper --help' for more information." naming its preferred help name; either part is
+// left out when empty.
+std::string usageBlock(const CommandNode& command);
 
 // The three lines that report a completion script that cannot be made: "Can't generate
 // completion scripts for 'Bash'." (or "Can't autodetect a supported shell." without a name),

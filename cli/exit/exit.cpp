@@ -36,58 +36,54 @@ ExitMessage otherMessage(std::string text, int status, std::string_view label) {
   return {ExitMessage::Kind::Other, std::move(text), {}, {}, status, std::string(label)};
 }
 
-ExitMessage validationMessage(std::string message, const CommandPath& path, std::string helpLine,
+ExitMessage validationMessage(std::string message, const CommandNode& command, std::string helpLine,
                               std::string_view label) {
   return {ExitMessage::Kind::Validation,
           std::move(message),
-          usageBlock(path),
+          usageBlock(command),
           std::move(helpLine),
           0,
           std::string(label)};
 }
 
-std::string versionText(const CommandPath& path) {
-  return std::string(pathVersion(path).value_or("Unspecified version"));
+std::string versionText(const CommandNode& command) {
+  return std::string(command.version.value_or("Unspecified version"));
 }
 
-std::string completionScriptText(Shell shell, const ParseTree& tree) {
-  setRequestingShell(shell);
-  return completionScript(shell, describeTopCommand(tree.rootPath()));
-}
-
-ExitMessage parseOutcomeMessage(const ParseError& error, const CommandPath& path, const ParseTree& tree,
+ExitMessage parseOutcomeMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree,
                                 const Environment& environment) {
   namespace pe = parse_error;
-  std::string_view label = tree.root().errorLabel;
+  std::string_view label = tree.root().spec->errorLabel;
   if (const auto* help = error.as<pe::HelpRequested>())
-    return helpMessage(helpScreenText(path, help->level, terminalWidth(environment)));
+    return helpMessage(helpScreenText(command, help->level, terminalWidth(environment)));
   if (const auto* request = error.as<pe::CompletionScriptRequested>()) {
     std::variant<Shell, ParseError> chosen = chooseShell(request->shell, environment);
     if (const Shell* shell = std::get_if<Shell>(&chosen))
-      return helpMessage(completionScriptText(*shell, tree));
-    return parseOutcomeMessage(std::get<ParseError>(chosen), tree.rootPath(), tree, environment);
+      return helpMessage(completionScript(*shell, describeTopCommand(tree.root())));
+    return parseOutcomeMessage(std::get<ParseError>(chosen), tree.root(), tree, environment);
   }
   if (const auto* response = error.as<pe::CompletionScriptCustomResponse>())
     return helpMessage(response->text);
-  if (error.is<pe::DumpHelpRequested>()) return helpMessage(renderHelpDump(path));
-  if (error.is<pe::VersionRequested>()) return helpMessage(versionText(path));
-  std::vector<const ArgumentSpec*> arguments = argumentList(path);
-  return validationMessage(parseErrorMessage(error, arguments).value_or(""), path,
+  if (error.is<pe::DumpHelpRequested>()) return helpMessage(renderHelpDump(command));
+  if (error.is<pe::VersionRequested>()) return helpMessage(versionText(command));
+  const ArgumentNodes& arguments = argumentList(command);
+  return validationMessage(parseErrorMessage(error, arguments).value_or(""), command,
                            parseErrorHelpLine(error, arguments).value_or(""), label);
 }
 
-CommandPath pathOfNamed(const CommandSpec* command, const ParseTree& tree) {
-  if (command == nullptr) return tree.rootPath();
-  return tree.pathTo(*command).value_or(tree.rootPath());
+// The node of the command that a run names; the root when it names none or one outside the tree.
+const CommandNode& nodeOfNamed(const CommandSpec* command, const CommandTree& tree) {
+  const CommandNode* found = command ? tree.nodeOf(*command) : nullptr;
+  return found ? *found : tree.root();
 }
 
-ExitMessage earlyExitMessage(const EarlyExit& stop, const ParseTree& tree, const Environment& environment) {
+ExitMessage earlyExitMessage(const EarlyExit& stop, const CommandTree& tree, const Environment& environment) {
   switch (stop.kind) {
   case EarlyExit::Kind::HelpRequest:
     return helpMessage(
-        helpScreenText(pathOfNamed(stop.command, tree), Visibility::Default, terminalWidth(environment)));
+        helpScreenText(nodeOfNamed(stop.command, tree), Visibility::Default, terminalWidth(environment)));
   case EarlyExit::Kind::DumpRequest:
-    return helpMessage(renderHelpDump(pathOfNamed(stop.command, tree)));
+    return helpMessage(renderHelpDump(nodeOfNamed(stop.command, tree)));
   case EarlyExit::Kind::Message:
     break;
   }
@@ -131,20 +127,20 @@ int ExitMessage::exitStatus() const {
   return status;
 }
 
-ExitMessage makeExitMessage(const Outcome& outcome, const ParseTree& tree, const Environment& environment) {
-  std::string_view label = tree.root().errorLabel;
+ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, const Environment& environment) {
+  std::string_view label = tree.root().spec->errorLabel;
   return std::visit(
       [&](const auto& raised) -> ExitMessage {
         using Raised = std::decay_t<decltype(raised)>;
         if constexpr (std::is_same_v<Raised, ParseOutcome>) {
-          return parseOutcomeMessage(raised.error, raised.path.empty() ? tree.rootPath() : raised.path, tree,
-                                     environment);
+          return parseOutcomeMessage(raised.error, raised.path.empty() ? tree.root() : *raised.path.back(),
+                                     tree, environment);
         } else if constexpr (std::is_same_v<Raised, ParseError>) {
-          return parseOutcomeMessage(raised, tree.rootPath(), tree, environment);
+          return parseOutcomeMessage(raised, tree.root(), tree, environment);
         } else if constexpr (std::is_same_v<Raised, EarlyExit>) {
           return earlyExitMessage(raised, tree, environment);
         } else if constexpr (std::is_same_v<Raised, ValidationError>) {
-          return validationMessage(raised.message, tree.rootPath(), "", label);
+          return validationMessage(raised.message, tree.root(), "", label);
         } else if constexpr (std::is_same_v<Raised, ExitRequest>) {
           return otherMessage("", raised.status, label);
         } else if constexpr (std::is_same_v<Raised, CommandError>) {
@@ -179,7 +175,7 @@ std::string renderExitMessage(const ExitMessage& message) {
   return opening + message.text;
 }
 
-RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree,
+RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const CommandTree& tree,
                               const Environment& environment) {
   if (!outcome) return {};
   return rendered(makeExitMessage(*outcome, tree, environment));

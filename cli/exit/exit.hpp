@@ -8,7 +8,7 @@
 
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli {
 
@@ -30,7 +30,7 @@ struct ExitMessage {
 };
 
 // Classifies `outcome`; help screens are rendered at the width that `environment` gives.
-ExitMessage makeExitMessage(const Outcome& outcome, const ParseTree& tree, const Environment& environment);
+ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, const Environment& environment);
 
 // The full text of `message`, without the final newline that writing adds.
 std::string renderExitMessage(const ExitMessage& message);
@@ -50,7 +50,7 @@ struct RenderedOutcome {
 // What the process ends with for `outcome`: help on standard output with status 0, failures on
 // standard error with their status, the text followed by one newline; with no outcome (a run that
 // succeeded), status 0 and no bytes. Help screens are rendered at the width `environment` gives.
-RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const ParseTree& tree,
+RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const CommandTree& tree,
                               const Environment& environment);
 
 // Writes the bytes of `rendered` to its stream once and ends the process with its status.

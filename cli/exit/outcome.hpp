@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "cli/model/command.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {

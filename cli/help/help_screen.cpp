@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -10,8 +11,6 @@
 #include "cli/help/terminal_width.hpp"
 #include "cli/help/usage.hpp"
 #include "cli/help/wrap.hpp"
-#include "cli/model/built_ins.hpp"
-#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
@@ -45,11 +44,10 @@ std::string namesLabel(const std::vector<ArgumentName>& names) {
   return text::join(spelled, ", ");
 }
 
-std::string argumentLabel(const ArgumentSpec& argument) {
-  const ArgumentView& view = argumentView(argument);
-  if (argument.kind == ArgumentKind::Positional) return "<" + view.valueName + ">";
-  std::string label = namesLabel(view.names);
-  if (argument.kind == ArgumentKind::Option) label += " <" + view.valueName + ">";
+std::string argumentLabel(const ArgumentNode& argument) {
+  if (argument.kind() == ArgumentKind::Positional) return "<" + argument.valueName + ">";
+  std::string label = namesLabel(argument.names);
+  if (argument.kind() == ArgumentKind::Option) label += " <" + argument.valueName + ">";
   return label;
 }
 
@@ -57,11 +55,10 @@ std::string annotation(const ArgumentSpec& argument) {
   std::string values;
   // Values with descriptions are listed under the entry instead.
   if (argument.allValueDescriptions.empty()) {
-    for (std::string_view value : argument.allValues) {
-      if (value.empty()) continue;
-      if (!values.empty()) values += ", ";
-      values += value;
-    }
+    std::vector<std::string_view> listed;
+    std::copy_if(argument.allValues.begin(), argument.allValues.end(), std::back_inserter(listed),
+                 [](std::string_view value) { return !value.empty(); });
+    values = text::join(listed, ", ");
   }
   const std::string_view defaultValue = argument.defaultValue.value_or(std::string_view{});
   if (!values.empty() && !defaultValue.empty())
@@ -91,19 +88,19 @@ std::vector<std::pair<std::string, std::string>> valueDescriptions(const Argumen
 }
 
 // One entry for a run of consecutive definitions with the same key (a flag and its inversion).
-HelpEntry argumentEntry(std::span<const ArgumentSpec* const> run) {
+HelpEntry argumentEntry(std::span<const ArgumentNode* const> run) {
   HelpEntry entry;
   std::string_view abstract;
   std::string_view discussion;
-  for (const ArgumentSpec* argument : run) {
-    if (!entry.label.empty()) entry.label += '/';
-    entry.label += argumentLabel(*argument);
-    if (abstract.empty()) abstract = argument->abstract;
-    if (discussion.empty()) discussion = argument->discussion;
+  text::appendJoined(entry.label, run, "/",
+                     [](const ArgumentNode* argument) { return argumentLabel(*argument); });
+  for (const ArgumentNode* argument : run) {
+    if (abstract.empty()) abstract = argument->spec->abstract;
+    if (discussion.empty()) discussion = argument->spec->discussion;
   }
-  entry.description = joinedDescription(abstract, annotation(*run.front()));
+  entry.description = joinedDescription(abstract, annotation(*run.front()->spec));
   entry.discussion = std::string(discussion);
-  entry.valueDescriptions = valueDescriptions(*run.front());
+  entry.valueDescriptions = valueDescriptions(*run.front()->spec);
   return entry;
 }
 
@@ -114,21 +111,24 @@ HelpSection& sectionTitled(std::vector<HelpSection>& sections, std::string_view 
   return sections.emplace_back(HelpSection{std::string(header), {}});
 }
 
-std::string subcommandLabel(const CommandSpec& parent, const CommandSpec& child) {
-  std::string label = commandName(child);
-  for (std::string_view alias : child.aliases) {
+std::string subcommandLabel(const CommandNode& parent, const CommandNode& child) {
+  std::string label = child.name;
+  if (!child.spec->aliases.empty()) {
     label += ", ";
-    label += alias;
+    text::appendJoined(label, child.spec->aliases, ", ");
   }
-  if (parent.defaultSubcommand == &child) label += " (default)";
+  if (parent.spec->defaultSubcommand == child.spec) label += " (default)";
   return label;
 }
 
-void appendSubcommandEntries(HelpSection& section, const CommandSpec& parent,
-                             std::span<const CommandSpec* const> children) {
-  for (const CommandSpec* child : children)
-    if (child->shouldDisplay)
-      section.entries.push_back({subcommandLabel(parent, *child), std::string(child->abstract), {}});
+// The entries of the next `count` declared children of `parent`, from `next` on.
+void appendSubcommandEntries(HelpSection& section, const CommandNode& parent, std::size_t& next,
+                             std::size_t count) {
+  for (const std::size_t end = next + count; next < end; ++next) {
+    const CommandNode& child = *parent.children[next];
+    if (child.spec->shouldDisplay)
+      section.entries.push_back({subcommandLabel(parent, child), std::string(child.spec->abstract), {}});
+  }
 }
 
 // Removes the first `count` characters of `text` when they are spaces, fewer when fewer are.
@@ -187,39 +187,39 @@ void appendEntry(std::string& out, const HelpEntry& entry, long long width) {
     appendValueDescription(out, value, width);
 }
 
-std::string subcommandHint(const CommandPath& path) {
-  std::vector<std::string_view> words = commandWords(path);
-  if (path.front()->parentToolName) words.insert(words.begin(), *path.front()->parentToolName);
+// "See 'tool help sub <subcommand>'": the words of the path, with "help" after the first one
+// (the parent tool's name when there is one).
+std::string subcommandHint(const CommandNode& command) {
+  std::vector<std::string_view> words = command.words;
+  if (const auto& parentTool = command.root().spec->parentToolName) words.insert(words.begin(), *parentTool);
   words.insert(words.begin() + 1, "help");
+  words.emplace_back("<subcommand>' for detailed help.");
   std::string hint = "\n  See '";
-  for (std::string_view word : words) {
-    hint += word;
-    hint += ' ';
-  }
-  hint += "<subcommand>' for detailed help.";
+  text::appendJoined(hint, words, " ");
   return hint;
 }
 
 } // namespace
 
-HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
-  const CommandSpec& command = *path.back();
+HelpScreen HelpScreen::build(const CommandNode& command, Visibility level) {
+  const CommandSpec& declaration = *command.spec;
   HelpScreen screen;
-  screen.path = path;
+  screen.command = &command;
   screen.level = level;
-  screen.overview = overviewText(command);
-  screen.usage = usageString(path, level);
+  screen.overview = overviewText(declaration);
+  screen.usage = usageString(command, level);
 
-  const std::vector<const ArgumentSpec*>& visible = visibleArguments(command, level);
+  const ArgumentNodes& visible = command.visible(level);
 
   HelpSection positionals{"Arguments", {}};
   std::vector<HelpSection> titled;
   HelpSection options{"Options", {}};
   for (std::size_t begin = 0; begin < visible.size();) {
     std::size_t end = begin + 1;
-    while (end < visible.size() && !visible[begin]->key.empty() && visible[end]->key == visible[begin]->key)
+    while (end < visible.size() && !visible[begin]->key().empty() &&
+           visible[end]->key() == visible[begin]->key())
       ++end;
-    const ArgumentSpec& first = *visible[begin];
+    const ArgumentSpec& first = *visible[begin]->spec;
     HelpEntry entry = argumentEntry(std::span(visible).subspan(begin, end - begin));
     if (!first.sectionTitle.empty())
       sectionTitled(titled, first.sectionTitle).entries.push_back(std::move(entry));
@@ -229,17 +229,19 @@ HelpScreen HelpScreen::build(const CommandPath& path, Visibility level) {
       options.entries.push_back(std::move(entry));
     begin = end;
   }
-  for (const BuiltInFlag& flag : builtInFlags(path))
+  for (const BuiltInFlag& flag : command.builtInFlags)
     options.entries.push_back({namesLabel(flag.names), std::string(flag.abstract), {}});
 
+  // The children stand in declaration order: the subcommands, then each group's commands.
   HelpSection subcommands{"Subcommands", {}};
-  appendSubcommandEntries(subcommands, command, command.subcommands);
+  std::size_t next = 0;
+  appendSubcommandEntries(subcommands, command, next, declaration.subcommands.size());
   std::vector<HelpSection> groups;
-  for (const SubcommandGroup& group : command.groupedSubcommands) {
+  for (const SubcommandGroup& group : declaration.groupedSubcommands) {
     // An untitled group has no header of its own; its commands join the plain list.
     HelpSection& section =
         group.title.empty() ? subcommands : sectionTitled(groups, std::string(group.title) + " Subcommands");
-    appendSubcommandEntries(section, command, group.commands);
+    appendSubcommandEntries(section, command, next, group.commands.size());
   }
 
   auto keep = [&](HelpSection&& section) {
@@ -270,12 +272,12 @@ std::string HelpScreen::render(long long width) const {
     for (const HelpEntry& entry : section.entries)
       appendEntry(out, entry, width);
   }
-  if (showsSubcommandHint) out += subcommandHint(path);
+  if (showsSubcommandHint) out += subcommandHint(*command);
   return out;
 }
 
-std::string helpScreenText(const CommandPath& path, Visibility level, long long width) {
-  return HelpScreen::build(path, level).render(width);
+std::string helpScreenText(const CommandNode& command, Visibility level, long long width) {
+  return HelpScreen::build(command, level).render(width);
 }
 
 } // namespace cli

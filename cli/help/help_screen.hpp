@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli {
 
@@ -23,21 +23,21 @@ struct HelpSection {
 };
 
 struct HelpScreen {
-  CommandPath path{};
+  const CommandNode* command = nullptr;
   Visibility level = Visibility::Default;
   std::string overview{};
   std::string usage{};
   std::vector<HelpSection> sections{};
   bool showsSubcommandHint = false;
 
-  // Builds the screen of the last command of `path` (never empty) at `level`.
-  static HelpScreen build(const CommandPath& path, Visibility level);
+  // Builds the screen of `command` at `level`.
+  static HelpScreen build(const CommandNode& command, Visibility level);
   // The help text at `width` (descriptions in column 26, wrapped to `width`): ends with the
   // subcommand hint when there is one, else with the line feed of the last entry.
   std::string render(long long width) const;
 };
 
-// `HelpScreen::build(path, level).render(width)`.
-std::string helpScreenText(const CommandPath& path, Visibility level, long long width);
+// `HelpScreen::build(command, level).render(width)`.
+std::string helpScreenText(const CommandNode& command, Visibility level, long long width);
 
 } // namespace cli

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/model/command_view.hpp"
-#include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
 namespace cli {
@@ -14,31 +12,27 @@ namespace {
 
 constexpr std::size_t kMaxListedArguments = 12;
 
-void appendSynopses(std::string& out, const std::vector<const ArgumentSpec*>& arguments) {
-  std::vector<std::string_view> synopses;
-  synopses.reserve(arguments.size());
-  for (const ArgumentSpec* argument : arguments)
-    synopses.emplace_back(argumentView(*argument).synopsis);
-  out += text::join(synopses, " ");
+void appendSynopses(std::string& out, const ArgumentNodes& arguments) {
+  text::appendJoined(out, arguments, " ",
+                     [](const ArgumentNode* argument) -> std::string_view { return argument->synopsis; });
 }
 
 } // namespace
 
-std::string usageString(const CommandPath& path, Visibility level) {
-  const CommandSpec& command = *path.back();
-  if (command.usage) return std::string(*command.usage);
+std::string usageString(const CommandNode& command, Visibility level) {
+  if (command.spec->usage) return std::string(*command.spec->usage);
 
-  const std::vector<const ArgumentSpec*>& visible = visibleArguments(command, level);
+  const ArgumentNodes& visible = command.visible(level);
 
-  std::string usage = toolPath(path);
+  std::string usage = toolPath(command);
   if (!visible.empty() && visible.size() <= kMaxListedArguments) {
     usage += ' ';
     appendSynopses(usage, visible);
   } else if (visible.size() > kMaxListedArguments) {
     // Too many to list: only what the command line must or may give by position stays.
-    std::vector<const ArgumentSpec*> kept;
-    for (const ArgumentSpec* argument : visible)
-      if (argument->kind == ArgumentKind::Positional || !argument->isOptional) kept.push_back(argument);
+    ArgumentNodes kept;
+    for (const ArgumentNode* argument : visible)
+      if (argument->kind() == ArgumentKind::Positional || !argument->isOptional) kept.push_back(argument);
     if (!kept.empty() && kept.size() <= kMaxListedArguments) {
       usage += " [<options>] ";
       appendSynopses(usage, kept);
@@ -46,7 +40,7 @@ std::string usageString(const CommandPath& path, Visibility level) {
       usage += " <options>";
     }
   }
-  if (hasDeclaredChildren(command)) {
+  if (!command.children.empty()) {
     if (usage.empty() || usage.back() != ' ') usage += ' ';
     usage += "<subcommand>";
   }

@@ -4,16 +4,15 @@
 #include <cstddef>
 #include <string>
 
-#include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli {
 
-// The usage of the last command of `path` at `level`: its declared `usage` verbatim, else the
-// tool path and the synopses of its arguments visible at `level` (at most 12, else
-// "[<options>]"/"<options>"), then "<subcommand>" when it has children.
-// `usageString({helper, reload})` gives "helper reload-launch-agent --service-identifier
-// <service-identifier>".
-std::string usageString(const CommandPath& path, Visibility level);
+// The usage of `command` at `level`: its declared `usage` verbatim, else the tool path and the
+// synopses of its arguments visible at `level` (at most 12, else "[<options>]"/"<options>"), then
+// "<subcommand>" when it has children. For the helper's reload: "helper reload-launch-agent
+// --service-identifier <service-identifier>".
+std::string usageString(const CommandNode& command, Visibility level);
 
 // The indentation of a usage string's later lines, under its first line after "USAGE: " in help
 // and "Usage: " in failure texts.

@@ -1,8 +1,10 @@
-// The requests that every command answers without declaring them: help, the version, the help
-// dump, the completion script, and the call-back of completion scripts.
+// The requests that every command answers without declaring them, as one table: help at the
+// default and the hidden level, the help dump, the version, the completion script and the
+// call-back of completion scripts; with their names, where each applies and their texts.
 #pragma once
 
-#include <optional>
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -10,27 +12,53 @@
 
 namespace cli {
 
+// In the order the parser ranks them when a command line holds several.
+enum class BuiltInKind { Help, HiddenHelp, DumpHelp, Version, CompletionScript, CompletionCallback };
+
+// Where a built-in request is recognised.
+enum class BuiltInScope {
+  HelpNames,         // a help name in force on the path, at the default level (`CommandNode::helpNames`)
+  HiddenHelpNames,   // a help name in force on the path, at the hidden level
+  EveryCommand,      // its long name, on every path
+  WithVersion,       // its long name, on a path with a version
+  WithoutParentTool, // its long name anywhere before "--", while the root has no parent tool name
+  FirstArgument,     // its name as the whole first argument
+};
+
+struct BuiltInRequest {
+  BuiltInKind kind;
+  // The long name without its dashes; the whole first argument for the call-back; empty for help,
+  // whose names are the help names in force.
+  std::string_view name;
+  BuiltInScope scope;
+  // The text that help screens and descriptions list it with; empty for a request they never list.
+  std::string_view abstract;
+};
+
+inline constexpr std::array<BuiltInRequest, 6> kBuiltInRequests = {{
+    {BuiltInKind::Help, "", BuiltInScope::HelpNames, "Show help information."},
+    {BuiltInKind::HiddenHelp, "", BuiltInScope::HiddenHelpNames, ""},
+    {BuiltInKind::DumpHelp, "experimental-dump-help", BuiltInScope::EveryCommand, ""},
+    {BuiltInKind::Version, "version", BuiltInScope::WithVersion, "Show the version."},
+    {BuiltInKind::CompletionScript, "generate-completion-script", BuiltInScope::WithoutParentTool, ""},
+    {BuiltInKind::CompletionCallback, "---completion", BuiltInScope::FirstArgument, ""},
+}};
+
+// The entry of `kind`.
+constexpr const BuiltInRequest& builtIn(BuiltInKind kind) {
+  return kBuiltInRequests[static_cast<std::size_t>(kind)];
+}
+
 // The first argument of a completion script's call-back to the program.
-inline constexpr std::string_view kCompletionMarker = "---completion";
+inline constexpr std::string_view kCompletionMarker = builtIn(BuiltInKind::CompletionCallback).name;
 
-// The long names of the built-in flags that no help screen lists.
-inline constexpr std::string_view kDumpHelpFlagName = "experimental-dump-help";
-inline constexpr std::string_view kCompletionScriptOptionName = "generate-completion-script";
-
-// The long name of the version flag.
-inline constexpr std::string_view kVersionFlagName = "version";
-
-// The version in force on `path`: that of the last command that declares one; none when none does.
-std::optional<std::string_view> pathVersion(const CommandPath& path);
+// The listed requests in the order help screens and descriptions list them.
+inline constexpr BuiltInKind kListedBuiltIns[] = {BuiltInKind::Version, BuiltInKind::Help};
 
 // A built-in flag as help screens and descriptions list it.
 struct BuiltInFlag {
   std::vector<ArgumentName> names;
   std::string_view abstract;
 };
-
-// The built-in flags of `path` in the order they are listed: "--version" ("Show the version.")
-// when the path has a version, then the help names ("Show help information.") when there are any.
-std::vector<BuiltInFlag> builtInFlags(const CommandPath& path);
 
 } // namespace cli

@@ -123,7 +123,7 @@ struct ArgumentSpec {
   std::string_view discussion{};
   Visibility visibility = Visibility::Default;
   std::string_view sectionTitle{};
-  bool isOptional = false; // flags are always optional
+  bool isOptional = false; // as declared; a flag or a default value makes it optional too (`mayBeLeftOut`)
   bool isRepeating = false;
   ParsingStrategy parsingStrategy = ParsingStrategy::Default;
   std::optional<std::string_view> defaultValue{};
@@ -168,9 +168,6 @@ struct CommandSpec {
   std::optional<std::string_view> parentToolName{}; // the root only
   ValidationStep validate = nullptr;
 };
-
-// The chain of commands from the root down to one command, root first; never empty.
-using CommandPath = std::vector<const CommandSpec*>;
 
 // The children of `command` in order: its subcommands, then each group's commands.
 std::vector<const CommandSpec*> declaredChildren(const CommandSpec& command);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "cli/model/command_view.hpp"
 #include "cli/text/graphemes.hpp"
 
 namespace cli {
@@ -34,10 +33,6 @@ std::string hyphenated(std::string_view text) {
   }
   // Case maps code point by code point, so the whole result can be lowered at once.
   return text::lowercased(result);
-}
-
-const std::string& commandName(const CommandSpec& command) {
-  return commandView(command).name;
 }
 
 std::string qualifiedName(const CommandSpec& command) {
@@ -95,17 +90,6 @@ bool namesMatch(const ArgumentName& declared, const ArgumentName& written) {
   return declared.kind == written.kind && declared.text == written.text;
 }
 
-const ArgumentSpec* argumentNamed(std::span<const ArgumentSpec* const> arguments, const ArgumentName& name) {
-  for (const ArgumentSpec* argument : arguments)
-    for (const ArgumentName& declared : argumentView(*argument).names)
-      if (namesMatch(declared, name)) return argument;
-  return nullptr;
-}
-
-const ArgumentSpec* argumentNamed(const CommandSpec& command, const ArgumentName& name) {
-  return argumentNamed(visibleArguments(command, Visibility::Private), name);
-}
-
 std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names) {
   for (const ArgumentName& name : names)
     if (!name.isShort()) return name;
@@ -125,6 +109,10 @@ std::string valueName(const ArgumentSpec& argument, const std::optional<Argument
   return hyphenated(argument.key);
 }
 
+bool mayBeLeftOut(const ArgumentSpec& argument) {
+  return argument.isOptional || argument.defaultValue.has_value() || argument.kind == ArgumentKind::Flag;
+}
+
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
   const std::optional<ArgumentName> preferred = preferredName(argumentNames(argument));
   return argumentSynopsis(argument, preferred, valueName(argument, preferred), forceRequired);
@@ -140,28 +128,9 @@ std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<A
     if (argument.kind == ArgumentKind::Option) synopsis += " <" + std::string(valueName) + ">";
   }
   if (argument.isRepeating) synopsis += " ...";
-  if (argument.isOptional && !forceRequired) synopsis = "[" + synopsis + "]";
+  if (mayBeLeftOut(argument) && !forceRequired) synopsis = "[" + synopsis + "]";
   if (argument.parsingStrategy == ParsingStrategy::PostTerminator) synopsis = "-- " + synopsis;
   return synopsis;
-}
-
-std::vector<std::string_view> commandWords(const CommandPath& path) {
-  std::vector<std::string_view> words;
-  words.reserve(path.size());
-  for (const CommandSpec* command : path)
-    words.emplace_back(commandName(*command));
-  return words;
-}
-
-std::string toolPath(const CommandPath& path) {
-  std::string result;
-  if (!path.empty() && path.front()->parentToolName) result = std::string(*path.front()->parentToolName);
-  // An empty word at the start gets no space after it.
-  for (std::string_view word : commandWords(path)) {
-    if (!result.empty()) result += ' ';
-    result += word;
-  }
-  return result;
 }
 
 std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> requests, Visibility level) {
@@ -179,27 +148,8 @@ std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> req
   return names;
 }
 
-const std::vector<ArgumentName>& effectiveHelpNames(const CommandPath& path, Visibility level) {
-  const std::size_t at = level == Visibility::Default ? 0 : 1;
-  auto last =
-      std::find_if(path.rbegin(), path.rend(), [](const CommandSpec* c) { return c->helpNames.has_value(); });
-  if (last != path.rend()) return commandView(**last).helpNames->at(at);
-  // Without a declaration on the path: short and long, each level derived when first asked for.
-  static constexpr NameRequest kDefaultHelp[] = {NameRequest::shortName(), NameRequest::longName()};
-  if (at == 0) {
-    static const std::vector<ArgumentName> kShown = helpNamesFromRequests(kDefaultHelp, Visibility::Default);
-    return kShown;
-  }
-  static const std::vector<ArgumentName> kHidden = helpNamesFromRequests(kDefaultHelp, Visibility::Hidden);
-  return kHidden;
-}
-
 bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {
   return static_cast<int>(argument.visibility) <= static_cast<int>(level);
-}
-
-const std::vector<const ArgumentSpec*>& visibleArguments(const CommandSpec& command, Visibility level) {
-  return commandView(command).visible.at(static_cast<std::size_t>(level));
 }
 
 std::string shortNameKeyError(std::string_view key) {

@@ -41,15 +41,14 @@ struct ArgumentOrigin {
 
   static ArgumentOrigin fromDefault() { return {{}, true}; }
   static ArgumentOrigin at(std::vector<TokenIndex> indices);
-  // The union of both origins; the default marker stays only when both are defaults.
-  ArgumentOrigin united(const ArgumentOrigin& other) const;
   friend bool operator==(const ArgumentOrigin&, const ArgumentOrigin&) = default;
 };
 
 // A parsed value: a flag's state, a flag's count (repeating flags), one text, or a list.
 using ArgumentValue = std::variant<bool, int, std::string, std::vector<std::string>>;
 
-// Values by argument key, in the order keys were first assigned.
+// Values by argument key, in the order keys were first assigned. Matching writes it (the rule that
+// the last occurrence of a single-value option wins and origins unite lives there); stages read it.
 struct ValueTable {
   struct Entry {
     std::string key;
@@ -58,12 +57,6 @@ struct ValueTable {
   };
   std::vector<Entry> entries;
 
-  // Assigning a key that already has a value replaces the value and unites the two origins,
-  // so the last occurrence of a repeated single-value option wins.
-  void assign(std::string_view key, ArgumentValue value, const ArgumentOrigin& origin);
-  // Appends `text` to the list of `key` (a repeating argument) and unites the origins; a value
-  // that came from the default is replaced by the first appended one.
-  void append(std::string_view key, std::string text, const ArgumentOrigin& origin);
   const Entry* find(std::string_view key) const;
   Entry* find(std::string_view key);
   // Convenience readers; absent when the key has no value of that type.

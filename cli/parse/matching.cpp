@@ -2,11 +2,11 @@
 #include "cli/parse/matching.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "cli/model/command_view.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/graphemes.hpp"
 
@@ -26,9 +26,9 @@ ArgumentName wholeArgumentName(std::string_view argument) {
   return ArgumentName::longWithSingleDash(std::string(rest));
 }
 
-// The values of one command while it is matched: the replace-and-unite rule of `ValueTable`, with
-// the origins kept unsorted until the end, so that thousands of occurrences cost no more than
-// one sort.
+// The values of one command while it is matched, the one writer of a `ValueTable`: a later
+// occurrence replaces the value and unites the origins, and a list replaces a default list. The
+// origins stay unsorted until the end, so that thousands of occurrences cost no more than one sort.
 class ValueSlots {
 public:
   struct Slot {
@@ -96,8 +96,8 @@ private:
 
 class Matcher {
 public:
-  Matcher(const CommandSpec& command, const TokenList& list)
-      : command_(command), list_(list), gone_(list.removed()) {}
+  Matcher(const CommandNode& command, const TokenList& list)
+      : command_(command), arguments_(command.spec->arguments), list_(list), gone_(list.removed()) {}
 
   std::variant<MatchResult, ParseError> run() {
     assignDefaults();
@@ -126,7 +126,7 @@ private:
   }
 
   void assignDefaults() {
-    for (const ArgumentSpec& argument : command_.arguments) {
+    for (const ArgumentSpec& argument : arguments_) {
       if (argument.kind == ArgumentKind::Flag) {
         if (values_.find(argument.key)) continue; // an inversion shares the key of its flag
         if (argument.isRepeating)
@@ -148,13 +148,13 @@ private:
 
   // The position of the argument that `written` names among the command's arguments.
   std::optional<std::size_t> argumentNamed(const ArgumentName& written) const {
-    const ArgumentSpec* found = cli::argumentNamed(command_, written);
+    const ArgumentNode* found = command_.argumentNamed(written);
     if (found == nullptr) return std::nullopt;
     return static_cast<std::size_t>(found - command_.arguments.data());
   }
 
   const ArgumentName& declaredName(std::size_t a, const ArgumentName& written) const {
-    for (const ArgumentName& name : argumentView(command_.arguments[a]).names)
+    for (const ArgumentName& name : command_.arguments[a].names)
       if (namesMatch(name, written)) return name;
     return written;
   }
@@ -164,7 +164,7 @@ private:
   // it takes every value anyway.
   std::optional<std::size_t> valuesBeforeCapture() const {
     std::size_t before = 0;
-    for (const ArgumentSpec& argument : command_.arguments) {
+    for (const ArgumentSpec& argument : arguments_) {
       if (argument.kind != ArgumentKind::Positional) continue;
       if (argument.parsingStrategy == ParsingStrategy::AllRemainingInput && argument.isRepeating)
         return before;
@@ -207,7 +207,7 @@ private:
         }
         continue;
       }
-      std::optional<ParseError> failure = command_.arguments[*found].kind == ArgumentKind::Flag
+      std::optional<ParseError> failure = arguments_[*found].kind == ArgumentKind::Flag
                                               ? matchFlag(*current, *found)
                                               : matchOption(*current, *found);
       if (failure) return failure;
@@ -216,7 +216,7 @@ private:
   }
 
   std::optional<ParseError> matchFlag(const Token& current, std::size_t a) {
-    const ArgumentSpec& argument = command_.arguments[a];
+    const ArgumentSpec& argument = arguments_[a];
     if (current.attachedValue) {
       ArgumentName written = current.writtenName();
       return ParseError::unexpectedValueForOption(current.index, declaredName(a, written),
@@ -267,7 +267,7 @@ private:
   }
 
   std::optional<ParseError> matchOption(const Token& current, std::size_t a) {
-    const ArgumentSpec& argument = command_.arguments[a];
+    const ArgumentSpec& argument = arguments_[a];
     const ArgumentName written = current.writtenName();
     const ArgumentName& name = declaredName(a, written);
     ParsingStrategy strategy = occurrenceStrategy(argument);
@@ -428,15 +428,14 @@ private:
          token = nextLeft(*token))
       if (token->kind == Token::Kind::Value) choice.pool.push_back(token->index.input);
     std::vector<std::size_t> positionals;
-    for (std::size_t a = 0; a < command_.arguments.size(); ++a)
-      if (command_.arguments[a].kind == ArgumentKind::Positional) positionals.push_back(a);
+    for (std::size_t a = 0; a < arguments_.size(); ++a)
+      if (arguments_[a].kind == ArgumentKind::Positional) positionals.push_back(a);
 
     for (std::size_t a : positionals)
-      if (command_.arguments[a].parsingStrategy == ParsingStrategy::PostTerminator)
-        chooseAfterTerminator(a, choice);
+      if (arguments_[a].parsingStrategy == ParsingStrategy::PostTerminator) chooseAfterTerminator(a, choice);
     bool captured = false;
     for (std::size_t a : positionals) {
-      const ArgumentSpec& argument = command_.arguments[a];
+      const ArgumentSpec& argument = arguments_[a];
       switch (argument.parsingStrategy) {
       case ParsingStrategy::PostTerminator:
       case ParsingStrategy::AllUnrecognized:
@@ -459,8 +458,7 @@ private:
       }
     }
     for (std::size_t a : positionals)
-      if (command_.arguments[a].parsingStrategy == ParsingStrategy::AllUnrecognized)
-        chooseUnrecognized(a, choice);
+      if (arguments_[a].parsingStrategy == ParsingStrategy::AllUnrecognized) chooseUnrecognized(a, choice);
     return assignPositionals(choice);
   }
 
@@ -477,7 +475,7 @@ private:
       Token value = list_.whole(input);
       if (choice.taken.contains(value) || !accepts(input)) continue;
       choose(a, value, choice);
-      if (!command_.arguments[a].isRepeating) return;
+      if (!arguments_[a].isRepeating) return;
     }
   }
 
@@ -509,7 +507,7 @@ private:
       if (choice.taken.contains(*token) || token->kind == Token::Kind::Terminator || coveredByWhole(*token))
         continue;
       choose(a, *token, choice);
-      if (!command_.arguments[a].isRepeating) return;
+      if (!arguments_[a].isRepeating) return;
     }
   }
 
@@ -518,7 +516,7 @@ private:
     std::sort(choice.chosen.begin(), choice.chosen.end(),
               [](const auto& x, const auto& y) { return x.first.index < y.first.index; });
     for (const auto& [place, a] : choice.chosen) {
-      const ArgumentSpec& argument = command_.arguments[a];
+      const ArgumentSpec& argument = arguments_[a];
       Token value = list_.at(place);
       std::string text = writtenForm(list_, value);
       if (std::optional<ParseError> failure = checkValue(argument, std::nullopt, text, {value.index}))
@@ -530,7 +528,8 @@ private:
     return std::nullopt;
   }
 
-  const CommandSpec& command_;
+  const CommandNode& command_;
+  std::span<const ArgumentSpec> arguments_; // the declarations, by the positions of `command_.arguments`
   const TokenList& list_;
   TokenRemovals gone_;
   ValueSlots values_;
@@ -539,14 +538,14 @@ private:
 
 } // namespace
 
-std::variant<MatchResult, ParseError> matchArguments(const CommandSpec& command, const TokenList& remaining) {
+std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command, const TokenList& remaining) {
   return Matcher(command, remaining).run();
 }
 
-std::optional<ParseError> missingValue(const CommandSpec& command, const ValueTable& values) {
-  for (const ArgumentSpec& argument : command.arguments)
-    if (argument.kind != ArgumentKind::Flag && !argument.isOptional && values.find(argument.key) == nullptr)
-      return ParseError::noValue(std::string(argument.key));
+std::optional<ParseError> missingValue(const CommandNode& command, const ValueTable& values) {
+  for (const ArgumentNode& argument : command.arguments)
+    if (!argument.isOptional && values.find(argument.key()) == nullptr)
+      return ParseError::noValue(std::string(argument.key()));
   return std::nullopt;
 }
 

@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/model/values.hpp"
 #include "cli/parse/parse_error.hpp"
 #include "cli/parse/tokenizer.hpp"
@@ -59,10 +59,10 @@ struct MatchResult {
 //
 // Every value text passes the argument's `check`; a rejection fails with `unableToParseValue`.
 // The first failure, in token order, ends the matching.
-std::variant<MatchResult, ParseError> matchArguments(const CommandSpec& command, const TokenList& remaining);
+std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command, const TokenList& remaining);
 
 // The instantiation check: the first argument of `command`, in declaration order, that is neither
 // optional nor a flag and has no value in `values` gives `noValue` with its key.
-std::optional<ParseError> missingValue(const CommandSpec& command, const ValueTable& values);
+std::optional<ParseError> missingValue(const CommandNode& command, const ValueTable& values);
 
 } // namespace cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/model/values.hpp"
 
 namespace cli {

@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
 
-constexpr NameRequest kScriptRequestNames[] = {NameRequest::customLong(kCompletionScriptOptionName)};
+constexpr NameRequest kScriptRequestNames[] = {
+    NameRequest::customLong(builtIn(BuiltInKind::CompletionScript).name)};
 constexpr ArgumentSpec kScriptRequestWithShell[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Option, .nameSpec = kScriptRequestNames}};
 constexpr ArgumentSpec kScriptRequestAlone[] = {
@@ -44,40 +45,59 @@ bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& name
   return false;
 }
 
+// True when an option token is the long name `name` ("--name").
+bool containsLongName(const TokenList& tokens, std::string_view name) {
+  return containsName(tokens, {ArgumentName::longName(std::string(name))});
+}
+
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'
 // own failures (a value given to the flag form, say) are not the user's concern and are dropped.
 std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
   // Without the name on the command line the trials cannot match; most command lines skip them.
-  static const std::vector<ArgumentName> kScriptRequest = {
-      ArgumentName::longName(std::string(kCompletionScriptOptionName))};
-  if (!containsName(tokens, kScriptRequest)) return std::nullopt;
-  auto withShell = matchArguments(kScriptRequestWithShellCommand, tokens);
+  if (!containsLongName(tokens, builtIn(BuiltInKind::CompletionScript).name)) return std::nullopt;
+  auto withShell = matchArguments(CommandNode(kScriptRequestWithShellCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&withShell))
     if (const std::string* shell = match->values.text(kScriptRequestKey))
       return ParseError::completionScriptRequested(*shell);
-  auto alone = matchArguments(kScriptRequestAloneCommand, tokens);
+  auto alone = matchArguments(CommandNode(kScriptRequestAloneCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&alone))
     if (match->values.flag(kScriptRequestKey) == true)
       return ParseError::completionScriptRequested(std::nullopt);
   return std::nullopt;
 }
 
-CommandInstance helpInstance(const CommandPath& path, Visibility level) {
-  return CommandInstance{{path.front(), &kHelpSubcommand}, {}, CommandInstance::HelpRequest{path, level}};
+// An instance of the `help` command below the root that carries the help request of `path`.
+CommandInstance helpInstance(const CommandTree& tree, const CommandPath& path, Visibility level) {
+  return CommandInstance{{&tree.root(), &tree.help()}, {}, CommandInstance::HelpRequest{path, level}};
 }
 
-// The help names, the hidden-level help names, the dump request and the version request of
-// `path`, in that order of precedence; letters of groups count and attached values are ignored.
-std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandPath& path) {
-  if (containsName(tokens, effectiveHelpNames(path, Visibility::Default)))
-    return helpInstance(path, Visibility::Default);
-  if (containsName(tokens, effectiveHelpNames(path, Visibility::Hidden)))
-    return helpInstance(path, Visibility::Hidden);
-  static const std::vector<ArgumentName> kDumpHelp = {ArgumentName::longName(std::string(kDumpHelpFlagName))};
-  static const std::vector<ArgumentName> kVersion = {ArgumentName::longName(std::string(kVersionFlagName))};
-  if (containsName(tokens, kDumpHelp)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
-  if (pathVersion(path) && containsName(tokens, kVersion))
-    return ParseOutcome{ParseError::versionRequested(), path};
+// The first built-in request of the table that `path` recognises on the command line (help, hidden
+// help, the dump, the version); letters of groups count and attached values are ignored.
+std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandTree& tree,
+                                          const CommandPath& path) {
+  const CommandNode& command = *path.back();
+  for (const BuiltInRequest& request : kBuiltInRequests) {
+    switch (request.scope) {
+    case BuiltInScope::HelpNames:
+      if (containsName(tokens, command.helpNamesAt(Visibility::Default)))
+        return helpInstance(tree, path, Visibility::Default);
+      break;
+    case BuiltInScope::HiddenHelpNames:
+      if (containsName(tokens, command.helpNamesAt(Visibility::Hidden)))
+        return helpInstance(tree, path, Visibility::Hidden);
+      break;
+    case BuiltInScope::EveryCommand:
+      if (containsLongName(tokens, request.name)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
+      break;
+    case BuiltInScope::WithVersion:
+      if (command.version && containsLongName(tokens, request.name))
+        return ParseOutcome{ParseError::versionRequested(), path};
+      break;
+    case BuiltInScope::WithoutParentTool: // before the descent, for the whole command line
+    case BuiltInScope::FirstArgument:     // before the tokens
+      break;
+    }
+  }
   return std::nullopt;
 }
 
@@ -99,41 +119,35 @@ std::optional<ParseError> leftoverFailure(const TokenList& tokens) {
 
 // `helper help a b`: the deepest command that the words name, child by child; the first word
 // that names no child ends the walk.
-CommandPath helpTarget(const ValueTable& values, const ParseTree& tree) {
-  CommandPath target = tree.rootPath();
-  if (const std::vector<std::string>* words = values.list("subcommands")) {
-    for (const std::string& word : *words) {
-      const CommandSpec* child = childNamed(tree.children(target), word);
-      if (child == nullptr) break;
-      target.push_back(child);
-    }
-  }
-  return target;
+CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
+  const std::vector<std::string>* words = values.list("subcommands");
+  if (words == nullptr) return {&tree.root()};
+  return pathOfWords(tree.root(), *words).path;
 }
 
-ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argumentCount) {
-  CommandPath path = tree.rootPath();
+ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argumentCount) {
+  CommandPath path = {&tree.root()};
   ValueTable values;
   for (;;) {
-    const CommandSpec& command = *path.back();
+    const CommandNode& command = *path.back();
     auto matched = matchArguments(command, tokens);
     if (auto* failure = std::get_if<ParseError>(&matched)) return ParseOutcome{std::move(*failure), path};
     auto& match = std::get<MatchResult>(matched);
     if (std::optional<ParseError> missing = missingValue(command, match.values)) {
-      if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
+      if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
       return ParseOutcome{*std::move(missing), path};
     }
     removeTokens(tokens, match.used);
     values = std::move(match.values);
-    if (command.validate != nullptr) {
-      if (std::optional<std::string> rejection = command.validate(values)) {
-        if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
+    if (command.spec->validate != nullptr) {
+      if (std::optional<std::string> rejection = command.spec->validate(values)) {
+        if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path))
+          return *std::move(request);
         return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), path};
       }
     }
-    std::vector<const CommandSpec*> children = tree.children(path);
     if (std::optional<Token> first = tokens.firstRemaining(); first && first->kind == Token::Kind::Value) {
-      if (const CommandSpec* child = childNamed(children, tokens.arguments()[first->index.input])) {
+      if (const CommandNode* child = command.childNamed(tokens.arguments()[first->index.input])) {
         removeTokens(tokens, {first->index});
         path.push_back(child);
         continue;
@@ -141,19 +155,21 @@ ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argume
     }
     // A lone help name asks for this command's help, not the default subcommand's.
     if (argumentCount == 1)
-      if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
-    if (command.defaultSubcommand == nullptr) break;
+      if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
+    const CommandSpec* byDefault = command.spec->defaultSubcommand;
+    if (byDefault == nullptr) break;
     // A default subcommand that is not a child would leave the tree (or loop without end).
-    if (std::find(children.begin(), children.end(), command.defaultSubcommand) == children.end())
-      return ParseOutcome{ParseError::invalidState(), path};
-    path.push_back(command.defaultSubcommand);
+    auto child = std::find_if(command.children.begin(), command.children.end(),
+                              [&](const CommandNode* node) { return node->spec == byDefault; });
+    if (child == command.children.end()) return ParseOutcome{ParseError::invalidState(), path};
+    path.push_back(*child);
   }
 
-  if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
+  if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
   if (std::optional<ParseError> failure = leftoverFailure(tokens))
     return ParseOutcome{*std::move(failure), path};
   CommandInstance instance{path, std::move(values), std::nullopt};
-  if (path.back() == &kHelpSubcommand)
+  if (path.back()->isBuiltInHelp)
     instance.helpRequest =
         CommandInstance::HelpRequest{helpTarget(instance.values, tree), Visibility::Default};
   return instance;
@@ -161,10 +177,10 @@ ParseResult descend(TokenList& tokens, const ParseTree& tree, std::size_t argume
 
 } // namespace
 
-ParseResult parse(std::span<const std::string_view> args, const ParseTree& tree,
+ParseResult parse(std::span<const std::string_view> args, const CommandTree& tree,
                   const CompletionCallback& callback) {
-  CommandPath rootPath = tree.rootPath();
-  if (!args.empty() && args.front() == kCompletionMarker) {
+  CommandPath rootPath = {&tree.root()};
+  if (!args.empty() && args.front() == builtIn(BuiltInKind::CompletionCallback).name) {
     if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath};
     const std::vector<std::string> words(args.begin(), args.end());
     ParseOutcome answer = callback(words);
@@ -174,7 +190,7 @@ ParseResult parse(std::span<const std::string_view> args, const ParseTree& tree,
   auto tokenized = tokenize(args);
   if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath};
   auto& tokens = std::get<TokenList>(tokenized);
-  if (!tree.root().parentToolName)
+  if (!tree.root().spec->parentToolName)
     if (std::optional<ParseError> request = completionScriptRequest(tokens))
       return ParseOutcome{*request, rootPath};
 
@@ -185,7 +201,7 @@ ParseResult parse(std::span<const std::string_view> args, const ParseTree& tree,
   return result;
 }
 
-ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
+ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
                   const CompletionCallback& callback) {
   const std::vector<std::string_view> views(args.begin(), args.end());
   return parse(std::span<const std::string_view>(views), tree, callback);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {
@@ -20,9 +20,9 @@ using CompletionCallback = std::function<ParseOutcome(std::span<const std::strin
 // carries the path and level asked for. Failures, the dump, version and completion-script requests
 // are outcomes with the path in force: `{"--bogus"}` gives `unknownOption` with the root alone.
 // The tokens point into `args`: a text is copied only into a value or a failure that needs it.
-ParseResult parse(std::span<const std::string_view> args, const ParseTree& tree,
+ParseResult parse(std::span<const std::string_view> args, const CommandTree& tree,
                   const CompletionCallback& callback = nullptr);
-ParseResult parse(std::span<const std::string> args, const ParseTree& tree,
+ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
                   const CompletionCallback& callback = nullptr);
 
 } // namespace cli

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,16 +14,23 @@
 
 namespace cli::text {
 
-// The texts of `parts` in order with `separator` between each two, empty texts included:
-// `join({"", "a"}, "', '")` gives "', 'a"; no parts give "".
-template <typename Range> std::string join(const Range& parts, std::string_view separator) {
-  std::string joined;
+// Appends to `out` the texts that `project` gives for `parts`, in order, with `separator` between
+// each two, empty texts included; the texts themselves without a projection.
+template <typename Range, typename Project = std::identity>
+void appendJoined(std::string& out, const Range& parts, std::string_view separator, Project project = {}) {
   bool first = true;
   for (const auto& part : parts) {
-    if (!first) joined += separator;
+    if (!first) out += separator;
     first = false;
-    joined += part;
+    out += std::invoke(project, part);
   }
+}
+
+// `appendJoined` into a new text: `join({"", "a"}, "', '")` gives "', 'a"; no parts give "".
+template <typename Range, typename Project = std::identity>
+std::string join(const Range& parts, std::string_view separator, Project project = {}) {
+  std::string joined;
+  appendJoined(joined, parts, separator, project);
   return joined;
 }
 

@@ -16,7 +16,7 @@ namespace app_testing {
 // "none" when nothing is written and the status is 0; else the status, the stream and the text
 // without its final newline: "1 err: Error: Permission denied".
 inline std::string outcomeSummary(const std::optional<cli::Outcome>& outcome) {
-  static const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(app::kHelper));
+  static const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(app::kHelper));
   cli::RenderedOutcome rendered = cli::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
   if (rendered.status == 0 && rendered.bytes.empty()) return "none";
   std::string text = rendered.bytes;

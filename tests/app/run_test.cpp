@@ -10,9 +10,10 @@
 
 #include "app/command_tree.hpp"
 #include "cli/exit/command_line.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/app/scripted_runner.hpp"
 #include "tests/support/fake_environment.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ using app_testing::ScriptedRunner;
 
 TEST(Run, HelperAloneAsksForItsOwnHelp) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
-  cli::CommandInstance instance{.path = {&app::kHelper}, .values = {}};
+  cli::CommandInstance instance{.path = testing_support::pathAt({&app::kHelper}), .values = {}};
   std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
                                                  app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
@@ -32,29 +33,10 @@ TEST(Run, HelperAloneAsksForItsOwnHelp) {
   EXPECT_TRUE(processes.calls().empty());
 }
 
-TEST(Run, AHelpRequestBecomesTheHelpOutcomeOfItsPath) {
-  ScriptedRunner processes({ProcessEnd::exited(0)});
-  const cli::CommandPath requested = {&app::kHelper, &app::kReloadLaunchAgent};
-  cli::CommandInstance instance{.path = {&app::kHelper, &cli::kHelpSubcommand},
-                                .values = {},
-                                .helpRequest =
-                                    cli::CommandInstance::HelpRequest{requested, cli::Visibility::Hidden}};
-  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
-                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
-  ASSERT_TRUE(outcome.has_value());
-  const auto* parsed = std::get_if<cli::ParseOutcome>(&*outcome);
-  ASSERT_NE(parsed, nullptr);
-  EXPECT_EQ(parsed->path, requested);
-  const auto* help = parsed->error.as<cli::parse_error::HelpRequested>();
-  ASSERT_NE(help, nullptr);
-  EXPECT_EQ(help->level, cli::Visibility::Hidden);
-  EXPECT_TRUE(processes.calls().empty());
-}
-
 // The reload from the command line to what the process ends with, in this process: the tool,
 // the home folder and how each run of the tool ends are the test's.
 TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
-  const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(app::kHelper));
+  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(app::kHelper));
   const std::string plist = "/Users/example/Library/LaunchAgents/sample-agent.plist";
   struct Case {
     const char* name;

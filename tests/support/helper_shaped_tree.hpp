@@ -1,6 +1,6 @@
 // A fixture tree shaped like the helper's, for the layer's own tests: a root "helper" with one
 // subcommand that takes one required option and rejects a value with "/". The built-in `help`
-// child comes from the parse tree. Also the usage blocks and help line its failures end with.
+// child comes from the resolved tree. Also the usage blocks and help line its failures end with.
 #pragma once
 
 #include <optional>
@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "cli/model/command.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/model/values.hpp"
 
 namespace helper_shape {
@@ -43,9 +43,9 @@ inline constexpr cli::CommandSpec kHelper = {
     .subcommands = kHelperChildren,
 };
 
-// The parse tree of `kHelper`, built once.
-inline const cli::ParseTree& helperTree() {
-  static const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(kHelper));
+// The resolved tree of `kHelper`, built once.
+inline const cli::CommandTree& helperTree() {
+  static const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(kHelper));
   return tree;
 }
 

@@ -1,5 +1,5 @@
 // The custom-completion call-back: resolving commands and arguments, the shapes of a call, the
-// requesting shell, and every malformed call.
+// shell that calls back, and every malformed call.
 #include "cli/completion/callback.hpp"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,6 @@ std::vector<std::string> echoAll(const std::vector<std::string>& words) {
 std::vector<std::string> nothing(const std::vector<std::string>&) {
   return {};
 }
-std::vector<std::string> shellInfo(const std::vector<std::string>&, int, std::string_view) {
-  std::optional<Shell> shell = requestingShell();
-  return {"shell=" + std::string(shell ? shellName(*shell) : "none"),
-          "version=" + requestingShellVersion().value_or("none")};
-}
 
 constexpr std::string_view kPlainValues[] = {"a", "b"};
 constexpr NameRequest kJoinedNames[] = {NameRequest::customShort("j", true)};
@@ -45,7 +40,6 @@ constexpr ArgumentSpec kRunArguments[] = {
     {.key = "joined", .nameSpec = kJoinedNames, .completion = CompletionKind::customCompletion(echo)},
     {.key = "legacy", .completion = CompletionKind::customDeprecated(echoAll)},
     {.key = "nothing", .completion = CompletionKind::customDeprecated(nothing)},
-    {.key = "shellInfo", .completion = CompletionKind::customCompletion(shellInfo)},
     {.key = "plain", .completion = CompletionKind::list(kPlainValues)},
     {.key = "broken", .completion = CompletionKind::customCompletion(nullptr)},
     {.key = "bare", .kind = ArgumentKind::Flag},
@@ -64,20 +58,11 @@ constexpr CommandSpec kTool = {.typeName = "Tool", .subcommands = kToolChildren,
 
 class CompletionCallback : public testing::Test {
 protected:
-  void SetUp() override {
-    setRequestingShell(std::nullopt);
-    setRequestingShellVersion(std::nullopt);
-  }
-  void TearDown() override {
-    setRequestingShell(savedShell_);
-    setRequestingShellVersion(savedVersion_);
-  }
-
   ParseOutcome answer(const std::vector<std::string>& args,
                       std::map<std::string, std::string> variables = {}) {
     ParseOutcome outcome =
         answerCompletionCallback(args, tree_, testing_support::fakeEnvironment(std::move(variables)));
-    EXPECT_EQ(outcome.path, CommandPath{&kTool});
+    EXPECT_EQ(outcome.path, CommandPath{&tree_.root()});
     return outcome;
   }
   // The answer text, or "<invalidState>" / "<other>" for the failures.
@@ -90,9 +75,7 @@ protected:
   }
 
 private:
-  std::optional<Shell> savedShell_ = requestingShell();
-  std::optional<std::string> savedVersion_ = requestingShellVersion();
-  ParseTree tree_ = std::get<ParseTree>(ParseTree::build(kTool));
+  CommandTree tree_ = std::get<CommandTree>(CommandTree::build(kTool));
 };
 
 struct CallCase {
@@ -186,39 +169,25 @@ TEST_F(CompletionCallback, EndsWithTheSplittingFailureOfARejectedIdentifier) {
   }
 }
 
-TEST_F(CompletionCallback, TakesTheRequestingShellFromTheEnvironment) {
+TEST_F(CompletionCallback, AnswersTheShellThatTheEnvironmentNames) {
   struct Case {
-    std::optional<Shell> before;
     std::map<std::string, std::string> variables;
     std::string expected;
-    std::optional<Shell> after;
   };
   const Case cases[] = {
-      {std::nullopt, {}, "shell=none\nversion=none", std::nullopt},
+      {{}, "all=a,b"},
       // zsh drops the last line of every answer, so it gets one more.
-      {std::nullopt,
-       {{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}},
-       "shell=zsh\nversion=5.9\n ",
-       Shell::Zsh},
-      {std::nullopt,
-       {{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}},
-       "shell=bash\nversion=5.2.15",
-       Shell::Bash},
-      {Shell::Zsh, {{"CLI_SHELL", "fish"}}, "shell=fish\nversion=none", Shell::Fish},
-      // An unknown name clears the shell; an absent one leaves it as it was.
-      {Shell::Zsh,
-       {{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6"}},
-       "shell=none\nversion=6",
-       std::nullopt},
-      {Shell::Bash, {{"CLI_SHELL", ""}}, "shell=none\nversion=none", std::nullopt},
-      {Shell::Zsh, {{"CLI_SHELL_VERSION", "5.8"}}, "shell=zsh\nversion=5.8\n ", Shell::Zsh},
+      {{{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, "all=a,b\n "},
+      {{{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}}, "all=a,b"},
+      {{{"CLI_SHELL", "fish"}}, "all=a,b"},
+      // An unknown name is no shell; the version alone names none.
+      {{{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6"}}, "all=a,b"},
+      {{{"CLI_SHELL", ""}}, "all=a,b"},
+      {{{"CLI_SHELL_VERSION", "5.8"}}, "all=a,b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
-    setRequestingShell(c.before);
-    setRequestingShellVersion("stale");
-    EXPECT_EQ(answerText({"---completion", "run", "--", "--shell-info", "0", "0"}, c.variables), c.expected);
-    EXPECT_EQ(requestingShell(), c.after);
+    EXPECT_EQ(answerText({"---completion", "run", "--", "--legacy", "a", "b"}, c.variables), c.expected);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "cli/dump/describe.hpp"
 #include "cli/model/command.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace script_fixtures {
 
@@ -222,7 +223,7 @@ inline cli::CommandDescription namedTree(const std::string& root, const std::vec
 
 // The top command object of the dump of `root`, as the generators receive it.
 inline cli::CommandDescription describedTree(const cli::CommandSpec& root) {
-  return cli::describeTopCommand({&root});
+  return cli::describeTopCommand(testing_support::nodeAt({&root}));
 }
 
 } // namespace script_fixtures

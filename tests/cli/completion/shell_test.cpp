@@ -1,12 +1,12 @@
-// Shell names, choosing a shell by name or from SHELL, and the requesting shell.
+// Shell names, choosing a shell by name or from SHELL, and the shell that calls back.
 #include "cli/completion/shell.hpp"
 #include "tests/support/fake_environment.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace cli {
@@ -68,42 +68,26 @@ TEST(ChooseShell, TakesTheNamedShellOrDetectsItFromShellVariable) {
   }
 }
 
-class RequestingShell : public testing::Test {
-protected:
-  void TearDown() override {
-    setRequestingShell(savedShell_);
-    setRequestingShellVersion(savedVersion_);
-  }
-
-private:
-  std::optional<Shell> savedShell_ = requestingShell();
-  std::optional<std::string> savedVersion_ = requestingShellVersion();
-};
-
-TEST_F(RequestingShell, KeepsTheShellAndItsVersionApart) {
-  setRequestingShell(Shell::Fish);
-  setRequestingShellVersion("3.6.0");
-  setRequestingShell(std::nullopt);
-  EXPECT_EQ(requestingShell(), std::nullopt);
-  EXPECT_EQ(requestingShellVersion(), "3.6.0");
-  setRequestingShell(Shell::Zsh);
-  setRequestingShellVersion(std::nullopt);
-  EXPECT_EQ(requestingShell(), Shell::Zsh);
-  EXPECT_EQ(requestingShellVersion(), std::nullopt);
-}
-
-TEST_F(RequestingShell, IsOneValueForEveryThread) {
-  setRequestingShell(Shell::Bash);
-  setRequestingShellVersion("5.2");
-  std::optional<Shell> seenShell;
-  std::optional<std::string> seenVersion;
-  std::thread reader([&] {
-    seenShell = requestingShell();
-    seenVersion = requestingShellVersion();
-  });
-  reader.join();
-  EXPECT_EQ(seenShell, Shell::Bash);
-  EXPECT_EQ(seenVersion, "5.2");
+TEST(RequestingShell, ComesFromTheCallBacksEnvironment) {
+  struct Case {
+    std::map<std::string, std::string> variables;
+    cli::RequestingShell expected;
+  };
+  const Case cases[] = {
+      {{}, {std::nullopt, std::nullopt}},
+      {{{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, {Shell::Zsh, "5.9"}},
+      {{{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}}, {Shell::Bash, "5.2.15"}},
+      {{{"CLI_SHELL", "fish"}}, {Shell::Fish, std::nullopt}},
+      // A name that is none of the three gives no shell; the version stands apart from it.
+      {{{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6"}}, {std::nullopt, "6"}},
+      {{{"CLI_SHELL", ""}}, {std::nullopt, std::nullopt}},
+      {{{"CLI_SHELL", "Zsh"}}, {std::nullopt, std::nullopt}},
+      {{{"CLI_SHELL_VERSION", "5.8"}}, {std::nullopt, "5.8"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(requestingShell(testing_support::fakeEnvironment(c.variables)), c.expected)
+        << c.variables.size() << " variables, version " << c.expected.version.value_or("none");
+  EXPECT_EQ(requestingShell(Environment{}), cli::RequestingShell{});
 }
 
 } // namespace

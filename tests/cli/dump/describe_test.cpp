@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "cli/model/naming.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -84,39 +85,40 @@ const ArgumentSummary kAssist{{"-?", "--assist"}, "assist", true, "Show help inf
 const ArgumentSummary kVersion{{"--version"}, "version", true, "Show the version."};
 
 TEST(DescribeCommand, ListsDeclaredArgumentsOfEveryVisibilityThenTheHelpFlag) {
-  EXPECT_EQ(summaries(describeCommand({&kTool})), (std::vector<ArgumentSummary>{
-                                                      {{"--shown"}, "shown", true, ""},
-                                                      {{"--tucked"}, "x", false, ""},
-                                                      {{}, "secret", false, ""},
-                                                      kAssist,
-                                                  }));
+  EXPECT_EQ(summaries(describeCommand(testing_support::nodeAt({&kTool}))),
+            (std::vector<ArgumentSummary>{
+                {{"--shown"}, "shown", true, ""},
+                {{"--tucked"}, "x", false, ""},
+                {{}, "secret", false, ""},
+                kAssist,
+            }));
 }
 
 TEST(DescribeCommand, AddsTheVersionFlagBelowACommandWithAVersion) {
-  EXPECT_EQ(summaries(describeCommand({&kTool, &kSub})),
+  EXPECT_EQ(summaries(describeCommand(testing_support::nodeAt({&kTool, &kSub}))),
             (std::vector<ArgumentSummary>{kVersion, {{"-?"}, "?", true, "Show help information."}}));
   // The version is inherited down the path; the empty help names leave the help flag out.
-  EXPECT_EQ(summaries(describeCommand({&kTool, &kSub, &kLeaf})),
+  EXPECT_EQ(summaries(describeCommand(testing_support::nodeAt({&kTool, &kSub, &kLeaf}))),
             (std::vector<ArgumentSummary>{{{}, "path", true, ""}, kVersion}));
 }
 
 TEST(DescribeCommand, DescribesChildrenThenGroupsWithTheirPaths) {
-  CommandDescription tool = describeCommand({&kTool});
+  CommandDescription tool = describeCommand(testing_support::nodeAt({&kTool}));
   EXPECT_EQ(commandPaths(tool),
             (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra"}));
   EXPECT_FALSE(tool.subcommands[1].shouldDisplay);
-  EXPECT_EQ(commandPaths(describeCommand({&kTool, &kSub})),
+  EXPECT_EQ(commandPaths(describeCommand(testing_support::nodeAt({&kTool, &kSub}))),
             (std::vector<std::string>{"tool sub-command", "tool sub-command leaf"}));
 }
 
 TEST(DescribeTopCommand, AppendsHelpToTheTopCommandOnly) {
-  EXPECT_EQ(commandPaths(describeTopCommand({&kTool})),
+  EXPECT_EQ(commandPaths(describeTopCommand(testing_support::nodeAt({&kTool}))),
             (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra",
                                       "tool help"}));
-  EXPECT_EQ(commandPaths(describeTopCommand({&kTool, &kSub, &kLeaf})),
+  EXPECT_EQ(commandPaths(describeTopCommand(testing_support::nodeAt({&kTool, &kSub, &kLeaf}))),
             (std::vector<std::string>{"tool sub-command leaf", "tool sub-command leaf help"}));
   // The help command declares no help names and inherits the version of the path.
-  CommandDescription help = describeTopCommand({&kTool, &kSub}).subcommands.back();
+  CommandDescription help = describeTopCommand(testing_support::nodeAt({&kTool, &kSub})).subcommands.back();
   EXPECT_EQ(help.abstract, "Show subcommand help information.");
   EXPECT_EQ(summaries(help), (std::vector<ArgumentSummary>{
                                  {{}, "subcommands", true, ""},
@@ -129,18 +131,35 @@ TEST(DescribeCommand, NamesTheDefaultSubcommand) {
   static constexpr const CommandSpec* kChildren[] = {&kLeaf, &kExtra};
   static constexpr CommandSpec kParent = {
       .typeName = "Parent", .subcommands = kChildren, .defaultSubcommand = &kExtra};
-  EXPECT_EQ(describeCommand({&kParent}).defaultSubcommand, "extra");
-  EXPECT_EQ(describeCommand({&kTool}).defaultSubcommand, std::nullopt);
+  EXPECT_EQ(describeCommand(testing_support::nodeAt({&kParent})).defaultSubcommand, "extra");
+  EXPECT_EQ(describeCommand(testing_support::nodeAt({&kTool})).defaultSubcommand, std::nullopt);
 }
 
-// A command that lists itself as a child is rejected when the parse tree is built; describing
-// it anyway must not recurse without end.
+TEST(DescribeCommand, DerivesWhetherAnArgumentMayBeLeftOut) {
+  static constexpr ArgumentSpec arguments[] = {
+      {.key = "verbose", .kind = ArgumentKind::Flag},
+      {.key = "level", .kind = ArgumentKind::Option, .defaultValue = "1"},
+      {.key = "name", .kind = ArgumentKind::Option},
+      {.key = "path", .kind = ArgumentKind::Positional, .isOptional = true},
+      {.key = "file", .kind = ArgumentKind::Positional},
+  };
+  static constexpr CommandSpec command = {.typeName = "Command", .arguments = arguments};
+  std::vector<std::string> optional;
+  for (const ArgumentDescription& argument : describeCommand(testing_support::nodeAt({&command})).arguments)
+    optional.push_back(argument.valueName + (argument.isOptional ? " may be left out" : " is required"));
+  EXPECT_EQ(optional,
+            (std::vector<std::string>{"verbose may be left out", "level may be left out", "name is required",
+                                      "path may be left out", "file is required", "help may be left out"}));
+}
+
+// A command that lists itself as a child is rejected when the tree is resolved, so no description
+// can recurse without end.
 extern const CommandSpec kLoop;
 constexpr const CommandSpec* kLoopChildren[] = {&kLoop, &kLeaf};
 constexpr CommandSpec kLoop = {.typeName = "Loop", .subcommands = kLoopChildren};
 
-TEST(DescribeCommand, SkipsAChildThatIsAlreadyOnThePath) {
-  EXPECT_EQ(commandPaths(describeCommand({&kLoop})), (std::vector<std::string>{"loop", "loop leaf"}));
+TEST(DescribeCommand, HasNoTreeForACommandThatIsItsOwnChild) {
+  EXPECT_TRUE(std::holds_alternative<DefinitionError>(CommandTree::build(kLoop)));
 }
 
 } // namespace

@@ -15,9 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -130,8 +131,8 @@ rapidjson::Document parsed(std::string_view text) {
   return document;
 }
 
-rapidjson::Document parsedDump(const CommandPath& path) {
-  return parsed(renderHelpDump(path));
+rapidjson::Document parsedDump(const CommandNode& command) {
+  return parsed(renderHelpDump(command));
 }
 
 // A value written without white space, its members in their order: two values give the same
@@ -217,8 +218,8 @@ TEST(HelpDump, DescribesTheRootWithItsSubcommandsAndHelp) {
                               reload + ", " + helpCommand(R"(["helper"])") + "]}";
 
   // Equal structure and the same key order in every object.
-  EXPECT_EQ(compact(renderHelpDump({&kHelper})), compact(document(command)));
-  expectMatchesGolden(renderHelpDump({&kHelper}), "dump/helper.json");
+  EXPECT_EQ(compact(renderHelpDump(testing_support::nodeAt({&kHelper}))), compact(document(command)));
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper})), "dump/helper.json");
 }
 
 TEST(HelpDump, DescribesASubcommandPathWithHelpBelowIt) {
@@ -227,20 +228,24 @@ TEST(HelpDump, DescribesASubcommandPathWithHelpBelowIt) {
       R"(], "commandName": "reload-launch-agent", "shouldDisplay": true, "subcommands": [)" +
       helpCommand(R"(["helper", "reload-launch-agent"])") + R"(], "superCommands": ["helper"]})";
 
-  EXPECT_EQ(compact(renderHelpDump({&kHelper, &kReload})), compact(document(command)));
-  expectMatchesGolden(renderHelpDump({&kHelper, &kReload}), "dump/helper_reload-launch-agent.json");
+  EXPECT_EQ(compact(renderHelpDump(testing_support::nodeAt({&kHelper, &kReload}))),
+            compact(document(command)));
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper, &kReload})),
+                      "dump/helper_reload-launch-agent.json");
 }
 
 TEST(HelpDump, DescribesTheHelpCommandWithoutAHelpFlag) {
   const std::string command = "{" + kHelpCommandHead + R"(, "subcommands": [)" +
                               helpCommand(R"(["helper", "help"])") + R"(], "superCommands": ["helper"]})";
 
-  EXPECT_EQ(compact(renderHelpDump({&kHelper, &kHelpSubcommand})), compact(document(command)));
-  expectMatchesGolden(renderHelpDump({&kHelper, &kHelpSubcommand}), "dump/helper_help.json");
+  EXPECT_EQ(compact(renderHelpDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand}))),
+            compact(document(command)));
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kHelper, &kHelpSubcommand})),
+                      "dump/helper_help.json");
 }
 
 TEST(HelpDump, WritesEveryOptionalKeyOfATreeThatUsesThem) {
-  expectMatchesGolden(renderHelpDump({&kKit}), "dump/kit.json");
+  expectMatchesGolden(renderHelpDump(testing_support::nodeAt({&kKit})), "dump/kit.json");
 }
 
 // Walks every object of a document: keys ascend, and nothing is null or empty except the
@@ -270,16 +275,18 @@ void expectKeysAscendAndNothingEmpty(const rapidjson::Value& value, const std::s
 }
 
 TEST(HelpDump, OrdersKeysAndLeavesOutEmptyValuesInEveryObject) {
-  const std::vector<CommandPath> paths = {{&kHelper}, {&kHelper, &kReload}, {&kHelper, &kHelpSubcommand},
-                                          {&kKit},    {&kKit, &kBuild},     {&kKit, &kClean}};
-  for (const CommandPath& path : paths) {
-    SCOPED_TRACE(path.back()->typeName);
-    expectKeysAscendAndNothingEmpty(parsedDump(path), "");
+  using testing_support::nodeAt;
+  const CommandNode* commands[] = {
+      &nodeAt({&kHelper}), &nodeAt({&kHelper, &kReload}), &nodeAt({&kHelper, &kHelpSubcommand}),
+      &nodeAt({&kKit}),    &nodeAt({&kKit, &kBuild}),     &nodeAt({&kKit, &kClean})};
+  for (const CommandNode* command : commands) {
+    SCOPED_TRACE(command->spec->typeName);
+    expectKeysAscendAndNothingEmpty(parsedDump(*command), "");
   }
 }
 
 TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
-  const rapidjson::Document dump = parsedDump({&kKit, &kBuild});
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kKit, &kBuild}));
   const rapidjson::Value& build = member(dump, "command");
   EXPECT_EQ(compact(member(build, "superCommands")), R"(["kit"])");
   EXPECT_FALSE(build.HasMember("defaultSubcommand"));
@@ -298,7 +305,7 @@ TEST(HelpDump, WritesTheDescribedKeysOfAnArgument) {
 }
 
 TEST(HelpDump, NamesTheDefaultSubcommand) {
-  const rapidjson::Document dump = parsedDump({&kKit});
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kKit}));
   const rapidjson::Value& kit = member(dump, "command");
   EXPECT_EQ(textOf(member(kit, "defaultSubcommand")), "build");
   EXPECT_EQ(textOf(member(kit, "discussion")), "Builds and cleans.\nTwo lines of discussion.");
@@ -336,7 +343,7 @@ TEST(HelpDump, WritesAnObjectForEveryCompletionKind) {
       R"({"customDeprecated":{}})",
   };
   static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
-  const rapidjson::Document dump = parsedDump({&kProbe});
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kProbe}));
   const rapidjson::Value& arguments = member(member(dump, "command"), "arguments");
   for (std::size_t i = 0; i < std::size(kArguments); ++i) {
     SCOPED_TRACE(expected[i]);
@@ -402,7 +409,7 @@ TEST(HelpDump, SpellsEveryArgumentAndNameKind) {
       {"positional", "allUnrecognized"},
   };
   static constexpr CommandSpec kProbe{.typeName = "Probe", .arguments = kArguments};
-  const rapidjson::Document dump = parsedDump({&kProbe});
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kProbe}));
   const rapidjson::Value& arguments = member(member(dump, "command"), "arguments");
   for (std::size_t i = 0; i < std::size(kArguments); ++i) {
     SCOPED_TRACE(texts[i].strategyText);
@@ -426,14 +433,14 @@ TEST(HelpDump, LeavesOutEveryEmptyKeyOfABareCommand) {
   static constexpr ArgumentSpec kBare[] = {
       {.key = "thing", .kind = ArgumentKind::Positional, .defaultValue = ""}};
   static constexpr CommandSpec kCommand = {.typeName = "Bare", .helpNames = kNoHelp, .arguments = kBare};
-  const rapidjson::Document dump = parsedDump({&kCommand});
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kCommand}));
   const rapidjson::Value& command = member(dump, "command");
   std::vector<std::string> keys;
   for (auto it = command.MemberBegin(); it != command.MemberEnd(); ++it)
     keys.push_back(textOf(it->name));
   EXPECT_EQ(keys, (std::vector<std::string>{"arguments", "commandName", "shouldDisplay", "subcommands"}));
   EXPECT_EQ(compact(member(command, "arguments")),
-            R"([{"isOptional":false,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
+            R"([{"isOptional":true,"isRepeating":false,"kind":"positional","parsingStrategy":"default",)"
             R"("shouldDisplay":true,"valueName":"thing"}])");
 }
 
@@ -442,7 +449,7 @@ TEST(HelpDump, ReplacesInvalidUtf8InsteadOfFailing) {
   static constexpr ArgumentSpec kArguments[] = {
       {.key = "value", .abstract = "bad \xff byte", .allValueDescriptions = kDescriptions}};
   static constexpr CommandSpec kCommand = {.typeName = "Odd", .abstract = "caf\xc3", .arguments = kArguments};
-  const rapidjson::Document dump = parsedDump({&kCommand});
+  const rapidjson::Document dump = parsedDump(testing_support::nodeAt({&kCommand}));
   const rapidjson::Value& command = member(dump, "command");
   EXPECT_EQ(textOf(member(command, "abstract")), "caf\xef\xbf\xbd");
   const rapidjson::Value& argument = element(member(command, "arguments"), 0);
@@ -455,15 +462,11 @@ TEST(HelpDump, EscapesControlCharactersQuotesAndBackslashesOnly) {
   static constexpr char kAbstract[] = "\b\f\n\r\t\x01\x0b\x1f\0 \"\\/\x7f\xc3\xa9";
   static constexpr CommandSpec kCommand = {.typeName = "Odd",
                                            .abstract = std::string_view(kAbstract, sizeof(kAbstract) - 1)};
-  const std::string dump = renderHelpDump({&kCommand});
+  const std::string dump = renderHelpDump(testing_support::nodeAt({&kCommand}));
   EXPECT_NE(dump.find(R"("abstract": "\b\f\n\r\t\u0001\u000b\u001f\u0000 \"\\/)"
                       "\x7f\xc3\xa9\",\n"),
             std::string::npos)
       << dump;
-}
-
-TEST(HelpDump, IsEmptyForAnEmptyPath) {
-  EXPECT_EQ(renderHelpDump({}), "");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/golden.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -106,7 +107,8 @@ TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
                   .sections = kKitSections,
                   .seeAlso = kKitSeeAlso,
                   .completionShells = kKitShells};
-  testing_support::expectMatchesGolden(manPage(describeTopCommand({&kKit}), text), "man/kit.1");
+  testing_support::expectMatchesGolden(manPage(describeTopCommand(testing_support::nodeAt({&kKit})), text),
+                                       "man/kit.1");
 }
 
 // Without the program's texts: the root's abstract and discussion, its positional argument under
@@ -119,7 +121,8 @@ TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
                                        .abstract = "Do one thing",
                                        .discussion = "Really only one.",
                                        .arguments = arguments};
-  EXPECT_EQ(manPage(describeCommand({&root}), ManualText{.date = "2026-01-02", .source = "tiny 1"}),
+  EXPECT_EQ(manPage(describeCommand(testing_support::nodeAt({&root})),
+                    ManualText{.date = "2026-01-02", .source = "tiny 1"}),
             R"(.TH "TINY" "1" "2026-01-02" "tiny 1" ""
 .SH NAME
 tiny \- Do one thing
@@ -158,8 +161,8 @@ Every command takes it; a help option on the same command line wins over it.
 // What DESCRIPTION holds for a root whose abstract is `abstract`, or for the program's own blocks.
 std::string descriptionOf(std::string_view abstract, std::span<const ManualBlock> blocks = {}) {
   const CommandSpec root = {.typeName = "Tiny", .commandName = "tiny", .abstract = abstract};
-  std::string page =
-      manPage(describeCommand({&root}), ManualText{.date = "2026-01-02", .description = blocks});
+  std::string page = manPage(describeCommand(testing_support::nodeAt({&root})),
+                             ManualText{.date = "2026-01-02", .description = blocks});
   std::size_t start = page.find(".SH DESCRIPTION\n") + 16;
   return page.substr(start, page.find(".SH OPTIONS\n") - start);
 }
@@ -192,7 +195,8 @@ TEST(ManPage, SetsEveryCharacterAsASCIIAndStartsNoEmptyParagraph) {
   EXPECT_EQ(descriptionOf("", blocks), "A\n.PP\nB\n");
   // The NAME line: one input line, without trailing blanks.
   const CommandSpec spaced = {.typeName = "Spaced", .commandName = "two\nlines\t "};
-  const std::string page = manPage(describeCommand({&spaced}), ManualText{.date = "2026-01-02"});
+  const std::string page =
+      manPage(describeCommand(testing_support::nodeAt({&spaced})), ManualText{.date = "2026-01-02"});
   EXPECT_EQ(page.substr(page.find(".SH NAME\n"), page.find(".SH SYNOPSIS") - page.find(".SH NAME\n")),
             ".SH NAME\ntwo lines\n");
 }
@@ -209,7 +213,7 @@ TEST(ManPage, KeepsEveryTextOutOfRoffRequests) {
       {"a\\\n.SH INJECTED", "\\\n"},
   };
   for (const Case& c : cases) {
-    CommandDescription root = describeTopCommand({&kKit});
+    CommandDescription root = describeTopCommand(testing_support::nodeAt({&kKit}));
     root.abstract = c.text;
     root.subcommands[0].abstract = c.text;
     root.subcommands[0].discussion = c.text;

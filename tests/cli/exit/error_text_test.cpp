@@ -9,6 +9,7 @@
 
 #include "cli/model/naming.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace {
 
@@ -37,8 +38,16 @@ constexpr cli::ArgumentSpec kToolArguments[] = {
 };
 constexpr cli::CommandSpec kTool = {.typeName = "Tool", .arguments = kToolArguments};
 
-std::vector<const cli::ArgumentSpec*> toolArguments() {
-  return cli::argumentList({&kTool});
+const cli::ArgumentNodes& toolArguments() {
+  return cli::argumentList(testing_support::nodeAt({&kTool}));
+}
+
+// The declarations of `arguments`, in order.
+std::vector<const cli::ArgumentSpec*> declarations(const cli::ArgumentNodes& arguments) {
+  std::vector<const cli::ArgumentSpec*> specs;
+  for (const cli::ArgumentNode* argument : arguments)
+    specs.push_back(argument->spec);
+  return specs;
 }
 
 cli::ArgumentOrigin at(std::size_t input) {
@@ -49,9 +58,11 @@ TEST(ArgumentList, HoldsTheDefaultVisibilityArgumentsOfTheLastCommand) {
   std::vector<const cli::ArgumentSpec*> expected;
   for (const cli::ArgumentSpec& argument : kToolArguments)
     if (argument.key != "secret") expected.push_back(&argument);
-  EXPECT_EQ(cli::argumentList({&kTool}), expected);
-  EXPECT_EQ(cli::argumentList({&helper_shape::kHelper}), std::vector<const cli::ArgumentSpec*>{});
-  EXPECT_EQ(cli::argumentList({&helper_shape::kHelper, &cli::kHelpSubcommand}),
+  EXPECT_EQ(declarations(cli::argumentList(testing_support::nodeAt({&kTool}))), expected);
+  EXPECT_EQ(declarations(cli::argumentList(testing_support::nodeAt({&helper_shape::kHelper}))),
+            std::vector<const cli::ArgumentSpec*>{});
+  EXPECT_EQ(declarations(
+                cli::argumentList(testing_support::nodeAt({&helper_shape::kHelper, &cli::kHelpSubcommand}))),
             std::vector<const cli::ArgumentSpec*>{&cli::kHelpSubcommand.arguments[0]});
 }
 
@@ -145,7 +156,7 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
       {"dump request", ParseError::dumpHelpRequested(), std::nullopt, std::nullopt},
       {"version request", ParseError::versionRequested(), std::nullopt, std::nullopt},
   };
-  const std::vector<const cli::ArgumentSpec*> arguments = toolArguments();
+  const cli::ArgumentNodes& arguments = toolArguments();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(cli::parseErrorMessage(row.error, arguments), row.message);
@@ -225,7 +236,13 @@ TEST(SuggestedName, NearestLongNameWithinThree) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::optional<ArgumentName> suggestion = cli::suggestedName(row.unknown, row.arguments);
+    std::vector<cli::ArgumentNode> resolved;
+    for (const cli::ArgumentSpec* argument : row.arguments)
+      resolved.push_back(cli::resolvedArgument(*argument));
+    cli::ArgumentNodes arguments;
+    for (const cli::ArgumentNode& argument : resolved)
+      arguments.push_back(&argument);
+    std::optional<ArgumentName> suggestion = cli::suggestedName(row.unknown, arguments);
     EXPECT_EQ(suggestion ? std::optional<std::string>(cli::spelledName(*suggestion)) : std::nullopt,
               row.suggestion);
   }
@@ -244,34 +261,33 @@ constexpr cli::CommandSpec kAssisted = {.typeName = "Assisted", .helpNames = kAs
 constexpr cli::CommandSpec kNested = {.typeName = "Flow", .subcommands = kLeafOnly, .parentToolName = "git"};
 
 TEST(UsageBlock, UsageAndTheHintToTheHelpName) {
+  using testing_support::nodeAt;
   struct Row {
-    cli::CommandPath path;
+    const cli::CommandNode& command;
     std::string block;
   };
   const std::vector<Row> rows = {
-      {{&helper_shape::kHelper},
-       "Usage: helper <subcommand>\n"
-       "  See 'helper --help' for more information."},
-      {{&helper_shape::kHelper, &helper_shape::kReload},
+      {nodeAt({&helper_shape::kHelper}), "Usage: helper <subcommand>\n"
+                                         "  See 'helper --help' for more information."},
+      {nodeAt({&helper_shape::kHelper, &helper_shape::kReload}),
        "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
        "  See 'helper reload-launch-agent --help' for more information."},
-      {{&helper_shape::kHelper, &cli::kHelpSubcommand}, "Usage: helper help [<subcommands> ...]"},
-      {{&kTwoLineUsage},
-       "Usage: run <a>\n"
-       "       run <b>\n"
-       "\n"
-       "       run <c>\n"
-       "  See 'run --help' for more information."},
-      {{&kEmptyUsage}, "  See 'quiet --help' for more information."},
-      {{&kNothing}, ""},
-      {{&kShortHelp}, "Usage: short\n  See 'short -?' for more information."},
-      {{&kAssisted}, "Usage: assisted\n  See 'assisted --assist' for more information."},
+      {nodeAt({&helper_shape::kHelper, &cli::kHelpSubcommand}), "Usage: helper help [<subcommands> ...]"},
+      {nodeAt({&kTwoLineUsage}), "Usage: run <a>\n"
+                                 "       run <b>\n"
+                                 "\n"
+                                 "       run <c>\n"
+                                 "  See 'run --help' for more information."},
+      {nodeAt({&kEmptyUsage}), "  See 'quiet --help' for more information."},
+      {nodeAt({&kNothing}), ""},
+      {nodeAt({&kShortHelp}), "Usage: short\n  See 'short -?' for more information."},
+      {nodeAt({&kAssisted}), "Usage: assisted\n  See 'assisted --assist' for more information."},
       // The hint names the commands alone, without the parent tool.
-      {{&kNested, &kLeaf}, "Usage: git flow leaf\n  See 'flow leaf --help' for more information."},
+      {nodeAt({&kNested, &kLeaf}), "Usage: git flow leaf\n  See 'flow leaf --help' for more information."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.block);
-    EXPECT_EQ(cli::usageBlock(row.path), row.block);
+    EXPECT_EQ(cli::usageBlock(row.command), row.block);
   }
 }
 

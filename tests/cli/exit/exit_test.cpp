@@ -15,9 +15,11 @@
 #include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/exit/command_line.hpp"
+#include "cli/help/help_screen.hpp"
 #include "tests/support/fake_environment.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/helper_command_lines.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::optional<cli::Outcome> runFixture(const cli::CommandInstance& instance, con
   if (instance.helpRequest)
     return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
                              instance.helpRequest->path};
-  if (instance.path.back() == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
+  if (instance.path.back()->spec == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   return std::nullopt;
 }
 
@@ -43,7 +45,7 @@ cli::RenderedOutcome respondTo(const std::vector<std::string>& args,
 }
 
 cli::RenderedOutcome render(const std::optional<cli::Outcome>& outcome,
-                            const cli::ParseTree& tree = helper_shape::helperTree()) {
+                            const cli::CommandTree& tree = helper_shape::helperTree()) {
   return cli::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
 }
 
@@ -57,13 +59,7 @@ void expectEnd(const cli::RenderedOutcome& rendered, int status, const std::stri
   testing_support::expectWritten(toOut ? "" : rendered.bytes, err);
 }
 
-class ExitOutcome : public testing::Test {
-protected:
-  void TearDown() override {
-    cli::setRequestingShell(std::nullopt);
-    cli::setRequestingShellVersion(std::nullopt);
-  }
-};
+class ExitOutcome : public testing::Test {};
 
 TEST_F(ExitOutcome, CommandLinesOfTheHelperShapedTree) {
   for (const helper_shape::CommandLineCase& row : helper_shape::commandLineCases()) {
@@ -72,7 +68,7 @@ TEST_F(ExitOutcome, CommandLinesOfTheHelperShapedTree) {
   }
 }
 
-TEST_F(ExitOutcome, ScriptRequestsAnswerForTheWholeTreeAndSetTheRequestingShell) {
+TEST_F(ExitOutcome, ScriptRequestsAnswerForTheWholeTree) {
   struct Row {
     std::vector<std::string> args;
     std::map<std::string, std::string> environment;
@@ -86,30 +82,28 @@ TEST_F(ExitOutcome, ScriptRequestsAnswerForTheWholeTreeAndSetTheRequestingShell)
       {{"--generate-completion-script"}, {{"SHELL", "/usr/local/bin/fish/"}}, cli::Shell::Fish},
       {{"--generate-completion-script", "--help"}, {{"SHELL", "bash"}}, cli::Shell::Bash},
   };
-  const cli::CommandDescription top = cli::describeTopCommand(helper_shape::helperTree().rootPath());
+  const cli::CommandDescription top = cli::describeTopCommand(helper_shape::helperTree().root());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
-    cli::setRequestingShell(std::nullopt);
     expectEnd(respondTo(row.args, row.environment), 0, cli::completionScript(row.shell, top) + "\n", "");
-    EXPECT_EQ(cli::requestingShell(), row.shell);
   }
 }
 
 TEST_F(ExitOutcome, DumpsDescribeThePathInForce) {
-  const cli::CommandPath rootPath = {&kHelper};
-  const cli::CommandPath reloadPath = {&kHelper, &kReload};
+  const cli::CommandNode& root = helper_shape::helperTree().root();
+  const cli::CommandNode& reload = *root.children.front();
   struct Row {
     std::vector<std::string> args;
-    cli::CommandPath path;
+    const cli::CommandNode& command;
   };
   const std::vector<Row> rows = {
-      {{"--experimental-dump-help"}, rootPath},
-      {{"--experimental-dump-help", "reload-launch-agent"}, rootPath},
-      {{"reload-launch-agent", "--experimental-dump-help"}, reloadPath},
+      {{"--experimental-dump-help"}, root},
+      {{"--experimental-dump-help", "reload-launch-agent"}, root},
+      {{"reload-launch-agent", "--experimental-dump-help"}, reload},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
-    expectEnd(respondTo(row.args), 0, cli::renderHelpDump(row.path) + "\n", "");
+    expectEnd(respondTo(row.args), 0, cli::renderHelpDump(row.command) + "\n", "");
   }
 }
 
@@ -132,8 +126,9 @@ TEST_F(ExitOutcome, WhatARunRaises) {
       {"help of a command outside the tree", cli::EarlyExit::helpRequest(&kStranger), 0,
        "golden:help/root-80.txt", ""},
       {"dump of a named command", cli::EarlyExit::dumpRequest(&kReload), 0,
-       cli::renderHelpDump({&kHelper, &kReload}) + "\n", ""},
-      {"dump of no command", cli::EarlyExit::dumpRequest(), 0, cli::renderHelpDump({&kHelper}) + "\n", ""},
+       cli::renderHelpDump(testing_support::nodeAt({&kHelper, &kReload})) + "\n", ""},
+      {"dump of no command", cli::EarlyExit::dumpRequest(), 0,
+       cli::renderHelpDump(testing_support::nodeAt({&kHelper})) + "\n", ""},
       {"message", cli::EarlyExit::withMessage("All done."), 0, "All done.\n", ""},
       {"empty message writes nothing", cli::EarlyExit::withMessage(""), 0, "", ""},
       {"callback answer", cli::ParseError::completionScriptCustomResponse("alpha\nbeta"), 0, "alpha\nbeta\n",
@@ -178,6 +173,72 @@ TEST_F(ExitOutcome, NoOutcomeEndsQuietlyWithSuccess) {
   EXPECT_EQ(render(std::nullopt), (cli::RenderedOutcome{cli::OutputStream::StandardOutput, 0, ""}));
 }
 
+// A program whose flag does not declare itself optional, with a required option and a nested
+// command; its run answers nothing and counts its calls.
+constexpr cli::NameRequest kShortAndLong[] = {cli::NameRequest::shortName(), cli::NameRequest::longName()};
+constexpr cli::ArgumentSpec kProbeArguments[] = {
+    {.key = "flavor", .kind = cli::ArgumentKind::Option, .abstract = "A flavor."},
+    {.key = "verbose", .kind = cli::ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Say more."},
+};
+constexpr cli::ArgumentSpec kAddArguments[] = {{.key = "url", .kind = cli::ArgumentKind::Positional}};
+constexpr cli::CommandSpec kAdd = {
+    .typeName = "Add", .abstract = "Add a remote.", .arguments = kAddArguments};
+constexpr const cli::CommandSpec* kRemoteChildren[] = {&kAdd};
+constexpr cli::CommandSpec kRemote = {
+    .typeName = "Remote", .abstract = "Manage remotes.", .subcommands = kRemoteChildren};
+constexpr const cli::CommandSpec* kProbeChildren[] = {&kRemote};
+constexpr cli::CommandSpec kProbe = {
+    .typeName = "Probe", .abstract = "Probes.", .subcommands = kProbeChildren, .arguments = kProbeArguments};
+
+TEST(Respond, AnswersHelpForAnyProgramAndShowsAFlagAsOptional) {
+  const cli::CommandTree& tree = testing_support::treeOf(kProbe);
+  const std::string rootHelp = cli::helpScreenText(tree.root(), cli::Visibility::Default, 80) + "\n";
+  const std::string addHelp =
+      cli::helpScreenText(testing_support::nodeAt({&kProbe, &kRemote, &kAdd}), cli::Visibility::Default, 80) +
+      "\n";
+  const std::string usage = "Usage: probe --flavor <flavor> [--verbose] <subcommand>\n"
+                            "  See 'probe --help' for more information.\n";
+  struct Row {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+    int runs; // calls of the program's run
+  };
+  const std::vector<Row> rows = {
+      {{},
+       64,
+       "",
+       "Error: Missing expected argument '--flavor <flavor>'\n"
+       "Help:  --flavor <flavor>  A flavor.\n" +
+           usage,
+       0},
+      {{"--help"}, 0, rootHelp, "", 0},
+      {{"-h"}, 0, rootHelp, "", 0},
+      {{"--help-hidden"}, 0, rootHelp, "", 0},
+      // The root's own arguments are matched before its `help` child is reached.
+      {{"--flavor", "x", "help"}, 0, rootHelp, "", 0},
+      {{"--flavor", "x", "help", "remote", "add"}, 0, addHelp, "", 0},
+      {{"--flavor", "x", "remote", "add", "-h"}, 0, addHelp, "", 0},
+      {{"--flavor", "x", "remote", "add", "u"}, 0, "", "", 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(helper_shape::commandLineText(row.args));
+    int runs = 0;
+    auto run = [&](const cli::CommandInstance& instance,
+                   const cli::Environment&) -> std::optional<cli::Outcome> {
+      ++runs;
+      EXPECT_FALSE(instance.helpRequest.has_value());
+      return std::nullopt;
+    };
+    expectEnd(cli::respond(row.args, tree, run, testing_support::fakeEnvironment()), row.status, row.out,
+              row.err);
+    EXPECT_EQ(runs, row.runs);
+  }
+  EXPECT_NE(rootHelp.find("USAGE: probe --flavor <flavor> [--verbose] <subcommand>"), std::string::npos)
+      << rootHelp;
+}
+
 // A tree with versions and its own error label.
 constexpr cli::CommandSpec kUnversioned = {.typeName = "Plain", .abstract = "No version"};
 constexpr cli::CommandSpec kVersioned = {.typeName = "Tagged", .version = "2.1.0"};
@@ -187,18 +248,18 @@ constexpr cli::CommandSpec kTool = {
 constexpr cli::CommandSpec kBareTool = {.typeName = "Bare"};
 
 TEST(MakeExitMessage, VersionIsTheLastNonEmptyOneAlongThePath) {
-  const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(kTool));
-  const cli::ParseTree bareTree = std::get<cli::ParseTree>(cli::ParseTree::build(kBareTool));
+  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(kTool));
+  const cli::CommandTree bareTree = std::get<cli::CommandTree>(cli::CommandTree::build(kBareTool));
   struct Row {
-    const cli::ParseTree* tree;
+    const cli::CommandTree* tree;
     cli::CommandPath path;
     std::string text;
   };
   const std::vector<Row> rows = {
-      {&tree, {&kTool}, "1.0"},
-      {&tree, {&kTool, &kUnversioned}, "1.0"},
-      {&tree, {&kTool, &kVersioned}, "2.1.0"},
-      {&bareTree, {&kBareTool}, "Unspecified version"},
+      {&tree, testing_support::pathIn(tree, {&kTool}), "1.0"},
+      {&tree, testing_support::pathIn(tree, {&kTool, &kUnversioned}), "1.0"},
+      {&tree, testing_support::pathIn(tree, {&kTool, &kVersioned}), "2.1.0"},
+      {&bareTree, testing_support::pathIn(bareTree, {&kBareTool}), "Unspecified version"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
@@ -208,8 +269,8 @@ TEST(MakeExitMessage, VersionIsTheLastNonEmptyOneAlongThePath) {
 }
 
 TEST(MakeExitMessage, ErrorLinesOpenWithTheRootsLabel) {
-  const cli::ParseTree tree = std::get<cli::ParseTree>(cli::ParseTree::build(kTool));
-  expectEnd(render(cli::ParseOutcome{cli::ParseError::invalidOption("---"), {&kTool}}, tree), 64, "",
+  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(kTool));
+  expectEnd(render(cli::ParseOutcome{cli::ParseError::invalidOption("---"), {&tree.root()}}, tree), 64, "",
             "Fehler: Invalid option: ---\n"
             "Usage: tool <subcommand>\n"
             "  See 'tool --help' for more information.\n");

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/support/golden.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -18,22 +19,21 @@ using testing_support::expectMatchesGolden;
 constexpr std::span<const NameRequest> kNoHelp{};
 
 TEST(HelpScreen, OfHelperShapedTreeAtEveryWidth) {
-  const ParseTree tree = std::get<ParseTree>(ParseTree::build(helper_shape::kHelper));
   struct Screen {
     std::string name;
-    CommandPath path;
+    const CommandNode& command;
   };
   const Screen screens[] = {
-      {"root", {&helper_shape::kHelper}},
-      {"reload-launch-agent", {&helper_shape::kHelper, &helper_shape::kReload}},
-      {"help", *tree.pathTo(kHelpSubcommand)},
+      {"root", testing_support::nodeAt({&helper_shape::kHelper})},
+      {"reload-launch-agent", testing_support::nodeAt({&helper_shape::kHelper, &helper_shape::kReload})},
+      {"help", testing_support::nodeAt({&helper_shape::kHelper, &kHelpSubcommand})},
   };
   for (const Screen& screen : screens) {
     for (long long width : {80, 40, 26, 0}) {
-      const std::string text = helpScreenText(screen.path, Visibility::Default, width);
+      const std::string text = helpScreenText(screen.command, Visibility::Default, width);
       expectMatchesGolden(text, "help/" + screen.name + "-" + std::to_string(width) + ".txt");
       // Nothing of this tree is hidden, so the hidden level shows the same screen.
-      EXPECT_EQ(helpScreenText(screen.path, Visibility::Hidden, width), text) << screen.name;
+      EXPECT_EQ(helpScreenText(screen.command, Visibility::Hidden, width), text) << screen.name;
     }
   }
 }
@@ -129,9 +129,12 @@ constexpr CommandSpec kTool{
 };
 
 TEST(HelpScreen, ListsEveryKindOfEntry) {
-  expectMatchesGolden(helpScreenText({&kTool}, Visibility::Default, 80), "help/package-tool-80.txt");
-  expectMatchesGolden(helpScreenText({&kTool}, Visibility::Hidden, 80), "help/package-tool-hidden-80.txt");
-  expectMatchesGolden(helpScreenText({&kTool}, Visibility::Default, 50), "help/package-tool-50.txt");
+  expectMatchesGolden(helpScreenText(testing_support::nodeAt({&kTool}), Visibility::Default, 80),
+                      "help/package-tool-80.txt");
+  expectMatchesGolden(helpScreenText(testing_support::nodeAt({&kTool}), Visibility::Hidden, 80),
+                      "help/package-tool-hidden-80.txt");
+  expectMatchesGolden(helpScreenText(testing_support::nodeAt({&kTool}), Visibility::Default, 50),
+                      "help/package-tool-50.txt");
 }
 
 // More than 12 arguments: the usage line falls back to "[<options>]", the sections list them all.
@@ -154,7 +157,8 @@ constexpr CommandSpec kMany{
     .typeName = "Convert", .abstract = "Converts a file.", .arguments = kManyArguments};
 
 TEST(HelpScreen, OfCommandWithMoreThanTwelveArguments) {
-  expectMatchesGolden(helpScreenText({&kMany}, Visibility::Default, 80), "help/many-arguments-80.txt");
+  expectMatchesGolden(helpScreenText(testing_support::nodeAt({&kMany}), Visibility::Default, 80),
+                      "help/many-arguments-80.txt");
 }
 
 // Below a root with a parent tool name: a declared two-line usage and a hint for a nested command.
@@ -170,9 +174,9 @@ constexpr CommandSpec kPlugin{
     .typeName = "Plugin", .abstract = "A plugin.", .subcommands = kPluginChildren, .parentToolName = "git"};
 
 TEST(HelpScreen, OfNestedCommandBelowParentTool) {
-  expectMatchesGolden(helpScreenText({&kPlugin, &kRemote}, Visibility::Default, 80),
+  expectMatchesGolden(helpScreenText(testing_support::nodeAt({&kPlugin, &kRemote}), Visibility::Default, 80),
                       "help/parent-tool-nested-80.txt");
-  EXPECT_EQ(helpScreenText({&kPlugin}, Visibility::Default, 80),
+  EXPECT_EQ(helpScreenText(testing_support::nodeAt({&kPlugin}), Visibility::Default, 80),
             "OVERVIEW: A plugin.\n"
             "\n"
             "USAGE: git plugin <subcommand>\n"
@@ -213,7 +217,8 @@ constexpr CommandSpec kUnicode{
 };
 
 TEST(HelpScreen, CountsUserPerceivedCharacters) {
-  expectMatchesGolden(helpScreenText({&kUnicode}, Visibility::Default, 40), "help/unicode-40.txt");
+  expectMatchesGolden(helpScreenText(testing_support::nodeAt({&kUnicode}), Visibility::Default, 40),
+                      "help/unicode-40.txt");
 }
 
 TEST(HelpScreen, KeepsDescriptionBesideLabelUpToColumnTwentyFive) {
@@ -224,7 +229,7 @@ TEST(HelpScreen, KeepsDescriptionBesideLabelUpToColumnTwentyFive) {
       {.key = "b", .kind = ArgumentKind::Flag, .nameSpec = moves, .abstract = "Moves.", .isOptional = true},
   };
   static constexpr CommandSpec command{.typeName = "T", .helpNames = kNoHelp, .arguments = arguments};
-  EXPECT_EQ(helpScreenText({&command}, Visibility::Default, 80),
+  EXPECT_EQ(helpScreenText(testing_support::nodeAt({&command}), Visibility::Default, 80),
             "USAGE: t [--abcdefghijklmnopqrstu] [--abcdefghijklmnopqrstuv]\n"
             "\n"
             "OPTIONS:\n"
@@ -255,11 +260,12 @@ TEST(HelpScreen, LeavesOutEmptyParts) {
        "USAGE: t <subcommand>\n\n"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(helpScreenText({&c.command}, Visibility::Default, 80), c.expected) << c.name;
+    EXPECT_EQ(helpScreenText(testing_support::nodeAt({&c.command}), Visibility::Default, 80), c.expected)
+        << c.name;
 }
 
 TEST(HelpScreen, BuildsSectionsInOrder) {
-  const HelpScreen screen = HelpScreen::build({&kTool}, Visibility::Hidden);
+  const HelpScreen screen = HelpScreen::build(testing_support::nodeAt({&kTool}), Visibility::Hidden);
   std::vector<std::string> headers;
   for (const HelpSection& section : screen.sections)
     headers.push_back(section.header);

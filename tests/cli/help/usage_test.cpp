@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace cli {
 namespace {
@@ -19,11 +20,10 @@ using helper_shape::kReload;
 using helper_shape::kReloadArguments;
 
 TEST(UsageString, OfHelperShapedTree) {
-  const ParseTree tree = std::get<ParseTree>(ParseTree::build(kHelper));
-  const CommandPath help = *tree.pathTo(kHelpSubcommand);
+  const CommandNode& help = testing_support::nodeAt({&kHelper, &kHelpSubcommand});
   for (Visibility level : {Visibility::Default, Visibility::Hidden}) {
-    EXPECT_EQ(usageString({&kHelper}, level), "helper <subcommand>");
-    EXPECT_EQ(usageString({&kHelper, &kReload}, level),
+    EXPECT_EQ(usageString(testing_support::nodeAt({&kHelper}), level), "helper <subcommand>");
+    EXPECT_EQ(usageString(testing_support::nodeAt({&kHelper, &kReload}), level),
               "helper reload-launch-agent --service-identifier <service-identifier>");
     EXPECT_EQ(usageString(help, level), "helper help [<subcommands> ...]");
   }
@@ -142,13 +142,13 @@ TEST(UsageString, ListsVisibleArgumentsUpToTwelve) {
        "git plugin --service-identifier <service-identifier>"},
   };
   for (const UsageCase& c : cases)
-    EXPECT_EQ(usageString({&c.command}, c.level), c.expected) << c.name;
+    EXPECT_EQ(usageString(testing_support::nodeAt({&c.command}), c.level), c.expected) << c.name;
 }
 
 TEST(UsageString, NamesWholePathBehindParentTool) {
   static constexpr CommandSpec plugin{.typeName = "Plugin", .subcommands = kLeaves, .parentToolName = "git"};
-  EXPECT_EQ(usageString({&plugin, &kLeaf}, Visibility::Default), "git plugin leaf");
-  EXPECT_EQ(usageString({&plugin}, Visibility::Default), "git plugin <subcommand>");
+  EXPECT_EQ(usageString(testing_support::nodeAt({&plugin, &kLeaf}), Visibility::Default), "git plugin leaf");
+  EXPECT_EQ(usageString(testing_support::nodeAt({&plugin}), Visibility::Default), "git plugin <subcommand>");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
-// Derived names: hyphenation, command and argument names, value names, synopses, tool paths, the
-// help names in force on a path, name equality, lookups by name, visible arguments and the views
-// that keep them.
+// Names derived from declarations: hyphenation, argument names, value names, synopses, help names,
+// name equality and visibility.
 #include "cli/model/naming.hpp"
 
 #include <gtest/gtest.h>
@@ -8,8 +7,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "cli/model/command_view.hpp"
 
 namespace cli {
 namespace {
@@ -55,13 +52,9 @@ TEST(Hyphenated, SplitsCamelCaseWords) {
     EXPECT_EQ(hyphenated(c.text), c.expected) << c.text;
 }
 
-TEST(CommandName, IsDeclaredNameOrHyphenatedTypeName) {
-  static constexpr CommandSpec declared{
-      .typeName = "Helper", .moduleName = "Helper", .commandName = "helper"};
+TEST(QualifiedName, PutsTheModuleBeforeTheTypeName) {
   static constexpr CommandSpec derived{.typeName = "ReloadLaunchAgent", .moduleName = "Helper"};
   static constexpr CommandSpec bare{.typeName = "Tool"};
-  EXPECT_EQ(commandName(declared), "helper");
-  EXPECT_EQ(commandName(derived), "reload-launch-agent");
   EXPECT_EQ(qualifiedName(derived), "Helper.ReloadLaunchAgent");
   EXPECT_EQ(qualifiedName(bare), "Tool");
 }
@@ -163,7 +156,11 @@ TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
       {{.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortOnly, .isOptional = true},
        false,
        "[-v]"},
-      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, false, "-all"},
+      // A flag may be left out whether it declares so or not.
+      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, false, "[-all]"},
+      {{.key = "everything", .kind = ArgumentKind::Flag, .nameSpec = kSingleDash}, true, "-all"},
+      // So may an argument with a default value.
+      {{.key = "level", .kind = ArgumentKind::Option, .defaultValue = "1"}, false, "[--level <level>]"},
       {{.key = "file", .kind = ArgumentKind::Positional}, false, "<file>"},
       {{.key = "subcommands", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
        false,
@@ -178,48 +175,6 @@ TEST(ArgumentSynopsis, ShowsNameValueRepetitionAndOptionality) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(argumentSynopsis(c.argument, c.forceRequired), c.expected) << c.argument.key;
-}
-
-constexpr CommandSpec kLeaf{.typeName = "RemoteAdd"};
-constexpr const CommandSpec* kRemoteChildren[] = {&kLeaf};
-constexpr CommandSpec kRemote{.typeName = "Remote", .subcommands = kRemoteChildren};
-constexpr CommandSpec kTool{.typeName = "Tool"};
-constexpr CommandSpec kPlugin{.typeName = "Plugin", .parentToolName = "git"};
-
-TEST(ToolPath, JoinsCommandNamesBehindParentTool) {
-  EXPECT_EQ(toolPath({&kTool}), "tool");
-  EXPECT_EQ(toolPath({&kTool, &kRemote, &kLeaf}), "tool remote remote-add");
-  EXPECT_EQ(toolPath({&kPlugin, &kRemote}), "git plugin remote");
-}
-
-constexpr NameRequest kAssist[] = {NameRequest::customLong("assist"), NameRequest::customShort("a")};
-constexpr NameRequest kMixedHelp[] = {NameRequest::longName(), NameRequest::customShort("?"),
-                                      NameRequest::customLong("help", true), NameRequest::shortName(),
-                                      NameRequest::longName()};
-constexpr CommandSpec kAssisted{.typeName = "Assisted", .helpNames = kAssist};
-constexpr CommandSpec kMixed{.typeName = "Mixed", .helpNames = kMixedHelp};
-constexpr CommandSpec kSilent{.typeName = "Silent", .helpNames = kNoNames};
-
-TEST(EffectiveHelpNames, ComeFromNearestDeclaringCommand) {
-  struct Case {
-    CommandPath path;
-    std::vector<std::string> atDefault;
-    std::vector<std::string> atHidden;
-  };
-  const Case cases[] = {
-      {{&kTool}, {"-h", "--help"}, {"--help-hidden"}},
-      {{&kTool, &kRemote}, {"-h", "--help"}, {"--help-hidden"}},
-      {{&kAssisted, &kRemote}, {"-a", "--assist"}, {"--assist-hidden"}},
-      {{&kAssisted, &kSilent}, {}, {}},
-      {{&kSilent, &kAssisted}, {"-a", "--assist"}, {"--assist-hidden"}},
-      // Descending by written form; duplicates dropped; a single-dash name keeps its form.
-      {{&kMixed}, {"-help", "-h", "-?", "--help"}, {"-help-hidden", "--help-hidden"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(toolPath(c.path));
-    EXPECT_EQ(spelled(effectiveHelpNames(c.path, Visibility::Default)), c.atDefault);
-    EXPECT_EQ(spelled(effectiveHelpNames(c.path, Visibility::Hidden)), c.atHidden);
-  }
 }
 
 TEST(IsVisibleAt, ShowsAtLeastAsVisibleArguments) {
@@ -250,77 +205,6 @@ TEST(NamesMatch, CompareKindAndTextButNotJoining) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(namesMatch(c.declared, c.written), c.matches) << spelledName(c.written);
-}
-
-constexpr NameRequest kJoinedFile[] = {NameRequest::customShort("f", true), NameRequest::longName()};
-constexpr ArgumentSpec kLookupArguments[] = {
-    {.key = "file", .kind = ArgumentKind::Positional},
-    {.key = "file", .kind = ArgumentKind::Option, .nameSpec = kJoinedFile, .visibility = Visibility::Hidden},
-    {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong},
-    {.key = "version",
-     .kind = ArgumentKind::Flag,
-     .nameSpec = kShortAndLong,
-     .visibility = Visibility::Private},
-};
-constexpr CommandSpec kLookup{.typeName = "Lookup", .arguments = kLookupArguments};
-
-TEST(ArgumentNamed, FindsTheFirstArgumentWithTheNameAmongTheGivenOnes) {
-  struct Case {
-    ArgumentName name;
-    const ArgumentSpec* inCommand;
-    const ArgumentSpec* amongDefault;
-  };
-  const Case cases[] = {
-      {ArgumentName::shortName("f"), &kLookupArguments[1], nullptr},
-      {ArgumentName::longName("file"), &kLookupArguments[1], nullptr},
-      {ArgumentName::shortName("v"), &kLookupArguments[2], &kLookupArguments[2]},
-      {ArgumentName::longName("version"), &kLookupArguments[3], nullptr},
-      {ArgumentName::longWithSingleDash("file"), nullptr, nullptr},
-      {ArgumentName::longName("nothing"), nullptr, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(spelledName(c.name));
-    EXPECT_EQ(argumentNamed(kLookup, c.name), c.inCommand);
-    EXPECT_EQ(argumentNamed(visibleArguments(kLookup, Visibility::Default), c.name), c.amongDefault);
-  }
-}
-
-TEST(VisibleArguments, KeepDeclarationOrderAtEachLevel) {
-  const std::vector<const ArgumentSpec*> atDefault = {&kLookupArguments[0], &kLookupArguments[2]};
-  const std::vector<const ArgumentSpec*> atHidden = {&kLookupArguments[0], &kLookupArguments[1],
-                                                     &kLookupArguments[2]};
-  const std::vector<const ArgumentSpec*> atPrivate = {&kLookupArguments[0], &kLookupArguments[1],
-                                                      &kLookupArguments[2], &kLookupArguments[3]};
-  EXPECT_EQ(visibleArguments(kLookup, Visibility::Default), atDefault);
-  EXPECT_EQ(visibleArguments(kLookup, Visibility::Hidden), atHidden);
-  EXPECT_EQ(visibleArguments(kLookup, Visibility::Private), atPrivate);
-  EXPECT_EQ(visibleArguments(kTool, Visibility::Private), std::vector<const ArgumentSpec*>{});
-}
-
-TEST(CommandWords, AreTheCommandNamesOfThePathWithoutTheParentTool) {
-  EXPECT_EQ(commandWords({&kTool}), std::vector<std::string_view>{"tool"});
-  EXPECT_EQ(commandWords({&kPlugin, &kRemote, &kLeaf}),
-            (std::vector<std::string_view>{"plugin", "remote", "remote-add"}));
-}
-
-TEST(Views, AreDerivedOnceAndAgreeWithTheDerivations) {
-  const CommandView& lookup = commandView(kLookup);
-  EXPECT_EQ(&commandView(kLookup), &lookup);
-  EXPECT_EQ(lookup.name, "lookup");
-  EXPECT_EQ(&commandName(kLookup), &lookup.name);
-  EXPECT_FALSE(lookup.helpNames.has_value());
-  EXPECT_EQ(spelled(commandView(kMixed).helpNames->at(0)),
-            spelled(effectiveHelpNames({&kMixed}, Visibility::Default)));
-
-  for (const ArgumentSpec& argument : kLookupArguments) {
-    SCOPED_TRACE(argument.key);
-    const ArgumentView& view = argumentView(argument);
-    EXPECT_EQ(&argumentView(argument), &view);
-    EXPECT_EQ(view.names, argumentNames(argument));
-    EXPECT_EQ(view.preferredName, preferredName(view.names));
-    EXPECT_EQ(view.valueName, valueName(argument));
-    EXPECT_EQ(view.synopsis, argumentSynopsis(argument));
-  }
 }
 
 } // namespace

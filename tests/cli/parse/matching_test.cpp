@@ -266,7 +266,7 @@ TEST(MatchArguments, StartsFromDefaultValues) {
 TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
   const std::vector<std::string_view> args = {"--last", "a", "-v", "--last=b", "z"};
   auto tokens = std::get<cli::TokenList>(cli::tokenize(args));
-  auto matched = cli::matchArguments(kOptions, tokens);
+  auto matched = cli::matchArguments(cli::CommandNode(kOptions, nullptr), tokens);
   ASSERT_TRUE(std::holds_alternative<cli::MatchResult>(matched));
   const cli::MatchResult& match = std::get<cli::MatchResult>(matched);
   const cli::ValueTable::Entry* last = match.values.find("last");
@@ -290,12 +290,13 @@ TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {
       {.key = "c", .kind = ArgumentKind::Positional},
       {.key = "d", .kind = ArgumentKind::Flag},
   };
-  static constexpr CommandSpec command = {.typeName = "M", .arguments = arguments};
+  static constexpr CommandSpec declaration = {.typeName = "M", .arguments = arguments};
+  const cli::CommandNode command(declaration, nullptr);
   cli::ValueTable values;
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue b");
-  values.assign("b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)}));
+  values.entries.push_back({"b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)})});
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue c");
-  values.assign("c", std::string("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)}));
+  values.entries.push_back({"c", std::string("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)})});
   EXPECT_FALSE(cli::missingValue(command, values).has_value());
 }
 

@@ -2,14 +2,14 @@
 // result: the selected path with its values, the help request, or the failure with its data.
 #pragma once
 
-#include <map>
 #include <string>
 #include <type_traits>
 #include <variant>
 
 #include "cli/model/naming.hpp"
-#include "cli/model/parse_tree.hpp"
+#include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
+#include "tests/support/tree_nodes.hpp"
 
 namespace parse_test {
 
@@ -124,23 +124,17 @@ inline std::string errorText(const cli::ParseError& error) {
 // An outcome: the failure and its data, then " @ " and the path in force.
 inline std::string summary(const cli::ParseResult& result, bool withDefaults = true) {
   if (const auto* outcome = std::get_if<cli::ParseOutcome>(&result))
-    return errorText(outcome->error) + " @ " + cli::toolPath(outcome->path);
+    return errorText(outcome->error) + " @ " + cli::toolPath(*outcome->path.back());
   const auto& instance = std::get<cli::CommandInstance>(result);
-  if (!instance.helpRequest) return cli::toolPath(instance.path) + valuesText(instance.values, withDefaults);
+  if (!instance.helpRequest)
+    return cli::toolPath(*instance.path.back()) + valuesText(instance.values, withDefaults);
   std::string text = instance.helpRequest->level == cli::Visibility::Default ? "help: " : "hidden help: ";
-  text += cli::toolPath(instance.helpRequest->path);
-  if (instance.path.size() != 2 || instance.path.back() != &cli::kHelpSubcommand)
-    text += " (selected " + cli::toolPath(instance.path) + ")";
+  text += cli::toolPath(*instance.helpRequest->path.back());
+  if (instance.path.size() != 2 || !instance.path.back()->isBuiltInHelp)
+    text += " (selected " + cli::toolPath(*instance.path.back()) + ")";
   return text;
 }
 
-// The parse tree of `root`, built once per root.
-inline const cli::ParseTree& treeOf(const cli::CommandSpec& root) {
-  static std::map<const cli::CommandSpec*, cli::ParseTree> trees;
-  auto found = trees.find(&root);
-  if (found == trees.end())
-    found = trees.emplace(&root, std::get<cli::ParseTree>(cli::ParseTree::build(root))).first;
-  return found->second;
-}
+using testing_support::treeOf;
 
 } // namespace parse_test

@@ -47,7 +47,8 @@ cli::ParseOutcome customAnswer(std::span<const std::string> args) {
   for (const std::string& arg : args)
     text += "<" + arg + ">";
   // The path given here is not the one in force: parse reports the root's.
-  return {cli::ParseError::completionScriptCustomResponse(text), {&kHelperRoot, &kReload}};
+  return {cli::ParseError::completionScriptCustomResponse(text),
+          testing_support::pathAt({&kHelperRoot, &kReload})};
 }
 
 std::string parsed(const CommandSpec& root, const std::vector<std::string>& args,
@@ -303,7 +304,7 @@ constexpr CommandSpec kMirror = {.typeName = "Mirror", .moduleName = "M", .alias
 constexpr const CommandSpec* kMirrorChildren[] = {&kMirror};
 constexpr CommandSpec kMirrorRoot = {.typeName = "Root", .subcommands = kMirrorChildren};
 
-TEST(ParseTreeBuild, ReportsDefinitionErrors) {
+TEST(CommandTreeBuild, ReportsDefinitionErrors) {
   struct BuildCase {
     const CommandSpec* root;
     std::string message;
@@ -316,7 +317,7 @@ TEST(ParseTreeBuild, ReportsDefinitionErrors) {
        "The command \"M.Mirror\" can't have an alias with the same name as the command itself."},
   };
   for (const BuildCase& c : cases) {
-    auto built = cli::ParseTree::build(*c.root);
+    auto built = cli::CommandTree::build(*c.root);
     ASSERT_TRUE(std::holds_alternative<cli::DefinitionError>(built)) << c.message;
     EXPECT_EQ(std::get<cli::DefinitionError>(built).message, c.message);
   }

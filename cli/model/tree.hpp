@@ -1,0 +1,128 @@
+// The resolved command tree: the constant declarations resolved once, when a request starts, into
+// nodes that the request owns. Each node holds its declaration, every name and text derived from
+// it, and its parent and children; every stage reads nodes, and a command path is a list of nodes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cli/model/built_ins.hpp"
+#include "cli/model/command.hpp"
+
+namespace cli {
+
+// The built-in `help` command: "helper help reload-launch-agent" shows that command's help.
+// It is a child of the root in the tree only, never one of the root's `subcommands`.
+extern const CommandSpec kHelpSubcommand;
+
+// One argument of a command, resolved.
+struct ArgumentNode {
+  const ArgumentSpec* spec = nullptr;
+  std::vector<ArgumentName> names{};           // empty for a positional argument
+  std::optional<ArgumentName> preferredName{}; // the first name that is not short, else the first
+  std::string valueName{};
+  std::string synopsis{}; // as the usage string shows it: "[--name <value>]"
+  // Whether the command line may leave the argument out: it is declared optional, it has a
+  // default value, or it is a flag.
+  bool isOptional = false;
+
+  const std::string_view& key() const { return spec->key; }
+  ArgumentKind kind() const { return spec->kind; }
+};
+
+// `spec` resolved: its names, preferred name, value name and synopsis.
+ArgumentNode resolvedArgument(const ArgumentSpec& spec);
+
+// The visible arguments at one level: default, hidden or private (every argument).
+using ArgumentNodes = std::vector<const ArgumentNode*>;
+
+// One command at its place in the tree, resolved. Nodes never move, so nodes, their arguments and
+// their names may be pointed at for as long as the tree lives.
+struct CommandNode {
+  // Resolves `spec` below `parent` (none for the root); children are the tree's to add.
+  CommandNode(const CommandSpec& spec, const CommandNode* parent);
+  CommandNode(const CommandNode&) = delete;
+  CommandNode& operator=(const CommandNode&) = delete;
+
+  const CommandSpec* spec;
+  const CommandNode* parent;
+  std::vector<const CommandNode*> children{}; // declared children in order; the root's ends with `help`
+  bool isBuiltInHelp = false;                 // the `help` command that the tree appends to the root
+
+  std::string name; // the declared command name, else the hyphenated type name
+  // The command names of the path from the root down to this command, root first.
+  std::vector<std::string_view> words{};
+  std::vector<ArgumentNode> arguments{}; // in declaration order
+  // The help names in force at the default and at the hidden level: those that the nearest
+  // command declaring help names asks for, else short and long.
+  std::array<std::vector<ArgumentName>, 2> helpNames{};
+  // The version in force: that of the nearest command that declares one; none when none does.
+  std::optional<std::string_view> version{};
+  // "--version" when there is a version, then the help names when there are any.
+  std::vector<BuiltInFlag> builtInFlags{};
+
+  // The arguments shown at `level`, in declaration order.
+  const ArgumentNodes& visible(Visibility level) const { return visible_[static_cast<std::size_t>(level)]; }
+  // The help names in force at the default or the hidden level.
+  const std::vector<ArgumentName>& helpNamesAt(Visibility level) const {
+    return helpNames[level == Visibility::Default ? 0 : 1];
+  }
+  // The first argument, whatever its visibility, with a name that `name` matches (`namesMatch`).
+  const ArgumentNode* argumentNamed(const ArgumentName& name) const;
+  // The child named `word` (its command name or one of its aliases); none when no child is.
+  const CommandNode* childNamed(std::string_view word) const;
+  // The chain of nodes from the root down to this one.
+  std::vector<const CommandNode*> path() const;
+  const CommandNode& root() const;
+
+private:
+  std::array<ArgumentNodes, 3> visible_{};
+};
+
+// The chain of nodes from the root down to one command, root first; never empty.
+using CommandPath = std::vector<const CommandNode*>;
+
+// A defect of the tree's own definition, found when the tree is built.
+struct DefinitionError {
+  std::string message; // unwrapped, e.g. `The command "M.X" can't have itself as its own subcommand.`
+};
+
+class CommandTree {
+public:
+  // Resolves the tree below `root`; fails on a child that is its own ancestor or that has an
+  // alias equal to its own command name. The root with at least one child gets `help` last.
+  static std::variant<CommandTree, DefinitionError> build(const CommandSpec& root);
+
+  const CommandNode& root() const { return nodes_.front(); }
+  // The `help` command below the root; a child of the root only when the root has other children.
+  const CommandNode& help() const { return nodes_[1]; }
+  // The first node, in breadth-first order, whose declaration is `command`; none when none is.
+  const CommandNode* nodeOf(const CommandSpec& command) const;
+
+private:
+  CommandTree() = default;
+  std::deque<CommandNode> nodes_; // a deque keeps every node in place as it grows
+};
+
+// The path that `words` lead to from `root`, child by child (`childNamed`), and whether every word
+// named a child: the first word that names none ends the walk.
+struct PathOfWords {
+  CommandPath path;
+  bool complete = true;
+};
+PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string> words);
+
+// The first of `arguments` with a name that `name` matches (`namesMatch`); none when none has it.
+const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const ArgumentName& name);
+
+// The words of `node`'s path behind the root's parent tool name, joined by spaces.
+std::string toolPath(const CommandNode& node);
+
+} // namespace cli
