@@ -92,7 +92,7 @@ public:
   }
 
   // A set of tokens of this list's shape with none in it.
-  TokenRemovals noTokens() const { return TokenRemovals(arguments_.size(), letters_); }
+  TokenRemovals noTokens() const { return {arguments_.size(), letters_}; }
 
   const TokenRemovals& removed() const { return removed_; }
   // The tokens of `indices`, as `TokenRemovals` takes them out; an index outside the vector is
