@@ -12,7 +12,7 @@ namespace app {
 
 std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli::Environment& environment,
                                 const LaunchctlRunner& launchctl) {
-  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->spec;
+  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->declaration;
   if (selected == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   if (selected == &kReloadLaunchAgent) {
     const std::string* identifier = instance.values.text("serviceIdentifier");

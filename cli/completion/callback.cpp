@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view kPositionalPrefix = "positional@";
 
 const ArgumentSpec* positionalArgument(const CommandNode& command, std::size_t index) {
-  for (const ArgumentSpec& argument : command.spec->arguments) {
+  for (const ArgumentSpec& argument : command.declaration->arguments) {
     if (argument.kind != ArgumentKind::Positional) continue;
     if (index == 0) return &argument;
     --index;
@@ -30,7 +30,7 @@ const ArgumentSpec* positionalArgument(const CommandNode& command, std::size_t i
 }
 
 const ArgumentSpec* argumentWithKey(const CommandNode& command, std::string_view key) {
-  for (const ArgumentSpec& argument : command.spec->arguments)
+  for (const ArgumentSpec& argument : command.declaration->arguments)
     if (argument.key == key) return &argument;
   return nullptr;
 }
@@ -45,7 +45,7 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNo
   if (std::optional<Token> token = std::get<TokenList>(split).first();
       token && token->kind == Token::Kind::Option) {
     const ArgumentNode* named = command.argumentNamed(token->writtenName());
-    return named ? named->spec : nullptr;
+    return named ? named->declaration : nullptr;
   }
 
   if (word.starts_with(kPositionalPrefix)) {

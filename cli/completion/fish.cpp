@@ -107,7 +107,7 @@ constexpr detail::CharacterSet kWildcardSpecials("*?\\");
 // these characters get a backslash.
 constexpr detail::CharacterSet kDoubleQuoteSpecials("\\\"$");
 
-// A displayed argument gets a `complete` line and an option spec when it has a name or a
+// A displayed argument gets a `complete` line and an option definition when it has a name or a
 // completion kind.
 bool isCompleted(const ArgumentDescription& argument) {
   return !argument.names.empty() || argument.completionKind.kind != CompletionKind::Kind::None;

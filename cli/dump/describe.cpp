@@ -10,7 +10,7 @@ namespace cli {
 namespace {
 
 ArgumentDescription describeArgument(const ArgumentNode& node) {
-  const ArgumentSpec& argument = *node.spec;
+  const ArgumentSpec& argument = *node.declaration;
   ArgumentDescription description;
   description.kind = argument.kind;
   description.shouldDisplay = argument.visibility == Visibility::Default;
@@ -62,7 +62,7 @@ std::vector<std::string> spelledNames(const ArgumentDescription& argument) {
 }
 
 CommandDescription describeCommand(const CommandNode& command) {
-  const CommandSpec& declaration = *command.spec;
+  const CommandSpec& declaration = *command.declaration;
   CommandDescription description;
   description.superCommands.assign(command.words.begin(), command.words.end() - 1);
   description.shouldDisplay = declaration.shouldDisplay;
@@ -73,7 +73,7 @@ CommandDescription describeCommand(const CommandNode& command) {
   description.subcommands.reserve(command.children.size());
   for (const CommandNode* child : command.children) {
     if (child->isBuiltInHelp) continue;
-    if (child->spec == declaration.defaultSubcommand && !description.defaultSubcommand)
+    if (child->declaration == declaration.defaultSubcommand && !description.defaultSubcommand)
       description.defaultSubcommand = child->name;
     description.subcommands.push_back(describeCommand(*child));
   }

@@ -289,14 +289,14 @@ void writeBuiltInFlag(JsonWriter& json, const BuiltInFlag& flag) {
 // The command object of `command` and everything below it. The built-in `help` command follows the
 // children of the top command alone, described below it.
 void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
-  const CommandSpec& declaration = *command.spec;
+  const CommandSpec& declaration = *command.declaration;
   json.startObject();
   json.textMember("abstract", declaration.abstract);
   if (!command.arguments.empty() || !command.builtInFlags.empty()) {
     json.key("arguments");
     json.startArray();
     for (const ArgumentNode& argument : command.arguments)
-      writeArgument(json, *argument.spec, argument.names, argument.preferredName, argument.valueName,
+      writeArgument(json, *argument.declaration, argument.names, argument.preferredName, argument.valueName,
                     argument.isOptional);
     for (const BuiltInFlag& flag : command.builtInFlags)
       writeBuiltInFlag(json, flag);
@@ -306,7 +306,7 @@ void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
   json.text(command.name);
   if (declaration.defaultSubcommand) {
     auto child = std::find_if(command.children.begin(), command.children.end(), [&](const CommandNode* node) {
-      return node->spec == declaration.defaultSubcommand;
+      return node->declaration == declaration.defaultSubcommand;
     });
     // A default subcommand that is not a child is still named.
     json.textMember("defaultSubcommand", child != command.children.end()

@@ -35,7 +35,7 @@ template <typename Texts> std::string quotedList(const Texts& texts) {
 
 // The argument's synopsis as if it were not optional.
 std::string requiredSynopsis(const ArgumentNode& argument) {
-  return argumentSynopsis(*argument.spec, argument.preferredName, argument.valueName, true);
+  return argumentSynopsis(*argument.declaration, argument.preferredName, argument.valueName, true);
 }
 
 ArgumentNodes argumentsWithKey(const ArgumentNodes& arguments, std::string_view key) {
@@ -188,14 +188,14 @@ std::optional<std::string> parseErrorHelpLine(const ParseError& error, const Arg
     const ArgumentNode* argument = argumentNamed(arguments, missing->name);
     if (argument == nullptr) return std::nullopt;
     return spelledName(missing->name) + " <" + argument->valueName + ">  " +
-           std::string(argument->spec->abstract);
+           std::string(argument->declaration->abstract);
   }
   if (const auto* noValue = error.as<parse_error::NoValue>()) {
     ArgumentNodes carriers = argumentsWithKey(arguments, noValue->key);
     if (carriers.empty()) return std::nullopt;
     const ArgumentNode& argument = *carriers.front();
     std::string line = argument.names.empty() ? std::string() : spelledName(argument.names.front()) + " ";
-    return line + "<" + argument.valueName + ">  " + std::string(argument.spec->abstract);
+    return line + "<" + argument.valueName + ">  " + std::string(argument.declaration->abstract);
   }
   if (const auto* wrapped = error.as<parse_error::NoArguments>(); wrapped != nullptr && wrapped->inner)
     return parseErrorHelpLine(*wrapped->inner, arguments);

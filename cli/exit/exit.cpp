@@ -53,7 +53,7 @@ std::string versionText(const CommandNode& command) {
 ExitMessage parseOutcomeMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree,
                                 const Environment& environment) {
   namespace pe = parse_error;
-  std::string_view label = tree.root().spec->errorLabel;
+  std::string_view label = tree.root().declaration->errorLabel;
   if (const auto* help = error.as<pe::HelpRequested>())
     return helpMessage(helpScreenText(command, help->level, terminalWidth(environment)));
   if (const auto* request = error.as<pe::CompletionScriptRequested>()) {
@@ -128,7 +128,7 @@ int ExitMessage::exitStatus() const {
 }
 
 ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, const Environment& environment) {
-  std::string_view label = tree.root().spec->errorLabel;
+  std::string_view label = tree.root().declaration->errorLabel;
   return std::visit(
       [&](const auto& raised) -> ExitMessage {
         using Raised = std::decay_t<decltype(raised)>;

@@ -95,12 +95,12 @@ HelpEntry argumentEntry(std::span<const ArgumentNode* const> run) {
   text::appendJoined(entry.label, run, "/",
                      [](const ArgumentNode* argument) { return argumentLabel(*argument); });
   for (const ArgumentNode* argument : run) {
-    if (abstract.empty()) abstract = argument->spec->abstract;
-    if (discussion.empty()) discussion = argument->spec->discussion;
+    if (abstract.empty()) abstract = argument->declaration->abstract;
+    if (discussion.empty()) discussion = argument->declaration->discussion;
   }
-  entry.description = joinedDescription(abstract, annotation(*run.front()->spec));
+  entry.description = joinedDescription(abstract, annotation(*run.front()->declaration));
   entry.discussion = std::string(discussion);
-  entry.valueDescriptions = valueDescriptions(*run.front()->spec);
+  entry.valueDescriptions = valueDescriptions(*run.front()->declaration);
   return entry;
 }
 
@@ -113,11 +113,11 @@ HelpSection& sectionTitled(std::vector<HelpSection>& sections, std::string_view 
 
 std::string subcommandLabel(const CommandNode& parent, const CommandNode& child) {
   std::string label = child.name;
-  if (!child.spec->aliases.empty()) {
+  if (!child.declaration->aliases.empty()) {
     label += ", ";
-    text::appendJoined(label, child.spec->aliases, ", ");
+    text::appendJoined(label, child.declaration->aliases, ", ");
   }
-  if (parent.spec->defaultSubcommand == child.spec) label += " (default)";
+  if (parent.declaration->defaultSubcommand == child.declaration) label += " (default)";
   return label;
 }
 
@@ -126,8 +126,9 @@ void appendSubcommandEntries(HelpSection& section, const CommandNode& parent, st
                              std::size_t count) {
   for (const std::size_t end = next + count; next < end; ++next) {
     const CommandNode& child = *parent.children[next];
-    if (child.spec->shouldDisplay)
-      section.entries.push_back({subcommandLabel(parent, child), std::string(child.spec->abstract), {}});
+    if (child.declaration->shouldDisplay)
+      section.entries.push_back(
+          {subcommandLabel(parent, child), std::string(child.declaration->abstract), {}});
   }
 }
 
@@ -191,7 +192,8 @@ void appendEntry(std::string& out, const HelpEntry& entry, long long width) {
 // (the parent tool's name when there is one).
 std::string subcommandHint(const CommandNode& command) {
   std::vector<std::string_view> words = command.words;
-  if (const auto& parentTool = command.root().spec->parentToolName) words.insert(words.begin(), *parentTool);
+  if (const auto& parentTool = command.root().declaration->parentToolName)
+    words.insert(words.begin(), *parentTool);
   words.insert(words.begin() + 1, "help");
   words.emplace_back("<subcommand>' for detailed help.");
   std::string hint = "\n  See '";
@@ -202,7 +204,7 @@ std::string subcommandHint(const CommandNode& command) {
 } // namespace
 
 HelpScreen HelpScreen::build(const CommandNode& command, Visibility level) {
-  const CommandSpec& declaration = *command.spec;
+  const CommandSpec& declaration = *command.declaration;
   HelpScreen screen;
   screen.command = &command;
   screen.level = level;
@@ -219,7 +221,7 @@ HelpScreen HelpScreen::build(const CommandNode& command, Visibility level) {
     while (end < visible.size() && !visible[begin]->key().empty() &&
            visible[end]->key() == visible[begin]->key())
       ++end;
-    const ArgumentSpec& first = *visible[begin]->spec;
+    const ArgumentSpec& first = *visible[begin]->declaration;
     HelpEntry entry = argumentEntry(std::span(visible).subspan(begin, end - begin));
     if (!first.sectionTitle.empty())
       sectionTitled(titled, first.sectionTitle).entries.push_back(std::move(entry));

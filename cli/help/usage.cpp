@@ -20,7 +20,7 @@ void appendSynopses(std::string& out, const ArgumentNodes& arguments) {
 } // namespace
 
 std::string usageString(const CommandNode& command, Visibility level) {
-  if (command.spec->usage) return std::string(*command.spec->usage);
+  if (command.declaration->usage) return std::string(*command.declaration->usage);
 
   const ArgumentNodes& visible = command.visible(level);
 

@@ -35,39 +35,41 @@ const CommandSpec kHelpSubcommand = {
     .arguments = kHelpSubcommandArguments,
 };
 
-ArgumentNode resolvedArgument(const ArgumentSpec& spec) {
-  ArgumentNode argument{&spec, argumentNames(spec), std::nullopt, {}, {}, mayBeLeftOut(spec)};
+ArgumentNode resolvedArgument(const ArgumentSpec& declaration) {
+  ArgumentNode argument{&declaration, argumentNames(declaration), std::nullopt, {},
+                        {},           mayBeLeftOut(declaration)};
   argument.preferredName = preferredName(argument.names);
-  argument.valueName = valueName(spec, argument.preferredName);
-  argument.synopsis = argumentSynopsis(spec, argument.preferredName, argument.valueName, false);
+  argument.valueName = valueName(declaration, argument.preferredName);
+  argument.synopsis = argumentSynopsis(declaration, argument.preferredName, argument.valueName, false);
   return argument;
 }
 
-CommandNode::CommandNode(const CommandSpec& declaration, const CommandNode* above)
-    : spec(&declaration), parent(above), name(declaration.commandName ? std::string(*declaration.commandName)
-                                                                      : hyphenated(declaration.typeName)) {
+CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
+    : declaration(&command), parent(above),
+      name(command.commandName ? std::string(*command.commandName) : hyphenated(command.typeName)) {
   if (parent != nullptr) {
     words.reserve(parent->words.size() + 1);
     words.assign(parent->words.begin(), parent->words.end());
   }
   words.emplace_back(name);
 
-  arguments.reserve(declaration.arguments.size());
-  for (const ArgumentSpec& argument : declaration.arguments)
+  arguments.reserve(command.arguments.size());
+  for (const ArgumentSpec& argument : command.arguments)
     arguments.push_back(resolvedArgument(argument));
   for (const ArgumentNode& argument : arguments)
     for (Visibility level : {Visibility::Default, Visibility::Hidden, Visibility::Private})
-      if (isVisibleAt(*argument.spec, level)) visible_[static_cast<std::size_t>(level)].push_back(&argument);
+      if (isVisibleAt(*argument.declaration, level))
+        visible_[static_cast<std::size_t>(level)].push_back(&argument);
 
-  if (declaration.helpNames || parent == nullptr) {
-    std::span<const NameRequest> requests = declaration.helpNames.value_or(kDefaultHelpNames);
+  if (command.helpNames || parent == nullptr) {
+    std::span<const NameRequest> requests = command.helpNames.value_or(kDefaultHelpNames);
     helpNames = {helpNamesFromRequests(requests, Visibility::Default),
                  helpNamesFromRequests(requests, Visibility::Hidden)};
   } else {
     helpNames = parent->helpNames;
   }
-  if (!declaration.version.empty())
-    version = declaration.version;
+  if (!command.version.empty())
+    version = command.version;
   else if (parent != nullptr)
     version = parent->version;
 
@@ -87,7 +89,7 @@ const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) cons
 const CommandNode* CommandNode::childNamed(std::string_view word) const {
   for (const CommandNode* child : children) {
     if (child->name == word) return child;
-    const auto& aliases = child->spec->aliases;
+    const auto& aliases = child->declaration->aliases;
     if (std::find(aliases.begin(), aliases.end(), word) != aliases.end()) return child;
   }
   return nullptr;
@@ -115,11 +117,11 @@ std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec&
   help.isBuiltInHelp = true;
   for (std::size_t at = 0; at < tree.nodes_.size(); ++at) {
     CommandNode& node = tree.nodes_[at];
-    for (const CommandSpec* child : declaredChildren(*node.spec)) {
+    for (const CommandSpec* child : declaredChildren(*node.declaration)) {
       // A child that is an ancestor too would make the tree endless; it is reported like a
       // command that is its own subcommand.
       for (const CommandNode* above = &node; above != nullptr; above = above->parent)
-        if (above->spec == child)
+        if (above->declaration == child)
           return DefinitionError{"The command \"" + qualifiedName(*child) +
                                  "\" can't have itself as its own subcommand."};
       const CommandNode& resolved = tree.nodes_.emplace_back(*child, &node);
@@ -135,7 +137,7 @@ std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec&
 
 const CommandNode* CommandTree::nodeOf(const CommandSpec& command) const {
   for (const CommandNode& node : nodes_)
-    if (node.spec == &command) return &node;
+    if (node.declaration == &command) return &node;
   return nullptr;
 }
 
@@ -160,7 +162,7 @@ const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const Argument
 }
 
 std::string toolPath(const CommandNode& node) {
-  const CommandSpec& root = *node.root().spec;
+  const CommandSpec& root = *node.root().declaration;
   std::string result(root.parentToolName.value_or(std::string_view{}));
   // An empty word at the start gets no space after it.
   for (std::string_view word : node.words) {

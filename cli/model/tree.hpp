@@ -24,7 +24,7 @@ extern const CommandSpec kHelpSubcommand;
 
 // One argument of a command, resolved.
 struct ArgumentNode {
-  const ArgumentSpec* spec = nullptr;
+  const ArgumentSpec* declaration = nullptr;
   std::vector<ArgumentName> names{};           // empty for a positional argument
   std::optional<ArgumentName> preferredName{}; // the first name that is not short, else the first
   std::string valueName{};
@@ -33,12 +33,12 @@ struct ArgumentNode {
   // default value, or it is a flag.
   bool isOptional = false;
 
-  const std::string_view& key() const { return spec->key; }
-  ArgumentKind kind() const { return spec->kind; }
+  const std::string_view& key() const { return declaration->key; }
+  ArgumentKind kind() const { return declaration->kind; }
 };
 
-// `spec` resolved: its names, preferred name, value name and synopsis.
-ArgumentNode resolvedArgument(const ArgumentSpec& spec);
+// `declaration` resolved: its names, preferred name, value name and synopsis.
+ArgumentNode resolvedArgument(const ArgumentSpec& declaration);
 
 // The visible arguments at one level: default, hidden or private (every argument).
 using ArgumentNodes = std::vector<const ArgumentNode*>;
@@ -46,12 +46,12 @@ using ArgumentNodes = std::vector<const ArgumentNode*>;
 // One command at its place in the tree, resolved. Nodes never move, so nodes, their arguments and
 // their names may be pointed at for as long as the tree lives.
 struct CommandNode {
-  // Resolves `spec` below `parent` (none for the root); children are the tree's to add.
-  CommandNode(const CommandSpec& spec, const CommandNode* parent);
+  // Resolves `command` below `parent` (none for the root); children are the tree's to add.
+  CommandNode(const CommandSpec& command, const CommandNode* parent);
   CommandNode(const CommandNode&) = delete;
   CommandNode& operator=(const CommandNode&) = delete;
 
-  const CommandSpec* spec;
+  const CommandSpec* declaration;
   const CommandNode* parent;
   std::vector<const CommandNode*> children{}; // declared children in order; the root's ends with `help`
   bool isBuiltInHelp = false;                 // the `help` command that the tree appends to the root

@@ -97,7 +97,7 @@ private:
 class Matcher {
 public:
   Matcher(const CommandNode& command, const TokenList& list)
-      : command_(command), arguments_(command.spec->arguments), list_(list), gone_(list.removed()) {}
+      : command_(command), arguments_(command.declaration->arguments), list_(list), gone_(list.removed()) {}
 
   std::variant<MatchResult, ParseError> run() {
     assignDefaults();

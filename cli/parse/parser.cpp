@@ -139,8 +139,8 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     }
     removeTokens(tokens, match.used);
     values = std::move(match.values);
-    if (command.spec->validate != nullptr) {
-      if (std::optional<std::string> rejection = command.spec->validate(values)) {
+    if (command.declaration->validate != nullptr) {
+      if (std::optional<std::string> rejection = command.declaration->validate(values)) {
         if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path))
           return *std::move(request);
         return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), path};
@@ -156,11 +156,11 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     // A lone help name asks for this command's help, not the default subcommand's.
     if (argumentCount == 1)
       if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
-    const CommandSpec* byDefault = command.spec->defaultSubcommand;
+    const CommandSpec* byDefault = command.declaration->defaultSubcommand;
     if (byDefault == nullptr) break;
     // A default subcommand that is not a child would leave the tree (or loop without end).
     auto child = std::find_if(command.children.begin(), command.children.end(),
-                              [&](const CommandNode* node) { return node->spec == byDefault; });
+                              [&](const CommandNode* node) { return node->declaration == byDefault; });
     if (child == command.children.end()) return ParseOutcome{ParseError::invalidState(), path};
     path.push_back(*child);
   }
@@ -190,7 +190,7 @@ ParseResult parse(std::span<const std::string_view> args, const CommandTree& tre
   auto tokenized = tokenize(args);
   if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath};
   auto& tokens = std::get<TokenList>(tokenized);
-  if (!tree.root().spec->parentToolName)
+  if (!tree.root().declaration->parentToolName)
     if (std::optional<ParseError> request = completionScriptRequest(tokens))
       return ParseOutcome{*request, rootPath};
 

@@ -26,7 +26,7 @@ inline cli::CommandPath pathIn(const cli::CommandTree& tree,
   for (auto it = chain.begin() + 1; it != chain.end(); ++it) {
     const cli::CommandNode* next = *it == &cli::kHelpSubcommand ? &tree.help() : nullptr;
     for (const cli::CommandNode* child : path.back()->children)
-      if (next == nullptr && child->spec == *it) next = child;
+      if (next == nullptr && child->declaration == *it) next = child;
     if (next == nullptr) throw std::invalid_argument("a declaration of the chain is not a child in the tree");
     path.push_back(next);
   }

@@ -280,7 +280,7 @@ TEST(HelpDump, OrdersKeysAndLeavesOutEmptyValuesInEveryObject) {
       &nodeAt({&kHelper}), &nodeAt({&kHelper, &kReload}), &nodeAt({&kHelper, &kHelpSubcommand}),
       &nodeAt({&kKit}),    &nodeAt({&kKit, &kBuild}),     &nodeAt({&kKit, &kClean})};
   for (const CommandNode* command : commands) {
-    SCOPED_TRACE(command->spec->typeName);
+    SCOPED_TRACE(command->declaration->typeName);
     expectKeysAscendAndNothingEmpty(parsedDump(*command), "");
   }
 }

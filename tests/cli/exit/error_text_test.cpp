@@ -46,7 +46,7 @@ const cli::ArgumentNodes& toolArguments() {
 std::vector<const cli::ArgumentSpec*> declarations(const cli::ArgumentNodes& arguments) {
   std::vector<const cli::ArgumentSpec*> specs;
   for (const cli::ArgumentNode* argument : arguments)
-    specs.push_back(argument->spec);
+    specs.push_back(argument->declaration);
   return specs;
 }
 

@@ -33,7 +33,7 @@ std::optional<cli::Outcome> runFixture(const cli::CommandInstance& instance, con
   if (instance.helpRequest)
     return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
                              instance.helpRequest->path};
-  if (instance.path.back()->spec == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
+  if (instance.path.back()->declaration == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   return std::nullopt;
 }
 

@@ -57,11 +57,11 @@ TEST(CommandTree, AppendsHelpToARootWithChildrenAndKeepsEveryNodesParent) {
   const CommandTree& tree = testing_support::treeOf(kTool);
   const CommandNode& tool = tree.root();
   ASSERT_EQ(tool.children.size(), 2U);
-  EXPECT_EQ(tool.children.front()->spec, &kRemote);
+  EXPECT_EQ(tool.children.front()->declaration, &kRemote);
   EXPECT_TRUE(tool.children.back()->isBuiltInHelp);
   EXPECT_EQ(tool.children.back()->words, (std::vector<std::string_view>{"tool", "help"}));
   const CommandNode& leaf = *testing_support::pathIn(tree, {&kTool, &kRemote, &kLeaf}).back();
-  EXPECT_EQ(leaf.parent->spec, &kRemote);
+  EXPECT_EQ(leaf.parent->declaration, &kRemote);
   EXPECT_EQ(leaf.path(), (CommandPath{&tool, tool.children.front(), &leaf}));
   EXPECT_TRUE(nodeAt({&kLeaf}).children.empty());
 }
@@ -182,7 +182,7 @@ TEST(ArgumentNamed, FindsTheFirstArgumentWithTheNameAmongTheGivenOnes) {
       {ArgumentName::longName("nothing"), nullptr, nullptr},
   };
   const CommandNode lookup(kLookup, nullptr);
-  auto declaration = [](const ArgumentNode* found) { return found ? found->spec : nullptr; };
+  auto declaration = [](const ArgumentNode* found) { return found ? found->declaration : nullptr; };
   for (const Case& c : cases) {
     SCOPED_TRACE(spelledName(c.name));
     EXPECT_EQ(declaration(lookup.argumentNamed(c.name)), c.inCommand);
@@ -200,7 +200,7 @@ TEST(VisibleArguments, KeepDeclarationOrderAtEachLevel) {
   auto declarations = [&](Visibility level) {
     std::vector<const ArgumentSpec*> specs;
     for (const ArgumentNode* argument : lookup.visible(level))
-      specs.push_back(argument->spec);
+      specs.push_back(argument->declaration);
     return specs;
   };
   EXPECT_EQ(declarations(Visibility::Default), atDefault);
@@ -215,10 +215,10 @@ TEST(ArgumentNodes, AgreeWithTheDerivations) {
   ASSERT_EQ(lookup.arguments.size(), std::size(kLookupArguments));
   for (const ArgumentNode& argument : lookup.arguments) {
     SCOPED_TRACE(argument.key());
-    EXPECT_EQ(argument.names, argumentNames(*argument.spec));
+    EXPECT_EQ(argument.names, argumentNames(*argument.declaration));
     EXPECT_EQ(argument.preferredName, preferredName(argument.names));
-    EXPECT_EQ(argument.valueName, valueName(*argument.spec));
-    EXPECT_EQ(argument.synopsis, argumentSynopsis(*argument.spec));
+    EXPECT_EQ(argument.valueName, valueName(*argument.declaration));
+    EXPECT_EQ(argument.synopsis, argumentSynopsis(*argument.declaration));
   }
 }
 
