@@ -5,8 +5,10 @@
 # runs of the launchctl stand-in. Per request it prints the median wall-time ratio to the floor
 # (hyperfine, the two programs alternating round by round), the instructions that callgrind
 # counts, the peak resident set and the minor page faults of both, all in a fixed `env -i`
-# environment. A second table gives the peak resident set above the floor's for three large
-# command lines against a budget that grows with their size.
+# environment; then the peak resident set above the floor's for three large command lines against
+# a budget that grows with their size. One table, under a line with the commit, the date, the
+# machine and its load average at the start and at the end (wall times only mean something on a
+# machine with no other load).
 #
 #   bench/run.sh            build the `bench` preset, then measure and print the table
 #   bench/run.sh --micro    run the Google Benchmark micro-benchmarks instead (extra flags pass on)
@@ -110,6 +112,12 @@ instructions() {
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
+# The machine's load average over 1, 5 and 15 minutes.
+load() { uptime | sed 's/.*load averages*: *//; s/,* \{1,\}/ /g'; }
+commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
+[ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || commit="$commit with local changes"
+load_before=$(load)
+
 measurements=$work/measurements.tsv
 : >"$measurements"
 for scenario in "${scenarios[@]}"; do
@@ -161,4 +169,14 @@ measure_shape groups "15 x (- and 131,070 letters)" "${groups[@]}"
 measure_shape short "200,000 x -xy" "${short[@]}"
 measure_shape long "one argument of 131,071 bytes" "x$letters"
 
+cpus=$(getconf _NPROCESSORS_ONLN)
+cpu_model=$( (grep -m1 'model name' /proc/cpuinfo 2>/dev/null || sysctl -n machdep.cpu.brand_string 2>/dev/null) |
+  sed 's/.*: *//')
+cat >"$work/stamp.txt" <<STAMP
+Measured by \`bench/run.sh\` at commit $commit on $(date -u +%Y-%m-%d): the \`bench\` preset's release
+build on $(uname -s) $(uname -m), $cpus cores${cpu_model:+ ($cpu_model)}; load average (1, 5, 15 minutes)
+$load_before at the start and $(load) at the end. Wall time: hyperfine \`-N\`, $rounds round(s) of $runs runs,
+the two programs alternating; instructions: one callgrind run; resident set and faults: the median
+of $probe_runs runs ($shape_runs for the large command lines), all under \`env -i HOME=...\`.
+STAMP
 python3 "$root/bench/report.py" "$work"
