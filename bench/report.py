@@ -66,7 +66,7 @@ def shape_row(row):
     budget = (64 * int(arguments) + 16 * int(size)) // 1024
     ok = above <= budget
     cells = [f"{label} (A = {int(arguments):,}, B = {int(size):,})", "", "", "",
-             f"{int(helper_rss):,} / {int(floor_rss):,}", f"+{above:,} (≤+{budget:,} {mark(ok)})", ""]
+             f"{int(helper_rss):,} / {int(floor_rss):,}", f"+{above:,} (≤+{budget:,}, 64A + 16B bytes, {mark(ok)})", ""]
     return cells, int(not ok)
 
 
