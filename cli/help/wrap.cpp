@@ -20,19 +20,21 @@ long long lineCapacity(long long width, long long indent) {
   return width - indent;
 }
 
+// A character of the text: a byte of plain ASCII text (no CR), else a grapheme cluster.
 // A carriage return and line feed form one cluster; it ends a line like a lone line feed, so
 // text written with CRLF line ends wraps and indents the same way.
-bool isLineFeed(std::string_view cluster) {
-  return cluster == "\n" || cluster == "\r\n";
-}
+bool isLineFeed(char c) { return c == '\n'; }
+bool isLineFeed(std::string_view cluster) { return cluster == "\n" || cluster == "\r\n"; }
+bool isSpace(char c) { return c == ' '; }
+bool isSpace(std::string_view cluster) { return cluster == " "; }
 
 struct LineRange {
   std::size_t begin; // cluster indexes
   std::size_t end;
 };
 
-std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars,
-                                      unsigned long long capacity) {
+template <typename Characters>
+std::vector<LineRange> splitIntoLines(const Characters& chars, unsigned long long capacity) {
   const std::size_t count = chars.size();
   std::vector<LineRange> lines;
   std::size_t at = 0;
@@ -44,7 +46,7 @@ std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars
     for (std::size_t i = at; i < chunkEnd; ++i) {
       if (isLineFeed(chars[i]))
         lastFeed = i;
-      else if (chars[i] == " ")
+      else if (isSpace(chars[i]))
         lastSpace = i;
     }
     if (lastFeed) {
@@ -69,7 +71,7 @@ std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars
     // A word longer than the line stays whole, up to the next space or line feed; running on
     // past a line feed would put the next line, unindented, into this one.
     auto end = std::find_if(chars.begin() + static_cast<std::ptrdiff_t>(chunkEnd), chars.end(),
-                            [](std::string_view c) { return c == " " || isLineFeed(c); });
+                            [](const auto& c) { return isSpace(c) || isLineFeed(c); });
     if (end == chars.end()) {
       lines.push_back({at, count});
       return lines;
@@ -80,18 +82,12 @@ std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars
   }
 }
 
-} // namespace
-
-std::string wrapText(std::string_view text, long long width, long long indent) {
-  const long long capacity = lineCapacity(width, indent);
-  if (capacity < 1) return {};
-  const std::vector<std::string_view> chars = text::graphemes(text);
-  auto byteOffset = [&](std::size_t cluster) {
-    return cluster == chars.size() ? text.size()
-                                   : static_cast<std::size_t>(chars[cluster].data() - text.data());
-  };
+// The lines of `text` wrapped at `capacity` characters of `chars`, each after `indent` spaces;
+// `offset(i)` is the byte of `text` where character `i` starts.
+template <typename Characters, typename Offset>
+std::string wrappedLines(std::string_view text, const Characters& chars, Offset offset, long long capacity,
+                         long long indent) {
   const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
-
   std::string out;
   bool first = true;
   for (const LineRange& line : splitIntoLines(chars, static_cast<unsigned long long>(capacity))) {
@@ -99,10 +95,25 @@ std::string wrapText(std::string_view text, long long width, long long indent) {
     first = false;
     if (line.begin == line.end) continue;
     out.append(prefix, ' ');
-    const std::size_t begin = byteOffset(line.begin);
-    out.append(text.substr(begin, byteOffset(line.end) - begin));
+    const std::size_t begin = offset(line.begin);
+    out.append(text.substr(begin, offset(line.end) - begin));
   }
   return out;
+}
+
+} // namespace
+
+std::string wrapText(std::string_view text, long long width, long long indent) {
+  const long long capacity = lineCapacity(width, indent);
+  if (capacity < 1) return {};
+  // Plain ASCII text, nearly all help text, is walked byte by byte without collecting clusters.
+  if (text::isPlainAscii(text))
+    return wrappedLines(text, text, [](std::size_t at) { return at; }, capacity, indent);
+  const std::vector<std::string_view> chars = text::graphemes(text);
+  auto offset = [&](std::size_t cluster) {
+    return cluster == chars.size() ? text.size() : static_cast<std::size_t>(chars[cluster].data() - text.data());
+  };
+  return wrappedLines(text, chars, offset, capacity, indent);
 }
 
 } // namespace cli
