@@ -159,19 +159,17 @@ std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<A
   return synopsis;
 }
 
-std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> requests, Visibility level) {
+std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests) {
   std::vector<ArgumentName> names = namesFromRequests(requests, "help");
-  if (level != Visibility::Default) {
-    // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
-    std::vector<ArgumentName> hidden;
-    for (const ArgumentName& name : names)
-      if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
-    names = std::move(hidden);
-  }
-  std::stable_sort(names.begin(), names.end(), [](const ArgumentName& a, const ArgumentName& b) {
-    return spelledName(a) > spelledName(b);
-  });
-  return names;
+  // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
+  std::vector<ArgumentName> hidden;
+  for (const ArgumentName& name : names)
+    if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
+  for (std::vector<ArgumentName>* level : {&names, &hidden})
+    std::stable_sort(level->begin(), level->end(), [](const ArgumentName& a, const ArgumentName& b) {
+      return spelledName(a) > spelledName(b);
+    });
+  return {std::move(names), std::move(hidden)};
 }
 
 bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {

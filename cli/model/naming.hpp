@@ -3,6 +3,7 @@
 // each of them once per node; stages read the nodes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,10 +58,10 @@ std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired = 
 std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
                              std::string_view valueName, bool forceRequired);
 
-// The help names that `requests` give at the default or hidden level, ordered by written form,
-// descending: "-h", "--help" by default; "--help-hidden" at the hidden level (short names
-// dropped, long ones get "-hidden").
-std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> requests, Visibility level);
+// The help names that `requests` give at the default and at the hidden level, each ordered by
+// written form, descending: "-h", "--help" by default; "--help-hidden" at the hidden level (short
+// names dropped, long ones get "-hidden").
+std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests);
 
 // True when `argument` is shown at `level` (default shows default only; hidden shows default
 // and hidden; private shows all).

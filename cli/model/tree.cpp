@@ -63,8 +63,7 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
 
   if (command.helpNames || parent == nullptr) {
     std::span<const NameRequest> requests = command.helpNames.value_or(kDefaultHelpNames);
-    helpNames = {helpNamesFromRequests(requests, Visibility::Default),
-                 helpNamesFromRequests(requests, Visibility::Hidden)};
+    helpNames = helpNamesFromRequests(requests);
   } else {
     helpNames = parent->helpNames;
   }
@@ -115,8 +114,8 @@ std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec&
   CommandNode& top = tree.nodes_.emplace_back(root, nullptr);
   CommandNode& help = tree.nodes_.emplace_back(kHelpSubcommand, &top);
   help.isBuiltInHelp = true;
-  for (std::size_t at = 0; at < tree.nodes_.size(); ++at) {
-    CommandNode& node = tree.nodes_[at];
+  // Breadth first: the nodes appended while the walk goes on are walked in their turn.
+  for (CommandNode& node : tree.nodes_) {
     for (const CommandSpec* child : declaredChildren(*node.declaration)) {
       // A child that is an ancestor too would make the tree endless; it is reported like a
       // command that is its own subcommand.

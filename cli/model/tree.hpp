@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
+#include <iterator>
+#include <list>
 #include <optional>
 #include <span>
 #include <string>
@@ -102,13 +103,14 @@ public:
 
   const CommandNode& root() const { return nodes_.front(); }
   // The `help` command below the root; a child of the root only when the root has other children.
-  const CommandNode& help() const { return nodes_[1]; }
+  const CommandNode& help() const { return *std::next(nodes_.begin()); }
   // The first node, in breadth-first order, whose declaration is `command`; none when none is.
   const CommandNode* nodeOf(const CommandSpec& command) const;
 
 private:
   CommandTree() = default;
-  std::deque<CommandNode> nodes_; // a deque keeps every node in place as it grows
+  // A list keeps every node in place as it grows and as the tree moves.
+  std::list<CommandNode> nodes_;
 };
 
 // The path that `words` lead to from `root`, child by child (`childNamed`), and whether every word
