@@ -33,10 +33,10 @@ struct LineRange {
   std::size_t end;
 };
 
-template <typename Characters>
-std::vector<LineRange> splitIntoLines(const Characters& chars, unsigned long long capacity) {
+// Calls `onLine` with each line of `chars` wrapped at `capacity` characters, in order.
+template <typename Characters, typename OnLine>
+void forEachLine(const Characters& chars, unsigned long long capacity, OnLine onLine) {
   const std::size_t count = chars.size();
-  std::vector<LineRange> lines;
   std::size_t at = 0;
   for (;;) {
     const std::size_t chunkEnd =
@@ -53,18 +53,18 @@ std::vector<LineRange> splitIntoLines(const Characters& chars, unsigned long lon
       std::size_t begin = at;
       for (std::size_t i = at; i <= *lastFeed; ++i) {
         if (!isLineFeed(chars[i])) continue;
-        lines.push_back({begin, i});
+        onLine(LineRange{begin, i});
         begin = i + 1;
       }
       at = *lastFeed + 1;
       continue;
     }
     if (chunkEnd == count) {
-      lines.push_back({at, count});
-      return lines;
+      onLine(LineRange{at, count});
+      return;
     }
     if (lastSpace) {
-      lines.push_back({at, *lastSpace});
+      onLine(LineRange{at, *lastSpace});
       at = *lastSpace + 1;
       continue;
     }
@@ -73,11 +73,11 @@ std::vector<LineRange> splitIntoLines(const Characters& chars, unsigned long lon
     auto end = std::find_if(chars.begin() + static_cast<std::ptrdiff_t>(chunkEnd), chars.end(),
                             [](const auto& c) { return isSpace(c) || isLineFeed(c); });
     if (end == chars.end()) {
-      lines.push_back({at, count});
-      return lines;
+      onLine(LineRange{at, count});
+      return;
     }
     const auto endAt = static_cast<std::size_t>(end - chars.begin());
-    lines.push_back({at, endAt});
+    onLine(LineRange{at, endAt});
     at = endAt + 1;
   }
 }
@@ -90,14 +90,15 @@ std::string wrappedLines(std::string_view text, const Characters& chars, Offset 
   const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
   std::string out;
   bool first = true;
-  for (const LineRange& line : splitIntoLines(chars, static_cast<unsigned long long>(capacity))) {
+  out.reserve(text.size() + prefix);
+  forEachLine(chars, static_cast<unsigned long long>(capacity), [&](const LineRange& line) {
     if (!first) out += '\n';
     first = false;
-    if (line.begin == line.end) continue;
+    if (line.begin == line.end) return;
     out.append(prefix, ' ');
     const std::size_t begin = offset(line.begin);
     out.append(text.substr(begin, offset(line.end) - begin));
-  }
+  });
   return out;
 }
 

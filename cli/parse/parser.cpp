@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "cli/model/built_ins.hpp"
@@ -27,7 +28,7 @@ constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptReque
 constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
                                                     .arguments = kScriptRequestAlone};
 
-bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& names) {
+bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
   auto named = [&](const Token& token) {
     if (token.kind != Token::Kind::Option) return false;
     ArgumentName written = token.writtenName();
@@ -47,7 +48,8 @@ bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& name
 
 // True when an option token is the long name `name` ("--name").
 bool containsLongName(const TokenList& tokens, std::string_view name) {
-  return containsName(tokens, {ArgumentName::longName(std::string(name))});
+  const ArgumentName longName = ArgumentName::longName(std::string(name));
+  return containsName(tokens, std::span(&longName, 1));
 }
 
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'
