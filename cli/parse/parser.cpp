@@ -23,10 +23,14 @@ constexpr ArgumentSpec kScriptRequestWithShell[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Option, .nameSpec = kScriptRequestNames}};
 constexpr ArgumentSpec kScriptRequestAlone[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Flag, .nameSpec = kScriptRequestNames}};
-constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptRequest",
-                                                        .arguments = kScriptRequestWithShell};
-constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
-                                                    .arguments = kScriptRequestAlone};
+// The trials match their one argument alone: they have no help names to derive.
+constexpr std::span<const NameRequest> kNoHelpNames{};
+constexpr CommandSpec kScriptRequestWithShellCommand = {
+    .typeName = "ScriptRequest", .commandName = "script-request", .helpNames = kNoHelpNames,
+    .arguments = kScriptRequestWithShell};
+constexpr CommandSpec kScriptRequestAloneCommand = {
+    .typeName = "ScriptRequest", .commandName = "script-request", .helpNames = kNoHelpNames,
+    .arguments = kScriptRequestAlone};
 
 bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
   auto named = [&](const Token& token) {
