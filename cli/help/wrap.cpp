@@ -23,10 +23,18 @@ long long lineCapacity(long long width, long long indent) {
 // A character of the text: a byte of plain ASCII text (no CR), else a grapheme cluster.
 // A carriage return and line feed form one cluster; it ends a line like a lone line feed, so
 // text written with CRLF line ends wraps and indents the same way.
-bool isLineFeed(char c) { return c == '\n'; }
-bool isLineFeed(std::string_view cluster) { return cluster == "\n" || cluster == "\r\n"; }
-bool isSpace(char c) { return c == ' '; }
-bool isSpace(std::string_view cluster) { return cluster == " "; }
+bool isLineFeed(char c) {
+  return c == '\n';
+}
+bool isLineFeed(std::string_view cluster) {
+  return cluster == "\n" || cluster == "\r\n";
+}
+bool isSpace(char c) {
+  return c == ' ';
+}
+bool isSpace(std::string_view cluster) {
+  return cluster == " ";
+}
 
 struct LineRange {
   std::size_t begin; // cluster indexes
@@ -108,11 +116,14 @@ std::string wrapText(std::string_view text, long long width, long long indent) {
   const long long capacity = lineCapacity(width, indent);
   if (capacity < 1) return {};
   // Plain ASCII text, nearly all help text, is walked byte by byte without collecting clusters.
-  if (text::isPlainAscii(text))
-    return wrappedLines(text, text, [](std::size_t at) { return at; }, capacity, indent);
+  if (text::isPlainAscii(text)) {
+    auto byteOffset = [](std::size_t at) { return at; };
+    return wrappedLines(text, text, byteOffset, capacity, indent);
+  }
   const std::vector<std::string_view> chars = text::graphemes(text);
   auto offset = [&](std::size_t cluster) {
-    return cluster == chars.size() ? text.size() : static_cast<std::size_t>(chars[cluster].data() - text.data());
+    return cluster == chars.size() ? text.size()
+                                   : static_cast<std::size_t>(chars[cluster].data() - text.data());
   };
   return wrappedLines(text, chars, offset, capacity, indent);
 }

@@ -10,15 +10,28 @@ namespace cli {
 namespace {
 
 // A character of a name: a byte of a plain ASCII name, else a grapheme cluster.
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool isUpper(std::string_view cluster) { return text::isUppercase(cluster); }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isLower(std::string_view cluster) { return text::isLowercase(cluster); }
-bool isHyphen(char c) { return c == '-'; }
-bool isHyphen(std::string_view cluster) { return cluster == "-"; }
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isUpper(std::string_view cluster) {
+  return text::isUppercase(cluster);
+}
+bool isLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isLower(std::string_view cluster) {
+  return text::isLowercase(cluster);
+}
+bool isHyphen(char c) {
+  return c == '-';
+}
+bool isHyphen(std::string_view cluster) {
+  return cluster == "-";
+}
 
 // `characters` with a "-" before each upper-case letter that starts a word, cases kept.
-template <typename Characters> std::string hyphenatedCharacters(const Characters& characters, std::size_t bytes) {
+template <typename Characters>
+std::string hyphenatedCharacters(const Characters& characters, std::size_t bytes) {
   std::string result;
   result.reserve(bytes + 4);
   const std::size_t count = characters.size();

@@ -58,13 +58,18 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
     arguments.push_back(resolvedArgument(argument));
   for (std::size_t level = 0; level < visible_.size(); ++level) {
     const auto visibility = static_cast<Visibility>(level);
-    auto visibleHere = [&](const ArgumentNode& argument) { return isVisibleAt(*argument.declaration, visibility); };
-    auto onlyHere = [&](const ArgumentNode& argument) { return argument.declaration->visibility == visibility; };
+    auto visibleHere = [&](const ArgumentNode& argument) {
+      return isVisibleAt(*argument.declaration, visibility);
+    };
+    auto onlyHere = [&](const ArgumentNode& argument) {
+      return argument.declaration->visibility == visibility;
+    };
     if (level > 0 && std::none_of(arguments.begin(), arguments.end(), onlyHere)) {
       visibleAt_[level] = visibleAt_[level - 1];
       continue;
     }
-    visible_[level].reserve(static_cast<std::size_t>(std::count_if(arguments.begin(), arguments.end(), visibleHere)));
+    visible_[level].reserve(
+        static_cast<std::size_t>(std::count_if(arguments.begin(), arguments.end(), visibleHere)));
     for (const ArgumentNode& argument : arguments)
       if (visibleHere(argument)) visible_[level].push_back(&argument);
   }

@@ -25,12 +25,14 @@ constexpr ArgumentSpec kScriptRequestAlone[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Flag, .nameSpec = kScriptRequestNames}};
 // The trials match their one argument alone: they have no help names to derive.
 constexpr std::span<const NameRequest> kNoHelpNames{};
-constexpr CommandSpec kScriptRequestWithShellCommand = {
-    .typeName = "ScriptRequest", .commandName = "script-request", .helpNames = kNoHelpNames,
-    .arguments = kScriptRequestWithShell};
-constexpr CommandSpec kScriptRequestAloneCommand = {
-    .typeName = "ScriptRequest", .commandName = "script-request", .helpNames = kNoHelpNames,
-    .arguments = kScriptRequestAlone};
+constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptRequest",
+                                                        .commandName = "script-request",
+                                                        .helpNames = kNoHelpNames,
+                                                        .arguments = kScriptRequestWithShell};
+constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
+                                                    .commandName = "script-request",
+                                                    .helpNames = kNoHelpNames,
+                                                    .arguments = kScriptRequestAlone};
 
 bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
   auto named = [&](const Token& token) {
