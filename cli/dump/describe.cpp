@@ -40,7 +40,7 @@ ArgumentDescription builtInFlagDescription(const BuiltInFlag& flag) {
   description.isOptional = true;
   description.preferredName = preferredName(flag.names);
   if (description.preferredName) description.valueName = description.preferredName->text;
-  description.names = flag.names;
+  description.names.assign(flag.names.begin(), flag.names.end());
   description.abstract = std::string(flag.abstract);
   return description;
 }

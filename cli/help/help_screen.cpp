@@ -34,7 +34,7 @@ std::string overviewText(const CommandSpec& command) {
 }
 
 // Short names first, then the others, each in their order: "-h, --help".
-std::string namesLabel(const std::vector<ArgumentName>& names) {
+std::string namesLabel(std::span<const ArgumentName> names) {
   std::vector<std::string> spelled;
   spelled.reserve(names.size());
   for (const ArgumentName& name : names)

@@ -20,10 +20,20 @@ long long lineCapacity(long long width, long long indent) {
   return width - indent;
 }
 
+// A character of the text: a byte of plain ASCII text (no CR), else a grapheme cluster.
 // A carriage return and line feed form one cluster; it ends a line like a lone line feed, so
 // text written with CRLF line ends wraps and indents the same way.
+bool isLineFeed(char c) {
+  return c == '\n';
+}
 bool isLineFeed(std::string_view cluster) {
   return cluster == "\n" || cluster == "\r\n";
+}
+bool isSpace(char c) {
+  return c == ' ';
+}
+bool isSpace(std::string_view cluster) {
+  return cluster == " ";
 }
 
 struct LineRange {
@@ -31,10 +41,10 @@ struct LineRange {
   std::size_t end;
 };
 
-std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars,
-                                      unsigned long long capacity) {
+// Calls `onLine` with each line of `chars` wrapped at `capacity` characters, in order.
+template <typename Characters, typename OnLine>
+void forEachLine(const Characters& chars, unsigned long long capacity, OnLine onLine) {
   const std::size_t count = chars.size();
-  std::vector<LineRange> lines;
   std::size_t at = 0;
   for (;;) {
     const std::size_t chunkEnd =
@@ -44,40 +54,60 @@ std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars
     for (std::size_t i = at; i < chunkEnd; ++i) {
       if (isLineFeed(chars[i]))
         lastFeed = i;
-      else if (chars[i] == " ")
+      else if (isSpace(chars[i]))
         lastSpace = i;
     }
     if (lastFeed) {
       std::size_t begin = at;
       for (std::size_t i = at; i <= *lastFeed; ++i) {
         if (!isLineFeed(chars[i])) continue;
-        lines.push_back({begin, i});
+        onLine(LineRange{begin, i});
         begin = i + 1;
       }
       at = *lastFeed + 1;
       continue;
     }
     if (chunkEnd == count) {
-      lines.push_back({at, count});
-      return lines;
+      onLine(LineRange{at, count});
+      return;
     }
     if (lastSpace) {
-      lines.push_back({at, *lastSpace});
+      onLine(LineRange{at, *lastSpace});
       at = *lastSpace + 1;
       continue;
     }
     // A word longer than the line stays whole, up to the next space or line feed; running on
     // past a line feed would put the next line, unindented, into this one.
     auto end = std::find_if(chars.begin() + static_cast<std::ptrdiff_t>(chunkEnd), chars.end(),
-                            [](std::string_view c) { return c == " " || isLineFeed(c); });
+                            [](const auto& c) { return isSpace(c) || isLineFeed(c); });
     if (end == chars.end()) {
-      lines.push_back({at, count});
-      return lines;
+      onLine(LineRange{at, count});
+      return;
     }
     const auto endAt = static_cast<std::size_t>(end - chars.begin());
-    lines.push_back({at, endAt});
+    onLine(LineRange{at, endAt});
     at = endAt + 1;
   }
+}
+
+// The lines of `text` wrapped at `capacity` characters of `chars`, each after `indent` spaces;
+// `offset(i)` is the byte of `text` where character `i` starts.
+template <typename Characters, typename Offset>
+std::string wrappedLines(std::string_view text, const Characters& chars, Offset offset, long long capacity,
+                         long long indent) {
+  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
+  std::string out;
+  bool first = true;
+  out.reserve(text.size() + prefix);
+  forEachLine(chars, static_cast<unsigned long long>(capacity), [&](const LineRange& line) {
+    if (!first) out += '\n';
+    first = false;
+    if (line.begin == line.end) return;
+    out.append(prefix, ' ');
+    const std::size_t begin = offset(line.begin);
+    out.append(text.substr(begin, offset(line.end) - begin));
+  });
+  return out;
 }
 
 } // namespace
@@ -85,24 +115,17 @@ std::vector<LineRange> splitIntoLines(const std::vector<std::string_view>& chars
 std::string wrapText(std::string_view text, long long width, long long indent) {
   const long long capacity = lineCapacity(width, indent);
   if (capacity < 1) return {};
+  // Plain ASCII text, nearly all help text, is walked byte by byte without collecting clusters.
+  if (text::isPlainAscii(text)) {
+    auto byteOffset = [](std::size_t at) { return at; };
+    return wrappedLines(text, text, byteOffset, capacity, indent);
+  }
   const std::vector<std::string_view> chars = text::graphemes(text);
-  auto byteOffset = [&](std::size_t cluster) {
+  auto offset = [&](std::size_t cluster) {
     return cluster == chars.size() ? text.size()
                                    : static_cast<std::size_t>(chars[cluster].data() - text.data());
   };
-  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
-
-  std::string out;
-  bool first = true;
-  for (const LineRange& line : splitIntoLines(chars, static_cast<unsigned long long>(capacity))) {
-    if (!first) out += '\n';
-    first = false;
-    if (line.begin == line.end) continue;
-    out.append(prefix, ' ');
-    const std::size_t begin = byteOffset(line.begin);
-    out.append(text.substr(begin, byteOffset(line.end) - begin));
-  }
-  return out;
+  return wrappedLines(text, chars, offset, capacity, indent);
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -57,7 +58,7 @@ inline constexpr BuiltInKind kListedBuiltIns[] = {BuiltInKind::Version, BuiltInK
 
 // A built-in flag as help screens and descriptions list it.
 struct BuiltInFlag {
-  std::vector<ArgumentName> names;
+  std::span<const ArgumentName> names; // into the node that lists the flag
   std::string_view abstract;
 };
 

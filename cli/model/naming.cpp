@@ -7,32 +7,62 @@
 
 namespace cli {
 
-std::string hyphenated(std::string_view text) {
-  // Plain ASCII names, nearly all of them, are walked byte by byte without collecting clusters.
-  const bool ascii = text::isPlainAscii(text);
-  std::vector<std::string_view> clusters;
-  if (!ascii) clusters = text::graphemes(text);
-  const std::size_t count = ascii ? text.size() : clusters.size();
-  auto character = [&](std::size_t i) { return ascii ? text.substr(i, 1) : clusters[i]; };
+namespace {
 
+// A character of a name: a byte of a plain ASCII name, else a grapheme cluster.
+bool isUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool isUpper(std::string_view cluster) {
+  return text::isUppercase(cluster);
+}
+bool isLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool isLower(std::string_view cluster) {
+  return text::isLowercase(cluster);
+}
+bool isHyphen(char c) {
+  return c == '-';
+}
+bool isHyphen(std::string_view cluster) {
+  return cluster == "-";
+}
+
+// `characters` with a "-" before each upper-case letter that starts a word, cases kept.
+template <typename Characters>
+std::string hyphenatedCharacters(const Characters& characters, std::size_t bytes) {
   std::string result;
-  result.reserve(text.size() + 4);
+  result.reserve(bytes + 4);
+  const std::size_t count = characters.size();
   bool breakBeforeUpper = true;
   for (std::size_t i = 0; i < count; ++i) {
-    std::string_view c = character(i);
-    if (text::isUppercase(c)) {
+    const auto& c = characters[i];
+    if (isUpper(c)) {
       if (breakBeforeUpper && !result.empty()) result += '-';
       // The flag is set only for an upper-case letter followed by an upper-case letter and then a
       // lower-case one: the last capital of an acronym starts a new word ("XMLParser").
-      breakBeforeUpper =
-          i + 2 < count && text::isUppercase(character(i + 1)) && text::isLowercase(character(i + 2));
+      breakBeforeUpper = i + 2 < count && isUpper(characters[i + 1]) && isLower(characters[i + 2]);
     } else {
-      breakBeforeUpper = c != "-";
+      breakBeforeUpper = !isHyphen(c);
     }
     result += c;
   }
-  // Case maps code point by code point, so the whole result can be lowered at once.
-  return text::lowercased(result);
+  return result;
+}
+
+} // namespace
+
+std::string hyphenated(std::string_view text) {
+  // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables.
+  if (!text::isPlainAscii(text)) {
+    // Case maps code point by code point, so the whole result can be lowered at once.
+    return text::lowercased(hyphenatedCharacters(text::graphemes(text), text.size()));
+  }
+  std::string result = hyphenatedCharacters(text, text.size());
+  for (char& c : result)
+    if (isUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+  return result;
 }
 
 std::string qualifiedName(const CommandSpec& command) {
@@ -43,16 +73,15 @@ std::string qualifiedName(const CommandSpec& command) {
   return name;
 }
 
-std::vector<NameRequest> distinctRequests(std::span<const NameRequest> requests) {
-  std::vector<NameRequest> result;
-  for (const NameRequest& request : requests)
-    if (std::find(result.begin(), result.end(), request) == result.end()) result.push_back(request);
-  return result;
-}
-
 std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> requests, std::string_view key) {
   std::vector<ArgumentName> names;
-  for (const NameRequest& request : distinctRequests(requests)) {
+  names.reserve(requests.size());
+  for (std::size_t at = 0; at < requests.size(); ++at) {
+    const NameRequest& request = requests[at];
+    // A request equal to an earlier one gives no second name.
+    if (std::find(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(at), request) !=
+        requests.begin() + static_cast<std::ptrdiff_t>(at))
+      continue;
     switch (request.kind) {
     case NameRequest::Kind::Long:
       names.push_back(ArgumentName::longName(hyphenated(key)));
@@ -82,8 +111,14 @@ std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument) {
   return namesFromRequests(*argument.nameSpec, argument.key);
 }
 
+void appendSpelledName(std::string& out, const ArgumentName& name) {
+  out.append(name.kind == ArgumentName::Kind::Long ? "--" : "-").append(name.text);
+}
+
 std::string spelledName(const ArgumentName& name) {
-  return (name.kind == ArgumentName::Kind::Long ? "--" : "-") + name.text;
+  std::string spelled;
+  appendSpelledName(spelled, name);
+  return spelled;
 }
 
 bool namesMatch(const ArgumentName& declared, const ArgumentName& written) {
@@ -120,32 +155,34 @@ std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
 
 std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
                              std::string_view valueName, bool forceRequired) {
+  const bool bracketed = mayBeLeftOut(argument) && !forceRequired;
   std::string synopsis;
+  synopsis.reserve(valueName.size() + (preferred ? preferred->text.size() : 0) + 16);
+  // The terminator goes before the brackets: "-- [<words> ...]".
+  if (argument.parsingStrategy == ParsingStrategy::PostTerminator) synopsis += "-- ";
+  if (bracketed) synopsis += '[';
   if (argument.kind == ArgumentKind::Positional) {
-    synopsis = "<" + std::string(valueName) + ">";
+    synopsis.append("<").append(valueName).append(">");
   } else {
-    if (preferred) synopsis = spelledName(*preferred);
-    if (argument.kind == ArgumentKind::Option) synopsis += " <" + std::string(valueName) + ">";
+    if (preferred) appendSpelledName(synopsis, *preferred);
+    if (argument.kind == ArgumentKind::Option) synopsis.append(" <").append(valueName).append(">");
   }
   if (argument.isRepeating) synopsis += " ...";
-  if (mayBeLeftOut(argument) && !forceRequired) synopsis = "[" + synopsis + "]";
-  if (argument.parsingStrategy == ParsingStrategy::PostTerminator) synopsis = "-- " + synopsis;
+  if (bracketed) synopsis += ']';
   return synopsis;
 }
 
-std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> requests, Visibility level) {
+std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests) {
   std::vector<ArgumentName> names = namesFromRequests(requests, "help");
-  if (level != Visibility::Default) {
-    // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
-    std::vector<ArgumentName> hidden;
-    for (const ArgumentName& name : names)
-      if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
-    names = std::move(hidden);
-  }
-  std::stable_sort(names.begin(), names.end(), [](const ArgumentName& a, const ArgumentName& b) {
-    return spelledName(a) > spelledName(b);
-  });
-  return names;
+  // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
+  std::vector<ArgumentName> hidden;
+  for (const ArgumentName& name : names)
+    if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
+  for (std::vector<ArgumentName>* level : {&names, &hidden})
+    std::stable_sort(level->begin(), level->end(), [](const ArgumentName& a, const ArgumentName& b) {
+      return spelledName(a) > spelledName(b);
+    });
+  return {std::move(names), std::move(hidden)};
 }
 
 bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {

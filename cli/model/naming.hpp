@@ -3,6 +3,7 @@
 // each of them once per node; stages read the nodes.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,19 +21,17 @@ std::string hyphenated(std::string_view text);
 // `moduleName` + "." + `typeName` (the type name alone without a module).
 std::string qualifiedName(const CommandSpec& command);
 
-// `requests` with every request equal to an earlier one dropped.
-std::vector<NameRequest> distinctRequests(std::span<const NameRequest> requests);
-
-// The names that `requests` give for `key`, in request order. A short name requested for an
-// empty key has no character: that request gives no name (a definition error of the tree,
-// see `shortNameKeyError`).
+// The names that `requests` give for `key`, in request order; a request equal to an earlier one
+// gives no second name. A short name requested for an empty key has no character: that request
+// gives no name (a definition error of the tree, see `shortNameKeyError`).
 std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> requests, std::string_view key);
 
 // The names of an argument: none for a positional one; the single long name when an option
 // or flag declares no name list.
 std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument);
 
-// "--text", "-c" or "-text".
+// "--text", "-c" or "-text"; the first form appends it to `out`.
+void appendSpelledName(std::string& out, const ArgumentName& name);
 std::string spelledName(const ArgumentName& name);
 
 // True when a written name `written` names the declared `declared`: same kind and same text.
@@ -59,10 +58,10 @@ std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired = 
 std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
                              std::string_view valueName, bool forceRequired);
 
-// The help names that `requests` give at the default or hidden level, ordered by written form,
-// descending: "-h", "--help" by default; "--help-hidden" at the hidden level (short names
-// dropped, long ones get "-hidden").
-std::vector<ArgumentName> helpNamesFromRequests(std::span<const NameRequest> requests, Visibility level);
+// The help names that `requests` give at the default and at the hidden level, each ordered by
+// written form, descending: "-h", "--help" by default; "--help-hidden" at the hidden level (short
+// names dropped, long ones get "-hidden").
+std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests);
 
 // True when `argument` is shown at `level` (default shows default only; hidden shows default
 // and hidden; private shows all).

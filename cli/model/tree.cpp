@@ -56,18 +56,28 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
   arguments.reserve(command.arguments.size());
   for (const ArgumentSpec& argument : command.arguments)
     arguments.push_back(resolvedArgument(argument));
-  for (const ArgumentNode& argument : arguments)
-    for (Visibility level : {Visibility::Default, Visibility::Hidden, Visibility::Private})
-      if (isVisibleAt(*argument.declaration, level))
-        visible_[static_cast<std::size_t>(level)].push_back(&argument);
-
-  if (command.helpNames || parent == nullptr) {
-    std::span<const NameRequest> requests = command.helpNames.value_or(kDefaultHelpNames);
-    helpNames = {helpNamesFromRequests(requests, Visibility::Default),
-                 helpNamesFromRequests(requests, Visibility::Hidden)};
-  } else {
-    helpNames = parent->helpNames;
+  for (std::size_t level = 0; level < visible_.size(); ++level) {
+    const auto visibility = static_cast<Visibility>(level);
+    auto visibleHere = [&](const ArgumentNode& argument) {
+      return isVisibleAt(*argument.declaration, visibility);
+    };
+    auto onlyHere = [&](const ArgumentNode& argument) {
+      return argument.declaration->visibility == visibility;
+    };
+    if (level > 0 && std::none_of(arguments.begin(), arguments.end(), onlyHere)) {
+      visibleAt_[level] = visibleAt_[level - 1];
+      continue;
+    }
+    visible_[level].reserve(
+        static_cast<std::size_t>(std::count_if(arguments.begin(), arguments.end(), visibleHere)));
+    for (const ArgumentNode& argument : arguments)
+      if (visibleHere(argument)) visible_[level].push_back(&argument);
   }
+
+  if (command.helpNames || parent == nullptr)
+    ownHelpNames_ = helpNamesFromRequests(command.helpNames.value_or(kDefaultHelpNames));
+  else
+    helpNames_ = parent->helpNames_;
   if (!command.version.empty())
     version = command.version;
   else if (parent != nullptr)
@@ -75,10 +85,12 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
 
   for (BuiltInKind kind : kListedBuiltIns) {
     const BuiltInRequest& request = builtIn(kind);
-    if (kind == BuiltInKind::Version && version)
-      builtInFlags.push_back({{ArgumentName::longName(std::string(request.name))}, request.abstract});
-    if (kind == BuiltInKind::Help && !helpNames[0].empty())
-      builtInFlags.push_back({helpNames[0], request.abstract});
+    if (kind == BuiltInKind::Version && version) {
+      versionName_ = ArgumentName::longName(std::string(request.name));
+      builtInFlags.push_back({std::span(&versionName_, 1), request.abstract});
+    }
+    if (kind == BuiltInKind::Help && !helpNamesAt(Visibility::Default).empty())
+      builtInFlags.push_back({helpNamesAt(Visibility::Default), request.abstract});
   }
 }
 
@@ -115,8 +127,8 @@ std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec&
   CommandNode& top = tree.nodes_.emplace_back(root, nullptr);
   CommandNode& help = tree.nodes_.emplace_back(kHelpSubcommand, &top);
   help.isBuiltInHelp = true;
-  for (std::size_t at = 0; at < tree.nodes_.size(); ++at) {
-    CommandNode& node = tree.nodes_[at];
+  // Breadth first: the nodes appended while the walk goes on are walked in their turn.
+  for (CommandNode& node : tree.nodes_) {
     for (const CommandSpec* child : declaredChildren(*node.declaration)) {
       // A child that is an ancestor too would make the tree endless; it is reported like a
       // command that is its own subcommand.

@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstddef>
-#include <deque>
+#include <iterator>
+#include <list>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,19 +61,19 @@ struct CommandNode {
   // The command names of the path from the root down to this command, root first.
   std::vector<std::string_view> words{};
   std::vector<ArgumentNode> arguments{}; // in declaration order
-  // The help names in force at the default and at the hidden level: those that the nearest
-  // command declaring help names asks for, else short and long.
-  std::array<std::vector<ArgumentName>, 2> helpNames{};
   // The version in force: that of the nearest command that declares one; none when none does.
   std::optional<std::string_view> version{};
   // "--version" when there is a version, then the help names when there are any.
   std::vector<BuiltInFlag> builtInFlags{};
 
   // The arguments shown at `level`, in declaration order.
-  const ArgumentNodes& visible(Visibility level) const { return visible_[static_cast<std::size_t>(level)]; }
-  // The help names in force at the default or the hidden level.
+  const ArgumentNodes& visible(Visibility level) const {
+    return visible_[visibleAt_[static_cast<std::size_t>(level)]];
+  }
+  // The help names in force at the default or the hidden level: those that the nearest command
+  // declaring help names asks for, else short and long.
   const std::vector<ArgumentName>& helpNamesAt(Visibility level) const {
-    return helpNames[level == Visibility::Default ? 0 : 1];
+    return (*helpNames_)[level == Visibility::Default ? 0 : 1];
   }
   // The first argument, whatever its visibility, with a name that `name` matches (`namesMatch`).
   const ArgumentNode* argumentNamed(const ArgumentName& name) const;
@@ -83,7 +84,14 @@ struct CommandNode {
   const CommandNode& root() const;
 
 private:
+  // A level that shows no argument more than the level below it shares that level's list.
   std::array<ArgumentNodes, 3> visible_{};
+  std::array<std::size_t, 3> visibleAt_{0, 1, 2};
+  // The help names of the default and the hidden level: this node's own when it declares them (or
+  // is the root), else its parent's.
+  std::array<std::vector<ArgumentName>, 2> ownHelpNames_{};
+  const std::array<std::vector<ArgumentName>, 2>* helpNames_ = &ownHelpNames_;
+  ArgumentName versionName_{}; // "--version", named by the version flag
 };
 
 // The chain of nodes from the root down to one command, root first; never empty.
@@ -102,13 +110,14 @@ public:
 
   const CommandNode& root() const { return nodes_.front(); }
   // The `help` command below the root; a child of the root only when the root has other children.
-  const CommandNode& help() const { return nodes_[1]; }
+  const CommandNode& help() const { return *std::next(nodes_.begin()); }
   // The first node, in breadth-first order, whose declaration is `command`; none when none is.
   const CommandNode* nodeOf(const CommandSpec& command) const;
 
 private:
   CommandTree() = default;
-  std::deque<CommandNode> nodes_; // a deque keeps every node in place as it grows
+  // A list keeps every node in place as it grows and as the tree moves.
+  std::list<CommandNode> nodes_;
 };
 
 // The path that `words` lead to from `root`, child by child (`childNamed`), and whether every word

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "cli/model/built_ins.hpp"
@@ -22,12 +23,18 @@ constexpr ArgumentSpec kScriptRequestWithShell[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Option, .nameSpec = kScriptRequestNames}};
 constexpr ArgumentSpec kScriptRequestAlone[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Flag, .nameSpec = kScriptRequestNames}};
+// The trials match their one argument alone: they have no help names to derive.
+constexpr std::span<const NameRequest> kNoHelpNames{};
 constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptRequest",
+                                                        .commandName = "script-request",
+                                                        .helpNames = kNoHelpNames,
                                                         .arguments = kScriptRequestWithShell};
 constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
+                                                    .commandName = "script-request",
+                                                    .helpNames = kNoHelpNames,
                                                     .arguments = kScriptRequestAlone};
 
-bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& names) {
+bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
   auto named = [&](const Token& token) {
     if (token.kind != Token::Kind::Option) return false;
     ArgumentName written = token.writtenName();
@@ -47,7 +54,8 @@ bool containsName(const TokenList& tokens, const std::vector<ArgumentName>& name
 
 // True when an option token is the long name `name` ("--name").
 bool containsLongName(const TokenList& tokens, std::string_view name) {
-  return containsName(tokens, {ArgumentName::longName(std::string(name))});
+  const ArgumentName longName = ArgumentName::longName(std::string(name));
+  return containsName(tokens, std::span(&longName, 1));
 }
 
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'

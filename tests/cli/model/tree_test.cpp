@@ -209,6 +209,26 @@ TEST(VisibleArguments, KeepDeclarationOrderAtEachLevel) {
   EXPECT_TRUE(nodeAt({&kTool}).visible(Visibility::Private).empty());
 }
 
+// A level that shows nothing more than the one below it lists the same arguments, and a level
+// above it that shows more still lists all of them.
+TEST(VisibleArguments, ALevelThatAddsNothingListsTheLevelBelow) {
+  static constexpr ArgumentSpec kArguments[] = {
+      {.key = "secret", .kind = ArgumentKind::Flag, .visibility = Visibility::Private},
+      {.key = "file", .kind = ArgumentKind::Positional},
+  };
+  static constexpr CommandSpec kCommand{.typeName = "Plain", .arguments = kArguments};
+  const CommandNode node(kCommand, nullptr);
+  auto keys = [&](Visibility level) {
+    std::vector<std::string_view> listed;
+    for (const ArgumentNode* argument : node.visible(level))
+      listed.push_back(argument->key());
+    return listed;
+  };
+  EXPECT_EQ(keys(Visibility::Default), std::vector<std::string_view>{"file"});
+  EXPECT_EQ(keys(Visibility::Hidden), std::vector<std::string_view>{"file"});
+  EXPECT_EQ(keys(Visibility::Private), (std::vector<std::string_view>{"secret", "file"}));
+}
+
 TEST(ArgumentNodes, AgreeWithTheDerivations) {
   const CommandNode lookup(kLookup, nullptr);
   EXPECT_EQ(lookup.name, "lookup");
