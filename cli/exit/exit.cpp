@@ -108,7 +108,12 @@ ExitMessage definitionErrorMessage(const DefinitionError& error) {
 RenderedOutcome rendered(const ExitMessage& message) {
   RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput
                                                     : OutputStream::StandardError,
-                         message.exitStatus(), renderExitMessage(message)};
+                         message.exitStatus(),
+                         {}};
+  // Room for every part, the opening and the line feeds, so that the text is written in one go.
+  result.bytes.reserve(message.errorLabel.size() + message.text.size() + message.helpLine.size() +
+                       message.usage.size() + 16);
+  appendExitMessage(result.bytes, message);
   if (!result.bytes.empty()) result.bytes += '\n';
   return result;
 }
@@ -157,22 +162,34 @@ ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, con
       outcome);
 }
 
-std::string renderExitMessage(const ExitMessage& message) {
-  std::string opening = message.errorLabel.empty() ? std::string() : message.errorLabel + ": ";
+void appendExitMessage(std::string& out, const ExitMessage& message) {
+  auto appendOpening = [&] {
+    if (!message.errorLabel.empty()) out.append(message.errorLabel).append(": ");
+  };
   switch (message.kind) {
   case ExitMessage::Kind::Help:
-    return message.text;
-  case ExitMessage::Kind::Validation: {
-    std::string text;
-    if (!message.text.empty()) text += opening + message.text + "\n";
-    if (!message.helpLine.empty()) text += "Help:  " + message.helpLine + "\n";
-    return text + message.usage;
-  }
+    out += message.text;
+    return;
+  case ExitMessage::Kind::Validation:
+    if (!message.text.empty()) {
+      appendOpening();
+      out.append(message.text).append("\n");
+    }
+    if (!message.helpLine.empty()) out.append("Help:  ").append(message.helpLine).append("\n");
+    out += message.usage;
+    return;
   case ExitMessage::Kind::Other:
     break;
   }
-  if (message.text.empty()) return {};
-  return opening + message.text;
+  if (message.text.empty()) return;
+  appendOpening();
+  out += message.text;
+}
+
+std::string renderExitMessage(const ExitMessage& message) {
+  std::string text;
+  appendExitMessage(text, message);
+  return text;
 }
 
 RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const CommandTree& tree,

@@ -32,7 +32,9 @@ struct ExitMessage {
 // Classifies `outcome`; help screens are rendered at the width that `environment` gives.
 ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, const Environment& environment);
 
-// The full text of `message`, without the final newline that writing adds.
+// The full text of `message`, without the final newline that writing adds; the first form appends
+// it to `out`.
+void appendExitMessage(std::string& out, const ExitMessage& message);
 std::string renderExitMessage(const ExitMessage& message);
 
 // The descriptor a response goes to.

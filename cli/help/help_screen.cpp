@@ -262,7 +262,16 @@ HelpScreen HelpScreen::build(const CommandNode& command, Visibility level) {
 }
 
 std::string HelpScreen::render(long long width) const {
+  // Room for every text and the layout around it (the label column and line ends of each entry),
+  // so that the screen is mostly written without growing; wrapped lines may still need more.
+  std::size_t room = overview.size() + usage.size() + 64;
+  for (const HelpSection& section : sections) {
+    room += section.header.size() + 4;
+    for (const HelpEntry& entry : section.entries)
+      room += kLabelColumn + entry.label.size() + entry.description.size() + entry.discussion.size() + 8;
+  }
   std::string out;
+  out.reserve(room);
   if (!overview.empty()) out += wrapText("OVERVIEW: " + overview, width, 0) + "\n\n";
   if (!usage.empty()) out += "USAGE: " + text::hangingIndent(usage, kUsageIndent) + "\n\n";
   bool first = true;

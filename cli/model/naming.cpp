@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "cli/text/graphemes.hpp"
 
@@ -178,10 +179,12 @@ std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const N
   std::vector<ArgumentName> hidden;
   for (const ArgumentName& name : names)
     if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
+  auto before = [](const ArgumentName& a, const ArgumentName& b) { return spelledName(a) > spelledName(b); };
+  // An insertion sort keeps equal names in request order, like a stable sort, without the buffer
+  // that std::stable_sort allocates for the two or three names a command has.
   for (std::vector<ArgumentName>* level : {&names, &hidden})
-    std::stable_sort(level->begin(), level->end(), [](const ArgumentName& a, const ArgumentName& b) {
-      return spelledName(a) > spelledName(b);
-    });
+    for (auto next = level->begin(); next != level->end(); ++next)
+      std::rotate(std::upper_bound(level->begin(), next, *next, before), next, std::next(next));
   return {std::move(names), std::move(hidden)};
 }
 
