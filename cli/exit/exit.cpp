@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "cli/completion/completion_script.hpp"
@@ -105,15 +106,20 @@ ExitMessage definitionErrorMessage(const DefinitionError& error) {
   return otherMessage(definitionErrorReport(error), kRunErrorStatus, "");
 }
 
-RenderedOutcome rendered(const ExitMessage& message) {
+RenderedOutcome rendered(ExitMessage&& message) {
   RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput
                                                     : OutputStream::StandardError,
                          message.exitStatus(),
                          {}};
-  // Room for every part, the opening and the line feeds, so that the text is written in one go.
-  result.bytes.reserve(message.errorLabel.size() + message.text.size() + message.helpLine.size() +
-                       message.usage.size() + 16);
-  appendExitMessage(result.bytes, message);
+  if (message.kind == ExitMessage::Kind::Help) {
+    // A help text, a script or a dump is the whole output: it moves over rather than being copied.
+    result.bytes = std::move(message.text);
+  } else {
+    // Room for every part, the opening and the line feeds, so that the text is written in one go.
+    result.bytes.reserve(message.errorLabel.size() + message.text.size() + message.helpLine.size() +
+                         message.usage.size() + 16);
+    appendExitMessage(result.bytes, message);
+  }
   if (!result.bytes.empty()) result.bytes += '\n';
   return result;
 }
