@@ -17,6 +17,7 @@
 #include "cli/dump/json_dump.hpp"
 #include "cli/dump/man_page.hpp"
 #include "cli/exit/command_line.hpp"
+#include "cli/exit/error_text.hpp"
 #include "cli/model/naming.hpp"
 #include "fuzz/command_tree_input.hpp"
 #include "fuzz/fuzz_input.hpp"
@@ -105,7 +106,7 @@ void checkDumps(const cli::CommandNode& command) {
 }
 
 void checkResponse(const CommandTreeInput& input, const std::vector<std::string>& args,
-                   const cli::RenderedOutcome& response, bool ranCommand) {
+                   const cli::RenderedOutcome& response, const cli::CommandNode* ran) {
   auto check = [&](bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "command line:");
@@ -114,7 +115,7 @@ void checkResponse(const CommandTreeInput& input, const std::vector<std::string>
     std::fprintf(stderr, "\nstatus %d, written: [%s]\n", response.status, response.bytes.c_str());
     require(false, what);
   };
-  if (ranCommand && input.runResult() == Result::ExitRequest) {
+  if (ran && input.runResult() == Result::ExitRequest) {
     // The run's own status, and nothing written.
     check(response.status == input.runNumber() && response.bytes.empty(), "an exit request ends quietly");
     return;
@@ -124,9 +125,12 @@ void checkResponse(const CommandTreeInput& input, const std::vector<std::string>
   check(toStandardOutput == (response.status == 0),
         "help kind on standard output, failures on standard error");
   check(response.bytes.empty() || response.bytes.back() == '\n', "what is written ends with a newline");
-  // A run's error with an empty text is written as nothing at all.
+  // A run's error with an empty text is written as nothing at all; so is a run's validation error
+  // with an empty message from a command whose usage block is empty.
   const bool emptyRunError =
-      ranCommand && input.runResult() == Result::CommandError && input.runText().empty();
+      ran && input.runText().empty() &&
+      (input.runResult() == Result::CommandError ||
+       (input.runResult() == Result::ValidationError && cli::usageBlock(*ran).empty()));
   if (!toStandardOutput && !emptyRunError)
     check(!response.bytes.empty(), "a failure always says what failed");
 }
@@ -169,13 +173,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      },
                                      [] { return std::optional<long long>(); }};
 
-  bool ranCommand = false;
+  const cli::CommandNode* ran = nullptr; // the command whose run the last command line reached
   auto respond = [&](const std::vector<std::string>& args) {
-    ranCommand = false;
+    ran = nullptr;
     return cli::respond(
         args, tree,
         [&](const cli::CommandInstance& instance, const cli::Environment&) {
-          ranCommand = true;
+          ran = instance.path.empty() ? &tree.root() : instance.path.back();
           return runAsDecoded(input, instance);
         },
         environment);
@@ -185,10 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::vector<std::string>> lines = commandLines(root);
   for (const std::vector<std::string>& args : lines) {
     const cli::RenderedOutcome response = respond(args);
-    checkResponse(input, args, response, ranCommand);
+    checkResponse(input, args, response, ran);
   }
   const cli::RenderedOutcome decoded = respond(input.commandLine());
-  checkResponse(input, input.commandLine(), decoded, ranCommand);
+  checkResponse(input, input.commandLine(), decoded, ran);
   require(respond(input.commandLine()) == decoded, "the same command line gives the same output");
   checkDumps(tree.root());
 
