@@ -327,8 +327,13 @@ cli::CommandSpec& CommandTreeInput::command(Reader& in, int depth,
       }
       command.groupedSubcommands = groups;
     }
-    std::vector<const cli::CommandSpec*> all = cli::declaredChildren(command);
-    if (!all.empty() && in.once(3)) command.defaultSubcommand = all[in.below(all.size())];
+    if (const std::size_t count = cli::declaredChildCount(command); count > 0 && in.once(3)) {
+      const std::size_t chosen = in.below(count);
+      cli::forEachDeclaredChild(command, [&](const cli::CommandSpec& child, std::size_t index) {
+        if (index == chosen) command.defaultSubcommand = &child;
+        return index < chosen;
+      });
+    }
   }
   above.pop_back();
   return command;

@@ -101,7 +101,7 @@ void checkDumps(const cli::CommandNode& command) {
     std::fprintf(stderr, "%s\n", dump.c_str());
     require(false, "the dump is a JSON document");
   }
-  for (const cli::CommandNode* child : command.children)
+  for (const cli::CommandNode* child : command.children())
     checkDumps(*child);
 }
 

@@ -70,16 +70,15 @@ CommandDescription describeCommand(const CommandNode& command) {
   description.abstract = std::string(declaration.abstract);
   description.discussion = std::string(declaration.discussion);
 
-  description.subcommands.reserve(command.children.size());
-  for (const CommandNode* child : command.children) {
+  const std::span<const CommandNode* const> children = command.children();
+  description.subcommands.reserve(children.size());
+  for (const CommandNode* child : children) {
     if (child->isBuiltInHelp) continue;
-    if (child->declaration == declaration.defaultSubcommand && !description.defaultSubcommand)
-      description.defaultSubcommand = child->name;
     description.subcommands.push_back(describeCommand(*child));
   }
-  // A default subcommand that is not a child is still named.
-  if (declaration.defaultSubcommand && !description.defaultSubcommand)
-    description.defaultSubcommand = CommandNode(*declaration.defaultSubcommand, nullptr).name;
+  // A default subcommand that is not a child is named all the same.
+  if (declaration.defaultSubcommand)
+    description.defaultSubcommand = commandName(*declaration.defaultSubcommand);
 
   description.arguments.reserve(command.arguments.size() + command.builtInFlags.size());
   for (const ArgumentNode& argument : command.arguments)

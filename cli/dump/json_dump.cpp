@@ -304,20 +304,14 @@ void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
   }
   json.key("commandName");
   json.text(command.name);
-  if (declaration.defaultSubcommand) {
-    auto child = std::find_if(command.children.begin(), command.children.end(), [&](const CommandNode* node) {
-      return node->declaration == declaration.defaultSubcommand;
-    });
-    // A default subcommand that is not a child is still named.
-    json.textMember("defaultSubcommand", child != command.children.end()
-                                             ? (*child)->name
-                                             : CommandNode(*declaration.defaultSubcommand, nullptr).name);
-  }
+  // A default subcommand that is not a child is named all the same.
+  if (declaration.defaultSubcommand)
+    json.textMember("defaultSubcommand", commandName(*declaration.defaultSubcommand));
   json.textMember("discussion", declaration.discussion);
   json.booleanMember("shouldDisplay", declaration.shouldDisplay);
 
   std::vector<const CommandNode*> children;
-  for (const CommandNode* child : command.children)
+  for (const CommandNode* child : command.children())
     if (!child->isBuiltInHelp) children.push_back(child);
   std::optional<CommandNode> help;
   if (isTop) children.push_back(&help.emplace(kHelpSubcommand, &command));

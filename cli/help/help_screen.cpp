@@ -125,7 +125,7 @@ std::string subcommandLabel(const CommandNode& parent, const CommandNode& child)
 void appendSubcommandEntries(HelpSection& section, const CommandNode& parent, std::size_t& next,
                              std::size_t count) {
   for (const std::size_t end = next + count; next < end; ++next) {
-    const CommandNode& child = *parent.children[next];
+    const CommandNode& child = *parent.children()[next];
     if (child.declaration->shouldDisplay)
       section.entries.push_back(
           {subcommandLabel(parent, child), std::string(child.declaration->abstract), {}});

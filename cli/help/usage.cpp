@@ -40,7 +40,7 @@ std::string usageString(const CommandNode& command, Visibility level) {
       usage += " <options>";
     }
   }
-  if (!command.children.empty()) {
+  if (command.hasChildren()) {
     if (usage.empty() || usage.back() != ' ') usage += ' ';
     usage += "<subcommand>";
   }

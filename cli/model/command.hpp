@@ -3,6 +3,7 @@
 // that costs nothing at start-up.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -169,10 +170,23 @@ struct CommandSpec {
   ValidationStep validate = nullptr;
 };
 
-// The children of `command` in order: its subcommands, then each group's commands.
-std::vector<const CommandSpec*> declaredChildren(const CommandSpec& command);
+// The children of `command` in order: its subcommands, then each group's commands. `visit` is
+// called with each child's declaration and its index in that order; it returns false to stop.
+template <typename Visit> void forEachDeclaredChild(const CommandSpec& command, Visit visit) {
+  std::size_t index = 0;
+  for (const CommandSpec* child : command.subcommands)
+    if (!visit(*child, index++)) return;
+  for (const SubcommandGroup& group : command.groupedSubcommands)
+    for (const CommandSpec* child : group.commands)
+      if (!visit(*child, index++)) return;
+}
 
-// True when `command` declares at least one child (displayed or not).
-bool hasDeclaredChildren(const CommandSpec& command);
+// How many children `command` declares (displayed or not).
+inline std::size_t declaredChildCount(const CommandSpec& command) {
+  std::size_t count = command.subcommands.size();
+  for (const SubcommandGroup& group : command.groupedSubcommands)
+    count += group.commands.size();
+  return count;
+}
 
 } // namespace cli

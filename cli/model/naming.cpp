@@ -66,6 +66,15 @@ std::string hyphenated(std::string_view text) {
   return result;
 }
 
+std::string commandName(const CommandSpec& command) {
+  return command.commandName ? std::string(*command.commandName) : hyphenated(command.typeName);
+}
+
+bool hasCommandName(const CommandSpec& command, std::string_view word) {
+  if (command.commandName) return *command.commandName == word;
+  return hyphenated(command.typeName) == word;
+}
+
 std::string qualifiedName(const CommandSpec& command) {
   if (command.moduleName.empty()) return std::string(command.typeName);
   std::string name(command.moduleName);
@@ -194,20 +203,6 @@ bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {
 
 std::string shortNameKeyError(std::string_view key) {
   return "Key '" + std::string(key) + "' has not characters to form short option name.";
-}
-
-std::vector<const CommandSpec*> declaredChildren(const CommandSpec& command) {
-  std::vector<const CommandSpec*> children(command.subcommands.begin(), command.subcommands.end());
-  for (const SubcommandGroup& group : command.groupedSubcommands)
-    children.insert(children.end(), group.commands.begin(), group.commands.end());
-  return children;
-}
-
-bool hasDeclaredChildren(const CommandSpec& command) {
-  if (!command.subcommands.empty()) return true;
-  for (const SubcommandGroup& group : command.groupedSubcommands)
-    if (!group.commands.empty()) return true;
-  return false;
 }
 
 } // namespace cli

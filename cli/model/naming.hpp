@@ -18,6 +18,11 @@ namespace cli {
 // "my-url-property"; a "-" already before an upper-case letter gets no second one.
 std::string hyphenated(std::string_view text);
 
+// The name that selects `command` as a subcommand: its declared command name, else the hyphenated
+// type name; `hasCommandName` compares a word with it.
+std::string commandName(const CommandSpec& command);
+bool hasCommandName(const CommandSpec& command, std::string_view word);
+
 // `moduleName` + "." + `typeName` (the type name alone without a module).
 std::string qualifiedName(const CommandSpec& command);
 

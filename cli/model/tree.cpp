@@ -1,5 +1,6 @@
 // The resolved command tree: each node's names, arguments, help names and built-in flags derived
-// once from its declaration and its parent's node, and the tree built breadth-first from the root.
+// once from its declaration and its parent's node; children resolved when first asked for; the
+// check of the whole tree's definition, which allocates nothing.
 #include "cli/model/tree.hpp"
 
 #include <algorithm>
@@ -45,8 +46,7 @@ ArgumentNode resolvedArgument(const ArgumentSpec& declaration) {
 }
 
 CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
-    : declaration(&command), parent(above),
-      name(command.commandName ? std::string(*command.commandName) : hyphenated(command.typeName)) {
+    : declaration(&command), parent(above), name(commandName(command)) {
   if (parent != nullptr) {
     words.reserve(parent->words.size() + 1);
     words.assign(parent->words.begin(), parent->words.end());
@@ -98,13 +98,52 @@ const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) cons
   return cli::argumentNamed(visible(Visibility::Private), written);
 }
 
-const CommandNode* CommandNode::childNamed(std::string_view word) const {
-  for (const CommandNode* child : children) {
-    if (child->name == word) return child;
-    const auto& aliases = child->declaration->aliases;
-    if (std::find(aliases.begin(), aliases.end(), word) != aliases.end()) return child;
+std::size_t CommandNode::childCount() const {
+  const std::size_t declared = declaredChildCount(*declaration);
+  return declared + (declared > 0 && appendedHelp_ != nullptr ? 1 : 0);
+}
+
+const CommandNode* CommandNode::childAt(std::size_t index) const {
+  if (children_.empty()) children_.assign(childCount(), nullptr);
+  const CommandNode*& child = children_[index];
+  if (child != nullptr) return child;
+  if (index == children_.size() - 1 && appendedHelp_ != nullptr) return child = appendedHelp_;
+  forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
+    if (at == index) child = &resolved_.emplace_back(declared, this);
+    return at < index;
+  });
+  return child;
+}
+
+std::span<const CommandNode* const> CommandNode::children() const {
+  if (!allChildrenResolved_) {
+    for (std::size_t index = 0, count = childCount(); index < count; ++index)
+      childAt(index);
+    allChildrenResolved_ = true;
   }
-  return nullptr;
+  return children_;
+}
+
+const CommandNode* CommandNode::childNamed(std::string_view word) const {
+  std::optional<std::size_t> found;
+  forEachDeclaredChild(*declaration, [&](const CommandSpec& child, std::size_t index) {
+    if (hasCommandName(child, word) ||
+        std::find(child.aliases.begin(), child.aliases.end(), word) != child.aliases.end())
+      found = index;
+    return !found;
+  });
+  if (!found && appendedHelp_ != nullptr && childCount() > 0 && appendedHelp_->name == word)
+    found = childCount() - 1;
+  return found ? childAt(*found) : nullptr;
+}
+
+const CommandNode* CommandNode::childDeclaredAs(const CommandSpec& command) const {
+  std::optional<std::size_t> found;
+  forEachDeclaredChild(*declaration, [&](const CommandSpec& child, std::size_t index) {
+    if (&child == &command) found = index;
+    return !found;
+  });
+  return found ? childAt(*found) : nullptr;
 }
 
 std::vector<const CommandNode*> CommandNode::path() const {
@@ -122,34 +161,82 @@ const CommandNode& CommandNode::root() const {
   return *node;
 }
 
+namespace {
+
+// The commands above one in the walk, nearest first: a chain of the walk's own frames.
+struct Ancestors {
+  const CommandSpec* command;
+  const Ancestors* above;
+};
+
+// The defect of `child`, the child of the commands in `ancestors`, when it has one.
+std::optional<DefinitionError> defectOf(const CommandSpec& child, const Ancestors& ancestors) {
+  // A child that is an ancestor too would make the tree endless; it is reported like a command
+  // that is its own subcommand.
+  for (const Ancestors* above = &ancestors; above != nullptr; above = above->above)
+    if (above->command == &child)
+      return DefinitionError{"The command \"" + qualifiedName(child) +
+                             "\" can't have itself as its own subcommand."};
+  for (std::string_view alias : child.aliases)
+    if (hasCommandName(child, alias))
+      return DefinitionError{"The command \"" + qualifiedName(child) +
+                             "\" can't have an alias with the same name as the command itself."};
+  return std::nullopt;
+}
+
+// Depth first below `command`, keeping the defect that a breadth-first walk meets first: the
+// shallowest, and of those at one depth the first in order, since a depth-first walk meets the
+// commands of one depth in their breadth-first order. Nothing below a defective child is walked,
+// nor anything deeper than the defect kept.
+void findDefect(const Ancestors& ancestors, std::size_t depth, std::optional<DefinitionError>& found,
+                std::size_t& foundDepth) {
+  forEachDeclaredChild(*ancestors.command, [&](const CommandSpec& child, std::size_t) {
+    if (depth + 1 > foundDepth) return false;
+    if (std::optional<DefinitionError> defect = defectOf(child, ancestors)) {
+      if (depth + 1 < foundDepth) {
+        found = std::move(defect);
+        foundDepth = depth + 1;
+      }
+      return true;
+    }
+    if (depth + 2 <= foundDepth) findDefect(Ancestors{&child, &ancestors}, depth + 1, found, foundDepth);
+    return true;
+  });
+}
+
+} // namespace
+
+std::optional<DefinitionError> definitionError(const CommandSpec& root) {
+  std::optional<DefinitionError> found;
+  std::size_t foundDepth = static_cast<std::size_t>(-1);
+  findDefect(Ancestors{&root, nullptr}, 0, found, foundDepth);
+  return found;
+}
+
 std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec& root) {
+  if (std::optional<DefinitionError> defect = definitionError(root)) return *std::move(defect);
   CommandTree tree;
   CommandNode& top = tree.nodes_.emplace_back(root, nullptr);
   CommandNode& help = tree.nodes_.emplace_back(kHelpSubcommand, &top);
   help.isBuiltInHelp = true;
-  // Breadth first: the nodes appended while the walk goes on are walked in their turn.
-  for (CommandNode& node : tree.nodes_) {
-    for (const CommandSpec* child : declaredChildren(*node.declaration)) {
-      // A child that is an ancestor too would make the tree endless; it is reported like a
-      // command that is its own subcommand.
-      for (const CommandNode* above = &node; above != nullptr; above = above->parent)
-        if (above->declaration == child)
-          return DefinitionError{"The command \"" + qualifiedName(*child) +
-                                 "\" can't have itself as its own subcommand."};
-      const CommandNode& resolved = tree.nodes_.emplace_back(*child, &node);
-      if (std::find(child->aliases.begin(), child->aliases.end(), resolved.name) != child->aliases.end())
-        return DefinitionError{"The command \"" + qualifiedName(*child) +
-                               "\" can't have an alias with the same name as the command itself."};
-      node.children.push_back(&resolved);
-    }
-  }
-  if (!top.children.empty()) top.children.push_back(&help);
+  top.appendedHelp_ = &help;
   return tree;
 }
 
 const CommandNode* CommandTree::nodeOf(const CommandSpec& command) const {
-  for (const CommandNode& node : nodes_)
-    if (node.declaration == &command) return &node;
+  // Breadth first, level by level; `help` stands second, after the root.
+  if (root().declaration == &command) return &root();
+  if (help().declaration == &command) return &help();
+  std::vector<const CommandNode*> level = {&root()};
+  while (!level.empty()) {
+    std::vector<const CommandNode*> next;
+    for (const CommandNode* node : level) {
+      if (node->declaration == &command) return node;
+      for (const CommandNode* child : node->children())
+        if (!child->isBuiltInHelp) next.push_back(child);
+    }
+    level = std::move(next);
+  }
   return nullptr;
 }
 

@@ -1,6 +1,8 @@
-// The resolved command tree: the constant declarations resolved once, when a request starts, into
-// nodes that the request owns. Each node holds its declaration, every name and text derived from
-// it, and its parent and children; every stage reads nodes, and a command path is a list of nodes.
+// The resolved command tree: the constant declarations resolved into nodes that the request owns,
+// along the paths that the request walks. A node holds its declaration, the names and texts derived
+// from it, and its parent; its children are resolved when they are first asked for, so a request
+// pays for the commands on its own path, not for the whole tree. Every stage reads nodes, and a
+// command path is a list of nodes.
 #pragma once
 
 #include <array>
@@ -47,15 +49,14 @@ using ArgumentNodes = std::vector<const ArgumentNode*>;
 // One command at its place in the tree, resolved. Nodes never move, so nodes, their arguments and
 // their names may be pointed at for as long as the tree lives.
 struct CommandNode {
-  // Resolves `command` below `parent` (none for the root); children are the tree's to add.
+  // Resolves `command` below `parent` (none for the root). Its children are resolved on demand.
   CommandNode(const CommandSpec& command, const CommandNode* parent);
   CommandNode(const CommandNode&) = delete;
   CommandNode& operator=(const CommandNode&) = delete;
 
   const CommandSpec* declaration;
   const CommandNode* parent;
-  std::vector<const CommandNode*> children{}; // declared children in order; the root's ends with `help`
-  bool isBuiltInHelp = false;                 // the `help` command that the tree appends to the root
+  bool isBuiltInHelp = false; // the `help` command that the tree appends to the root
 
   std::string name; // the declared command name, else the hyphenated type name
   // The command names of the path from the root down to this command, root first.
@@ -77,13 +78,26 @@ struct CommandNode {
   }
   // The first argument, whatever its visibility, with a name that `name` matches (`namesMatch`).
   const ArgumentNode* argumentNamed(const ArgumentName& name) const;
-  // The child named `word` (its command name or one of its aliases); none when no child is.
+  // The declared children in order, resolved; the root's end with `help`.
+  std::span<const CommandNode* const> children() const;
+  // True when the node has a child: a declared one, or `help` below the root.
+  bool hasChildren() const { return childCount() > 0; }
+  // The child named `word` (its command name or one of its aliases); none when no child is. Only
+  // that child is resolved: the others are compared by their declarations.
   const CommandNode* childNamed(std::string_view word) const;
+  // The child whose declaration is `command`, the first when several are; none when none is.
+  const CommandNode* childDeclaredAs(const CommandSpec& command) const;
   // The chain of nodes from the root down to this one.
   std::vector<const CommandNode*> path() const;
   const CommandNode& root() const;
 
 private:
+  friend class CommandTree;
+
+  std::size_t childCount() const;
+  // The child at `index` of the declared order, resolved the first time it is asked for.
+  const CommandNode* childAt(std::size_t index) const;
+
   // A level that shows no argument more than the level below it shares that level's list.
   std::array<ArgumentNodes, 3> visible_{};
   std::array<std::size_t, 3> visibleAt_{0, 1, 2};
@@ -92,6 +106,13 @@ private:
   std::array<std::vector<ArgumentName>, 2> ownHelpNames_{};
   const std::array<std::vector<ArgumentName>, 2>* helpNames_ = &ownHelpNames_;
   ArgumentName versionName_{}; // "--version", named by the version flag
+  // The root's `help`, its last child when it has declared ones; set by the tree.
+  const CommandNode* appendedHelp_ = nullptr;
+  // The children resolved so far, by index of the declared order (empty until one is asked for),
+  // and where they live: a list keeps each node in place as it grows.
+  mutable std::vector<const CommandNode*> children_{};
+  mutable std::list<CommandNode> resolved_{};
+  mutable bool allChildrenResolved_ = false;
 };
 
 // The chain of nodes from the root down to one command, root first; never empty.
@@ -102,21 +123,27 @@ struct DefinitionError {
   std::string message; // unwrapped, e.g. `The command "M.X" can't have itself as its own subcommand.`
 };
 
+// The first defect of the tree below `root`, in breadth-first order: a child that is its own
+// ancestor, or a child with an alias equal to its own command name. Reads every declaration and
+// allocates nothing unless it finds one.
+std::optional<DefinitionError> definitionError(const CommandSpec& root);
+
 class CommandTree {
 public:
-  // Resolves the tree below `root`; fails on a child that is its own ancestor or that has an
-  // alias equal to its own command name. The root with at least one child gets `help` last.
+  // The tree of `root`, once `definitionError` found no defect in it; only the root is resolved
+  // at first. The root with at least one child gets `help` last.
   static std::variant<CommandTree, DefinitionError> build(const CommandSpec& root);
 
   const CommandNode& root() const { return nodes_.front(); }
   // The `help` command below the root; a child of the root only when the root has other children.
   const CommandNode& help() const { return *std::next(nodes_.begin()); }
   // The first node, in breadth-first order, whose declaration is `command`; none when none is.
+  // Resolves the nodes it passes on the way.
   const CommandNode* nodeOf(const CommandSpec& command) const;
 
 private:
   CommandTree() = default;
-  // A list keeps every node in place as it grows and as the tree moves.
+  // The root and `help`; a list keeps both in place as the tree moves.
   std::list<CommandNode> nodes_;
 };
 

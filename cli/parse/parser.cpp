@@ -167,10 +167,9 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     const CommandSpec* byDefault = command.declaration->defaultSubcommand;
     if (byDefault == nullptr) break;
     // A default subcommand that is not a child would leave the tree (or loop without end).
-    auto child = std::find_if(command.children.begin(), command.children.end(),
-                              [&](const CommandNode* node) { return node->declaration == byDefault; });
-    if (child == command.children.end()) return ParseOutcome{ParseError::invalidState(), path};
-    path.push_back(*child);
+    const CommandNode* child = command.childDeclaredAs(*byDefault);
+    if (child == nullptr) return ParseOutcome{ParseError::invalidState(), path};
+    path.push_back(child);
   }
 
   if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);

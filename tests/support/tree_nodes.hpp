@@ -25,7 +25,7 @@ inline cli::CommandPath pathIn(const cli::CommandTree& tree,
   cli::CommandPath path = {&tree.root()};
   for (auto it = chain.begin() + 1; it != chain.end(); ++it) {
     const cli::CommandNode* next = *it == &cli::kHelpSubcommand ? &tree.help() : nullptr;
-    for (const cli::CommandNode* child : path.back()->children)
+    for (const cli::CommandNode* child : path.back()->children())
       if (next == nullptr && child->declaration == *it) next = child;
     if (next == nullptr) throw std::invalid_argument("a declaration of the chain is not a child in the tree");
     path.push_back(next);

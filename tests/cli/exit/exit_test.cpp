@@ -91,7 +91,7 @@ TEST_F(ExitOutcome, ScriptRequestsAnswerForTheWholeTree) {
 
 TEST_F(ExitOutcome, DumpsDescribeThePathInForce) {
   const cli::CommandNode& root = helper_shape::helperTree().root();
-  const cli::CommandNode& reload = *root.children.front();
+  const cli::CommandNode& reload = *root.children().front();
   struct Row {
     std::vector<std::string> args;
     const cli::CommandNode& command;

@@ -56,14 +56,14 @@ TEST(CommandWords, AreTheCommandNamesOfThePathWithoutTheParentTool) {
 TEST(CommandTree, AppendsHelpToARootWithChildrenAndKeepsEveryNodesParent) {
   const CommandTree& tree = testing_support::treeOf(kTool);
   const CommandNode& tool = tree.root();
-  ASSERT_EQ(tool.children.size(), 2U);
-  EXPECT_EQ(tool.children.front()->declaration, &kRemote);
-  EXPECT_TRUE(tool.children.back()->isBuiltInHelp);
-  EXPECT_EQ(tool.children.back()->words, (std::vector<std::string_view>{"tool", "help"}));
+  ASSERT_EQ(tool.children().size(), 2U);
+  EXPECT_EQ(tool.children().front()->declaration, &kRemote);
+  EXPECT_TRUE(tool.children().back()->isBuiltInHelp);
+  EXPECT_EQ(tool.children().back()->words, (std::vector<std::string_view>{"tool", "help"}));
   const CommandNode& leaf = *testing_support::pathIn(tree, {&kTool, &kRemote, &kLeaf}).back();
   EXPECT_EQ(leaf.parent->declaration, &kRemote);
-  EXPECT_EQ(leaf.path(), (CommandPath{&tool, tool.children.front(), &leaf}));
-  EXPECT_TRUE(nodeAt({&kLeaf}).children.empty());
+  EXPECT_EQ(leaf.path(), (CommandPath{&tool, tool.children().front(), &leaf}));
+  EXPECT_TRUE(nodeAt({&kLeaf}).children().empty());
 }
 
 constexpr std::span<const NameRequest> kNoNames{};

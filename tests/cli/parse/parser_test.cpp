@@ -303,6 +303,15 @@ constexpr std::string_view kSameAlias[] = {"mirror"};
 constexpr CommandSpec kMirror = {.typeName = "Mirror", .moduleName = "M", .aliases = kSameAlias};
 constexpr const CommandSpec* kMirrorChildren[] = {&kMirror};
 constexpr CommandSpec kMirrorRoot = {.typeName = "Root", .subcommands = kMirrorChildren};
+// Two defects: the first child's child, and the second child. The shallower one is reported, as a
+// walk level by level meets it first.
+constexpr std::string_view kDeepAlias[] = {"deep"};
+constexpr CommandSpec kDeep = {.typeName = "Deep", .moduleName = "M", .aliases = kDeepAlias};
+constexpr const CommandSpec* kAboveDeepChildren[] = {&kDeep};
+constexpr CommandSpec kAboveDeep = {
+    .typeName = "AboveDeep", .moduleName = "M", .subcommands = kAboveDeepChildren};
+constexpr const CommandSpec* kTwoDefectsChildren[] = {&kAboveDeep, &kMirror};
+constexpr CommandSpec kTwoDefectsRoot = {.typeName = "Root", .subcommands = kTwoDefectsChildren};
 
 TEST(CommandTreeBuild, ReportsDefinitionErrors) {
   struct BuildCase {
@@ -314,6 +323,8 @@ TEST(CommandTreeBuild, ReportsDefinitionErrors) {
       {&parse_fixture::kGrandparent,
        "The command \"M.Grandparent\" can't have itself as its own subcommand."},
       {&kMirrorRoot,
+       "The command \"M.Mirror\" can't have an alias with the same name as the command itself."},
+      {&kTwoDefectsRoot,
        "The command \"M.Mirror\" can't have an alias with the same name as the command itself."},
   };
   for (const BuildCase& c : cases) {

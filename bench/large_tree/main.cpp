@@ -1,0 +1,20 @@
+// cloud: the large tree's program. Every action succeeds once its options parse, and writes nothing.
+#include <optional>
+
+#include "bench/large_tree/large_tree.hpp"
+#include "cli/exit/command_line.hpp"
+
+namespace large_tree {
+
+std::vector<std::string> profiles(const std::vector<std::string>&, int, std::string_view) {
+  return {"default", "production", "staging"};
+}
+
+} // namespace large_tree
+
+int main(int argc, char** argv) {
+  cli::runCommandLine(argc, argv, large_tree::kCloud,
+                      [](const cli::CommandInstance&, const cli::Environment&) -> std::optional<cli::Outcome> {
+                        return std::nullopt;
+                      });
+}
