@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Prints the whole-process table of bench/run.sh from the measurements in its work folder:
 stamp.txt (the commit, the date and the machine's load), measurements.tsv (one line per request),
-the hyperfine exports <request>.round<N>.json and shapes.tsv (large command lines).
+the hyperfine exports <request>.round<N>.json, shapes.tsv (large command lines), large.tsv (the
+requests of the 1,111-command program) and limited.txt (a long help request under a memory limit).
 It is one Markdown table under a line that says what was measured, where and when, so that it reads
 in a terminal and pastes whole into docs/performance.md; it is also kept in table.md beside the
 measurements."""
@@ -16,6 +17,11 @@ WALL_TARGETS = {"help": 1.05, "error": 1.05, "dump": 1.10, "bash": 1.10, "zsh": 
 INSTRUCTION_TARGETS = {"help": 30_000, "error": 30_000, "dump": 45_000, "bash": 45_000, "zsh": 45_000, "fish": 45_000,
                        "reload": 35_000}
 RSS_TARGET = 1.15
+# The large tree's program: a request on one path, and the outputs that describe the whole tree.
+LARGE_INSTRUCTION_TARGET = 100_000
+LARGE_RSS_TARGET = 1_536
+LARGE_PER_BYTE_TARGET = 15
+WHOLE_TREE_OUTPUTS = {"dump", "bash", "zsh", "fish"}
 
 
 def run_times(work, name, command):
@@ -70,6 +76,27 @@ def shape_row(row):
     return cells, int(not ok)
 
 
+def large_row(row):
+    """A request of the 1,111-command program: its instructions and peak resident set against fixed
+    targets, or, for an output that describes the whole tree, its instructions per byte written."""
+    name, ir_text, rss, size = row.rstrip("\n").split("\t")
+    ir = number(ir_text)
+    ir_cell = f"{ir:,}" if ir is not None else ir_text
+    if name in WHOLE_TREE_OUTPUTS:
+        per_byte = ir / int(size) if ir is not None and int(size) else None
+        ok = per_byte is not None and per_byte <= LARGE_PER_BYTE_TARGET
+        per_byte_cell = f"{per_byte:.1f}" if per_byte is not None else "-"
+        cells = [f"cloud: {name}", "", "",
+                 f"{ir_cell} for {int(size):,} bytes: {per_byte_cell} a byte (≤{LARGE_PER_BYTE_TARGET} {mark(ok)})",
+                 f"{int(rss):,}", "", ""]
+        return cells, int(not ok)
+    ir_ok = ir is not None and ir <= LARGE_INSTRUCTION_TARGET
+    rss_ok = int(rss) <= LARGE_RSS_TARGET
+    cells = [f"cloud: {name}", "", "", f"{ir_cell} (≤{LARGE_INSTRUCTION_TARGET:,} {mark(ir_ok)})",
+             f"{int(rss):,} (≤{LARGE_RSS_TARGET:,} {mark(rss_ok)})", "", ""]
+    return cells, (not ir_ok) + (not rss_ok)
+
+
 def main():
     work = sys.argv[1]
     with open(os.path.join(work, "stamp.txt")) as f:
@@ -92,6 +119,20 @@ def main():
                 cells, misses = shape_row(row)
                 lines.append("| " + " | ".join(cells) + " |")
                 missed += misses
+    large = os.path.join(work, "large.tsv")
+    if os.path.exists(large):
+        with open(large) as f:
+            for row in f:
+                cells, misses = large_row(row)
+                lines.append("| " + " | ".join(cells) + " |")
+                missed += misses
+    limited = os.path.join(work, "limited.txt")
+    if os.path.exists(limited):
+        with open(limited) as f:
+            verdict = f.read().strip()
+        lines.append(f"| help and 450,000 x \"help\" under a 64 MiB address-space limit | | | | "
+                     f"| the same output and status as without it ({verdict}) | |")
+        missed += int(verdict != "ok")
     lines.append("")
     lines.append(f"{missed} target(s) missed." if missed else "All targets met.")
     table = "\n".join(lines) + "\n"

@@ -5,8 +5,10 @@
 # runs of the launchctl stand-in. Per request it prints the median wall-time ratio to the floor
 # (hyperfine, the two programs alternating round by round), the instructions that callgrind
 # counts, the peak resident set and the minor page faults of both, all in a fixed `env -i`
-# environment; then the peak resident set above the floor's for three large command lines against
-# a budget that grows with their size. One table, under a line with the commit, the date, the
+# environment; then the peak resident set above the floor's for large command lines of every shape
+# against a budget that grows with their size; then, for `cloud`, a program of 1,111 commands, the
+# instructions and the peak resident set of requests on one path, and the instructions per byte of
+# the outputs that describe its whole tree. One table, under a line with the commit, the date, the
 # machine and its load average at the start and at the end (wall times only mean something on a
 # machine with no other load).
 #
@@ -168,6 +170,56 @@ mapfile -t short < <(yes -- -xy | head -n 200000)
 measure_shape groups "15 x (- and 131,070 letters)" "${groups[@]}"
 measure_shape short "200,000 x -xy" "${short[@]}"
 measure_shape long "one argument of 131,071 bytes" "x$letters"
+
+# The shapes that end up positional or unexpected, and a help request with many words.
+mapfile -t many_a < <(yes a | head -n 200000)
+mapfile -t many_empty < <(yes '' | head -n 300000)
+mapfile -t many_help < <(yes help | head -n 100000)
+mapfile -t many_dash < <(yes -- - | head -n 100000)
+mapfile -t many_terminators < <(yes -- -- | head -n 100000)
+measure_shape many_a '200,000 x "a"' "${many_a[@]}"
+measure_shape many_empty '300,000 x ""' "${many_empty[@]}"
+measure_shape many_help 'help and 100,000 x "help"' help "${many_help[@]}"
+measure_shape many_dash '100,000 x "-"' "${many_dash[@]}"
+measure_shape many_terminators '100,000 x "--"' "${many_terminators[@]}"
+
+# `helper help help ...` with 450,000 arguments answers the same under a 64 MiB address-space limit
+# as without one.
+mapfile -t deep_help < <(yes help | head -n 450000)
+limited=$work/limited
+limit_status=0 free_status=0
+fixed "$helper" "${deep_help[@]}" >"$limited.free.out" 2>&1 || free_status=$?
+(ulimit -v 65536 && fixed "$helper" "${deep_help[@]}") >"$limited.out" 2>&1 || limit_status=$?
+if [ $limit_status -eq $free_status ] && cmp -s "$limited.out" "$limited.free.out"; then
+  echo ok >"$work/limited.txt"
+else
+  echo "MISS (status $limit_status, not $free_status)" >"$work/limited.txt"
+fi
+
+# A program of 1,111 commands: what a request on one path costs, and what the outputs that
+# describe the whole tree cost for each byte they write.
+cloud=$build/bench/cloud
+large=$work/large.tsv
+: >"$large"
+large_scenarios=(
+  "help|--help"
+  "help of a leaf|storage volumes create --help"
+  "missing option at a leaf|storage volumes create"
+  "a leaf that parses|storage volumes create --name data"
+  "call-back at a leaf|---completion storage volumes create -- --profile 5 1 cloud storage volumes create --profile p"
+  "dump|--experimental-dump-help"
+  "bash|--generate-completion-script bash"
+  "zsh|--generate-completion-script zsh"
+  "fish|--generate-completion-script fish"
+)
+for scenario in "${large_scenarios[@]}"; do
+  name=${scenario%%|*}
+  read -r -a args <<<"${scenario#*|}"
+  echo "bench: cloud $name" >&2
+  bytes=$(fixed "$cloud" "${args[@]}" 2>&1 | wc -c)
+  read -r cloud_rss _ < <(fixed "$probe" "$probe_runs" "$cloud" "${args[@]}")
+  printf '%s\t%s\t%s\t%s\n' "$name" "$(instructions "$cloud" "${args[@]}")" "$cloud_rss" "$bytes" >>"$large"
+done
 
 cpus=$(getconf _NPROCESSORS_ONLN)
 cpu_model=$( (grep -m1 'model name' /proc/cpuinfo 2>/dev/null || sysctl -n machdep.cpu.brand_string 2>/dev/null) |

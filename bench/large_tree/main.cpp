@@ -14,7 +14,6 @@ std::vector<std::string> profiles(const std::vector<std::string>&, int, std::str
 
 int main(int argc, char** argv) {
   cli::runCommandLine(argc, argv, large_tree::kCloud,
-                      [](const cli::CommandInstance&, const cli::Environment&) -> std::optional<cli::Outcome> {
-                        return std::nullopt;
-                      });
+                      [](const cli::CommandInstance&,
+                         const cli::Environment&) -> std::optional<cli::Outcome> { return std::nullopt; });
 }

@@ -30,39 +30,42 @@ bool isHyphen(std::string_view cluster) {
   return cluster == "-";
 }
 
-// `characters` with a "-" before each upper-case letter that starts a word, cases kept.
-template <typename Characters>
-std::string hyphenatedCharacters(const Characters& characters, std::size_t bytes) {
-  std::string result;
-  result.reserve(bytes + 4);
+// Calls `emit` with each character of `characters` and with a "-" before each upper-case letter
+// that starts a word, cases kept; stops early when `emit` returns false.
+template <typename Characters, typename Emit>
+void hyphenateCharacters(const Characters& characters, Emit emit) {
   const std::size_t count = characters.size();
   bool breakBeforeUpper = true;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& c = characters[i];
     if (isUpper(c)) {
-      if (breakBeforeUpper && !result.empty()) result += '-';
+      if (breakBeforeUpper && i > 0 && !emit('-')) return;
       // The flag is set only for an upper-case letter followed by an upper-case letter and then a
       // lower-case one: the last capital of an acronym starts a new word ("XMLParser").
       breakBeforeUpper = i + 2 < count && isUpper(characters[i + 1]) && isLower(characters[i + 2]);
     } else {
       breakBeforeUpper = !isHyphen(c);
     }
-    result += c;
+    if (!emit(c)) return;
   }
-  return result;
+}
+
+char lowerAscii(char c) {
+  return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 } // namespace
 
 std::string hyphenated(std::string_view text) {
+  std::string result;
+  result.reserve(text.size() + 4);
   // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables.
   if (!text::isPlainAscii(text)) {
+    hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
     // Case maps code point by code point, so the whole result can be lowered at once.
-    return text::lowercased(hyphenatedCharacters(text::graphemes(text), text.size()));
+    return text::lowercased(result);
   }
-  std::string result = hyphenatedCharacters(text, text.size());
-  for (char& c : result)
-    if (isUpper(c)) c = static_cast<char>(c - 'A' + 'a');
+  hyphenateCharacters(text, [&](char c) { return result += lowerAscii(c), true; });
   return result;
 }
 
@@ -72,7 +75,15 @@ std::string commandName(const CommandSpec& command) {
 
 bool hasCommandName(const CommandSpec& command, std::string_view word) {
   if (command.commandName) return *command.commandName == word;
-  return hyphenated(command.typeName) == word;
+  if (!text::isPlainAscii(command.typeName)) return hyphenated(command.typeName) == word;
+  // Compared as it is hyphenated, without writing the name down.
+  std::size_t at = 0;
+  bool same = true;
+  hyphenateCharacters(command.typeName, [&](char c) {
+    same = at < word.size() && word[at++] == lowerAscii(c);
+    return same;
+  });
+  return same && at == word.size();
 }
 
 std::string qualifiedName(const CommandSpec& command) {

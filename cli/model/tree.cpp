@@ -169,37 +169,42 @@ struct Ancestors {
   const Ancestors* above;
 };
 
-// The defect of `child`, the child of the commands in `ancestors`, when it has one.
-std::optional<DefinitionError> defectOf(const CommandSpec& child, const Ancestors& ancestors) {
+enum class Defect { None, OwnAncestor, AliasIsName };
+
+// The defect of `child`, the child of the commands in `ancestors`.
+Defect defectOf(const CommandSpec& child, bool hasChildren, const Ancestors& ancestors) {
   // A child that is an ancestor too would make the tree endless; it is reported like a command
-  // that is its own subcommand.
-  for (const Ancestors* above = &ancestors; above != nullptr; above = above->above)
-    if (above->command == &child)
-      return DefinitionError{"The command \"" + qualifiedName(child) +
-                             "\" can't have itself as its own subcommand."};
+  // that is its own subcommand. Every ancestor has a child, so a command without one is none.
+  if (hasChildren)
+    for (const Ancestors* above = &ancestors; above != nullptr; above = above->above)
+      if (above->command == &child) return Defect::OwnAncestor;
   for (std::string_view alias : child.aliases)
-    if (hasCommandName(child, alias))
-      return DefinitionError{"The command \"" + qualifiedName(child) +
-                             "\" can't have an alias with the same name as the command itself."};
-  return std::nullopt;
+    if (hasCommandName(child, alias)) return Defect::AliasIsName;
+  return Defect::None;
 }
 
-// Depth first below `command`, keeping the defect that a breadth-first walk meets first: the
-// shallowest, and of those at one depth the first in order, since a depth-first walk meets the
+// The defect that a breadth-first walk meets first, and how deep it lies.
+struct FoundDefect {
+  const CommandSpec* command = nullptr;
+  Defect defect = Defect::None;
+  std::size_t depth = static_cast<std::size_t>(-1);
+};
+
+// Depth first below `ancestors.command`, keeping the defect that a breadth-first walk meets first:
+// the shallowest, and of those at one depth the first in order, since a depth-first walk meets the
 // commands of one depth in their breadth-first order. Nothing below a defective child is walked,
-// nor anything deeper than the defect kept.
-void findDefect(const Ancestors& ancestors, std::size_t depth, std::optional<DefinitionError>& found,
-                std::size_t& foundDepth) {
+// nor anything as deep as the defect kept.
+void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found) {
+  // What the walk below a child finds lies deeper than the child, so only a defect of a child
+  // itself ends the walk of its siblings.
+  if (depth + 1 >= found.depth) return;
   forEachDeclaredChild(*ancestors.command, [&](const CommandSpec& child, std::size_t) {
-    if (depth + 1 > foundDepth) return false;
-    if (std::optional<DefinitionError> defect = defectOf(child, ancestors)) {
-      if (depth + 1 < foundDepth) {
-        found = std::move(defect);
-        foundDepth = depth + 1;
-      }
-      return true;
+    const bool hasChildren = !child.subcommands.empty() || !child.groupedSubcommands.empty();
+    if (const Defect defect = defectOf(child, hasChildren, ancestors); defect != Defect::None) {
+      found = {&child, defect, depth + 1};
+      return false;
     }
-    if (depth + 2 <= foundDepth) findDefect(Ancestors{&child, &ancestors}, depth + 1, found, foundDepth);
+    if (hasChildren) findDefect(Ancestors{&child, &ancestors}, depth + 1, found);
     return true;
   });
 }
@@ -207,10 +212,19 @@ void findDefect(const Ancestors& ancestors, std::size_t depth, std::optional<Def
 } // namespace
 
 std::optional<DefinitionError> definitionError(const CommandSpec& root) {
-  std::optional<DefinitionError> found;
-  std::size_t foundDepth = static_cast<std::size_t>(-1);
-  findDefect(Ancestors{&root, nullptr}, 0, found, foundDepth);
-  return found;
+  FoundDefect found;
+  findDefect(Ancestors{&root, nullptr}, 0, found);
+  switch (found.defect) {
+  case Defect::None:
+    break;
+  case Defect::OwnAncestor:
+    return DefinitionError{"The command \"" + qualifiedName(*found.command) +
+                           "\" can't have itself as its own subcommand."};
+  case Defect::AliasIsName:
+    return DefinitionError{"The command \"" + qualifiedName(*found.command) +
+                           "\" can't have an alias with the same name as the command itself."};
+  }
+  return std::nullopt;
 }
 
 std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec& root) {

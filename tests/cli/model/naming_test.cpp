@@ -48,8 +48,20 @@ TEST(Hyphenated, SplitsCamelCaseWords) {
        "\xff"
        "-name"}, // an invalid byte is kept as is
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(hyphenated(c.text), c.expected) << c.text;
+    // A command without a declared name answers to its hyphenated type name, and to nothing
+    // longer, shorter or cased otherwise.
+    const CommandSpec command{.typeName = c.text};
+    EXPECT_TRUE(hasCommandName(command, c.expected)) << c.text;
+    EXPECT_FALSE(hasCommandName(command, c.expected + "x")) << c.text;
+    if (!c.expected.empty()) {
+      EXPECT_FALSE(hasCommandName(command, std::string_view(c.expected).substr(1))) << c.text;
+      EXPECT_FALSE(hasCommandName(command, std::string_view(c.expected).substr(0, c.expected.size() - 1)))
+          << c.text;
+    }
+    if (c.text != c.expected) EXPECT_FALSE(hasCommandName(command, c.text)) << c.text;
+  }
 }
 
 TEST(QualifiedName, PutsTheModuleBeforeTheTypeName) {
