@@ -28,9 +28,20 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-// Each of `texts` quoted, separated by ", ": {"", "a"} gives "'', 'a'".
-template <typename Texts> std::string quotedList(const Texts& texts) {
-  return quoted(text::join(texts, "', '"));
+// Each of `texts` (projected by `project`) quoted, separated by ", ": {"", "a"} gives "'', 'a'".
+// `room` is what the caller writes before it.
+template <typename Texts, typename Project = std::identity>
+std::string quotedList(const Texts& texts, std::string_view before, Project project = {}) {
+  std::size_t size = before.size() + 2;
+  for (const auto& text : texts)
+    size += std::string_view(std::invoke(project, text)).size() + 4;
+  std::string out;
+  out.reserve(size);
+  out += before;
+  out += '\'';
+  text::appendJoined(out, texts, "', '", project);
+  out += '\'';
+  return out;
 }
 
 // The argument's synopsis as if it were not optional.
@@ -68,12 +79,9 @@ std::string writtenForm(const ArgumentOrigin& origin, const std::vector<std::str
 }
 
 std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& error) {
-  if (error.values.size() == 1) return "Unexpected argument " + quoted(error.values.front().second);
-  std::vector<std::string_view> values;
-  values.reserve(error.values.size());
-  for (const auto& [origin, value] : error.values)
-    values.emplace_back(value);
-  return std::to_string(error.values.size()) + " unexpected arguments: " + quotedList(values);
+  if (error.values.size() == 1) return "Unexpected argument " + quoted(error.values.front().text);
+  return quotedList(error.values, std::to_string(error.values.size()) + " unexpected arguments: ",
+                    &parse_error::ExtraValue::text);
 }
 
 std::string noValueMessage(const parse_error::NoValue& error, const ArgumentNodes& arguments) {
@@ -85,7 +93,7 @@ std::string noValueMessage(const parse_error::NoValue& error, const ArgumentNode
   synopses.reserve(carriers.size());
   for (const ArgumentNode* argument : carriers)
     synopses.push_back(requiredSynopsis(*argument));
-  return "Missing one of: " + quotedList(synopses);
+  return quotedList(synopses, "Missing one of: ");
 }
 
 std::string unknownOptionMessage(const parse_error::UnknownOption& error, const ArgumentNodes& arguments) {

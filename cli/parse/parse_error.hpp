@@ -55,8 +55,13 @@ struct UnexpectedValueForOption {
   ArgumentName name;
   std::string value;
 };
+// A value that no argument took: the argument it is, and its text, a view into the argument vector.
+struct ExtraValue {
+  std::size_t input = 0;
+  std::string_view text;
+};
 struct UnexpectedExtraValues {
-  std::vector<std::pair<ArgumentOrigin, std::string>> values;
+  std::vector<ExtraValue> values;
 };
 // Reserved: no argument can be declared exclusive of another, so no two values can clash.
 struct DuplicateExclusiveValues {
@@ -131,7 +136,7 @@ struct ParseError {
   static ParseError unexpectedValueForOption(TokenIndex index, ArgumentName name, std::string value) {
     return {parse_error::UnexpectedValueForOption{index, std::move(name), std::move(value)}};
   }
-  static ParseError unexpectedExtraValues(std::vector<std::pair<ArgumentOrigin, std::string>> values) {
+  static ParseError unexpectedExtraValues(std::vector<parse_error::ExtraValue> values) {
     return {parse_error::UnexpectedExtraValues{std::move(values)}};
   }
   static ParseError noValue(std::string key) { return {parse_error::NoValue{std::move(key)}}; }

@@ -118,10 +118,15 @@ std::optional<ParseError> leftoverFailure(const TokenList& tokens) {
   for (std::optional<Token> token = first; token; token = tokens.nextRemaining(*token))
     if (token->kind == Token::Kind::Option)
       return ParseError::unknownOption(token->index, token->writtenName());
-  std::vector<std::pair<ArgumentOrigin, std::string>> extras;
+  // Letters are options, so every value left is a whole argument.
+  auto isValue = [](const Token& token) { return token.kind != Token::Kind::Terminator; };
+  std::size_t count = 0;
   for (std::optional<Token> token = first; token; token = tokens.nextRemaining(*token))
-    if (token->kind != Token::Kind::Terminator)
-      extras.emplace_back(ArgumentOrigin::at({token->index}), writtenForm(tokens, *token));
+    count += isValue(*token) ? 1 : 0;
+  std::vector<parse_error::ExtraValue> extras;
+  extras.reserve(count);
+  for (std::optional<Token> token = first; token; token = tokens.nextRemaining(*token))
+    if (isValue(*token)) extras.push_back({token->index.input, tokens.arguments()[token->index.input]});
   return ParseError::unexpectedExtraValues(std::move(extras));
 }
 

@@ -94,15 +94,14 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
        ParseError::missingValueOrUnknownCompositeOption(at(0), ArgumentName::shortName("c"),
                                                         ArgumentName::longWithSingleDash("vc")),
        "Missing value for '-c <count>' or unknown option '-vc'", std::nullopt},
-      {"one extra value", ParseError::unexpectedExtraValues({{at(1), "a"}}), "Unexpected argument 'a'",
+      {"one extra value", ParseError::unexpectedExtraValues({{1, "a"}}), "Unexpected argument 'a'",
        std::nullopt},
-      {"extra values", ParseError::unexpectedExtraValues({{at(1), "a"}, {at(2), ""}, {at(3), "c d"}}),
+      {"extra values", ParseError::unexpectedExtraValues({{1, "a"}, {2, ""}, {3, "c d"}}),
        "3 unexpected arguments: 'a', '', 'c d'", std::nullopt},
-      {"extra values, empty ones first", ParseError::unexpectedExtraValues({{at(1), ""}, {at(2), ""}}),
+      {"extra values, empty ones first", ParseError::unexpectedExtraValues({{1, ""}, {2, ""}}),
        "2 unexpected arguments: '', ''", std::nullopt},
-      {"extra values, an empty one before a word",
-       ParseError::unexpectedExtraValues({{at(1), ""}, {at(2), "a"}}), "2 unexpected arguments: '', 'a'",
-       std::nullopt},
+      {"extra values, an empty one before a word", ParseError::unexpectedExtraValues({{1, ""}, {2, "a"}}),
+       "2 unexpected arguments: '', 'a'", std::nullopt},
       {"no extra values", ParseError::unexpectedExtraValues({}), std::nullopt, std::nullopt},
       {"no value, an option whose first name is short", ParseError::noValue("count"),
        "Missing expected argument '--count <count>'", "-c <count>  How many."},
@@ -166,10 +165,10 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
 
 TEST(ParseErrorMessage, ListsEveryOneOfManyEmptyExtraValues) {
   constexpr std::size_t kCount = 10000;
-  std::vector<std::pair<cli::ArgumentOrigin, std::string>> values;
+  std::vector<cli::parse_error::ExtraValue> values;
   std::string listed;
   for (std::size_t i = 0; i < kCount; ++i) {
-    values.emplace_back(at(i + 1), "");
+    values.push_back({i + 1, ""});
     listed += i == 0 ? "''" : ", ''";
   }
   EXPECT_EQ(cli::parseErrorMessage(ParseError::unexpectedExtraValues(std::move(values)), {}),

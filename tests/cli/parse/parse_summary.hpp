@@ -90,8 +90,8 @@ inline std::string errorText(const cli::ParseError& error) {
                  indexText(e.index);
         } else if constexpr (std::is_same_v<E, pe::UnexpectedExtraValues>) {
           std::string text = "unexpectedExtraValues";
-          for (const auto& [origin, value] : e.values)
-            text += " '" + value + "'" + originText(origin);
+          for (const pe::ExtraValue& value : e.values)
+            text += " '" + std::string(value.text) + "'" + indexText(cli::TokenIndex::whole(value.input));
           return text;
         } else if constexpr (std::is_same_v<E, pe::DuplicateExclusiveValues>) {
           return "duplicateExclusiveValues";
