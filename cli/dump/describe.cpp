@@ -15,12 +15,12 @@ ArgumentDescription describeArgument(const ArgumentNode& node) {
   description.kind = argument.kind;
   description.shouldDisplay = argument.visibility == Visibility::Default;
   description.sectionTitle = std::string(argument.sectionTitle);
-  description.isOptional = node.isOptional;
+  description.isOptional = node.mayBeLeftOut;
   description.isRepeating = argument.isRepeating;
   description.parsingStrategy = argument.parsingStrategy;
   description.names = node.names;
-  description.preferredName = node.preferredName;
-  description.valueName = node.valueName;
+  if (const ArgumentName* preferred = node.preferredName()) description.preferredName = *preferred;
+  node.appendValueName(description.valueName);
   if (argument.defaultValue) description.defaultValue = std::string(*argument.defaultValue);
   for (std::string_view value : argument.allValues)
     description.allValues.emplace_back(value);
@@ -38,7 +38,7 @@ ArgumentDescription builtInFlagDescription(const BuiltInFlag& flag) {
   ArgumentDescription description;
   description.kind = ArgumentKind::Flag;
   description.isOptional = true;
-  description.preferredName = preferredName(flag.names);
+  if (const ArgumentName* preferred = preferredName(flag.names)) description.preferredName = *preferred;
   if (description.preferredName) description.valueName = description.preferredName->text;
   description.names.assign(flag.names.begin(), flag.names.end());
   description.abstract = std::string(flag.abstract);

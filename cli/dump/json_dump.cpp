@@ -242,8 +242,7 @@ void writeCompletionMember(JsonWriter& json, const CompletionKind& completion) {
 // An argument object: the declaration's own fields, and its names and whether it may be left out as
 // the model derives them.
 void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<const ArgumentName> names,
-                   const std::optional<ArgumentName>& preferredName, std::string_view valueName,
-                   bool isOptional) {
+                   const ArgumentName* preferredName, std::string_view valueName, bool mayBeLeftOut) {
   json.startObject();
   json.textMember("abstract", argument.abstract);
   if (!argument.allValueDescriptions.empty()) {
@@ -254,7 +253,7 @@ void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<con
   writeCompletionMember(json, argument.completion);
   if (argument.defaultValue) json.textMember("defaultValue", *argument.defaultValue);
   json.textMember("discussion", argument.discussion);
-  json.booleanMember("isOptional", isOptional);
+  json.booleanMember("isOptional", mayBeLeftOut);
   json.booleanMember("isRepeating", argument.isRepeating);
   json.key("kind");
   json.text(kindText(argument.kind));
@@ -281,7 +280,7 @@ void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<con
 // after their first name that is not short, like any flag without a declared value name.
 void writeBuiltInFlag(JsonWriter& json, const BuiltInFlag& flag) {
   const ArgumentSpec argument{.kind = ArgumentKind::Flag, .abstract = flag.abstract, .isOptional = true};
-  const std::optional<ArgumentName> preferred = preferredName(flag.names);
+  const ArgumentName* preferred = preferredName(flag.names);
   writeArgument(json, argument, flag.names, preferred, preferred ? std::string_view(preferred->text) : "",
                 true);
 }
@@ -295,9 +294,13 @@ void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
   if (!command.arguments.empty() || !command.builtInFlags.empty()) {
     json.key("arguments");
     json.startArray();
-    for (const ArgumentNode& argument : command.arguments)
-      writeArgument(json, *argument.declaration, argument.names, argument.preferredName, argument.valueName,
-                    argument.isOptional);
+    std::string valueName;
+    for (const ArgumentNode& argument : command.arguments) {
+      valueName.clear();
+      argument.appendValueName(valueName);
+      writeArgument(json, *argument.declaration, argument.names, argument.preferredName(), valueName,
+                    argument.mayBeLeftOut);
+    }
     for (const BuiltInFlag& flag : command.builtInFlags)
       writeBuiltInFlag(json, flag);
     json.endArray();

@@ -46,7 +46,9 @@ std::string quotedList(const Texts& texts, std::string_view before, Project proj
 
 // The argument's synopsis as if it were not optional.
 std::string requiredSynopsis(const ArgumentNode& argument) {
-  return argumentSynopsis(*argument.declaration, argument.preferredName, argument.valueName, true);
+  std::string synopsis;
+  argument.appendSynopsis(synopsis, true);
+  return synopsis;
 }
 
 ArgumentNodes argumentsWithKey(const ArgumentNodes& arguments, std::string_view key) {
@@ -59,7 +61,10 @@ ArgumentNodes argumentsWithKey(const ArgumentNodes& arguments, std::string_view 
 // "--name <value-name>" when the name belongs to a listed option, else the name alone.
 std::string nameWithValue(const ArgumentName& name, const ArgumentNodes& arguments) {
   std::string text = spelledName(name);
-  if (const ArgumentNode* argument = argumentNamed(arguments, name)) text += " <" + argument->valueName + ">";
+  if (const ArgumentNode* argument = argumentNamed(arguments, name)) {
+    text += ' ';
+    argument->appendValuePlaceholder(text);
+  }
   return text;
 }
 
@@ -105,10 +110,16 @@ std::string unknownOptionMessage(const parse_error::UnknownOption& error, const 
 
 std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
                                    const ArgumentNodes& arguments) {
-  ArgumentNodes carriers = argumentsWithKey(arguments, error.key);
-  std::string placeholder =
-      "<" + (carriers.empty() ? hyphenated(error.key) : carriers.front()->valueName) + ">";
-  std::string target = error.name ? spelledName(*error.name) + " " + placeholder : placeholder;
+  std::string target;
+  if (error.name) {
+    appendSpelledName(target, *error.name);
+    target += ' ';
+  }
+  // An argument outside the list (hidden or private) is still named, by its key.
+  if (const ArgumentNodes carriers = argumentsWithKey(arguments, error.key); !carriers.empty())
+    carriers.front()->appendValuePlaceholder(target);
+  else
+    target.append("<").append(hyphenated(error.key)).append(">");
   std::string message = "The value " + quoted(error.value) + " is invalid for " + quoted(target);
   if (error.error && !error.error->empty()) message += ": " + *error.error;
   return message;
@@ -195,15 +206,22 @@ std::optional<std::string> parseErrorHelpLine(const ParseError& error, const Arg
   if (const auto* missing = error.as<parse_error::MissingValueForOption>()) {
     const ArgumentNode* argument = argumentNamed(arguments, missing->name);
     if (argument == nullptr) return std::nullopt;
-    return spelledName(missing->name) + " <" + argument->valueName + ">  " +
-           std::string(argument->declaration->abstract);
+    std::string line = spelledName(missing->name);
+    line += ' ';
+    argument->appendValuePlaceholder(line);
+    return line.append("  ").append(argument->declaration->abstract);
   }
   if (const auto* noValue = error.as<parse_error::NoValue>()) {
     ArgumentNodes carriers = argumentsWithKey(arguments, noValue->key);
     if (carriers.empty()) return std::nullopt;
     const ArgumentNode& argument = *carriers.front();
-    std::string line = argument.names.empty() ? std::string() : spelledName(argument.names.front()) + " ";
-    return line + "<" + argument.valueName + ">  " + std::string(argument.declaration->abstract);
+    std::string line;
+    if (!argument.names.empty()) {
+      appendSpelledName(line, argument.names.front());
+      line += ' ';
+    }
+    argument.appendValuePlaceholder(line);
+    return line.append("  ").append(argument.declaration->abstract);
   }
   if (const auto* wrapped = error.as<parse_error::NoArguments>(); wrapped != nullptr && wrapped->inner)
     return parseErrorHelpLine(*wrapped->inner, arguments);
@@ -254,7 +272,7 @@ std::string usageBlock(const CommandNode& command) {
   std::string block;
   std::string usage = usageString(command, Visibility::Default);
   if (!usage.empty()) block = "Usage: " + text::hangingIndent(usage, kUsageIndent);
-  if (std::optional<ArgumentName> help = preferredName(command.helpNamesAt(Visibility::Default))) {
+  if (const ArgumentName* help = preferredName(command.helpNamesAt(Visibility::Default))) {
     if (!block.empty()) block += '\n';
     block += "  See '";
     text::appendJoined(block, command.words, " ");

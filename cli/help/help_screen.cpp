@@ -45,9 +45,10 @@ std::string namesLabel(std::span<const ArgumentName> names) {
 }
 
 std::string argumentLabel(const ArgumentNode& argument) {
-  if (argument.kind() == ArgumentKind::Positional) return "<" + argument.valueName + ">";
-  std::string label = namesLabel(argument.names);
-  if (argument.kind() == ArgumentKind::Option) label += " <" + argument.valueName + ">";
+  std::string label;
+  if (argument.kind() != ArgumentKind::Positional) label = namesLabel(argument.names);
+  if (argument.kind() == ArgumentKind::Option) label += ' ';
+  if (argument.kind() != ArgumentKind::Flag) argument.appendValuePlaceholder(label);
   return label;
 }
 

@@ -13,8 +13,12 @@ namespace {
 constexpr std::size_t kMaxListedArguments = 12;
 
 void appendSynopses(std::string& out, const ArgumentNodes& arguments) {
-  text::appendJoined(out, arguments, " ",
-                     [](const ArgumentNode* argument) -> std::string_view { return argument->synopsis; });
+  bool first = true;
+  for (const ArgumentNode* argument : arguments) {
+    if (!first) out += ' ';
+    first = false;
+    argument->appendSynopsis(out);
+  }
 }
 
 } // namespace
@@ -32,7 +36,7 @@ std::string usageString(const CommandNode& command, Visibility level) {
     // Too many to list: only what the command line must or may give by position stays.
     ArgumentNodes kept;
     for (const ArgumentNode* argument : visible)
-      if (argument->kind() == ArgumentKind::Positional || !argument->isOptional) kept.push_back(argument);
+      if (argument->kind() == ArgumentKind::Positional || !argument->mayBeLeftOut) kept.push_back(argument);
     if (!kept.empty() && kept.size() <= kMaxListedArguments) {
       usage += " [<options>] ";
       appendSynopses(usage, kept);

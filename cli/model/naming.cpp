@@ -146,23 +146,34 @@ bool namesMatch(const ArgumentName& declared, const ArgumentName& written) {
   return declared.kind == written.kind && declared.text == written.text;
 }
 
-std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names) {
+const ArgumentName* preferredName(std::span<const ArgumentName> names) {
   for (const ArgumentName& name : names)
-    if (!name.isShort()) return name;
-  if (names.empty()) return std::nullopt;
-  return names.front();
+    if (!name.isShort()) return &name;
+  return names.empty() ? nullptr : &names.front();
 }
 
 std::string valueName(const ArgumentSpec& argument) {
-  return valueName(argument, preferredName(argumentNames(argument)));
+  const std::vector<ArgumentName> names = argumentNames(argument);
+  std::string name;
+  appendValueName(name, argument, preferredName(names));
+  return name;
 }
 
-std::string valueName(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred) {
-  if (argument.valueName && !argument.valueName->empty()) return std::string(*argument.valueName);
-  // A positional argument has no names.
-  if (preferred) return preferred->text;
-  if (argument.key.empty()) return "value";
-  return hyphenated(argument.key);
+void appendValueName(std::string& out, const ArgumentSpec& argument, const ArgumentName* preferred) {
+  if (argument.valueName && !argument.valueName->empty())
+    out += *argument.valueName;
+  else if (preferred != nullptr) // a positional argument has no names
+    out += preferred->text;
+  else if (argument.key.empty())
+    out += "value";
+  else
+    out += hyphenated(argument.key);
+}
+
+void appendValuePlaceholder(std::string& out, const ArgumentSpec& argument, const ArgumentName* preferred) {
+  out += '<';
+  appendValueName(out, argument, preferred);
+  out += '>';
 }
 
 bool mayBeLeftOut(const ArgumentSpec& argument) {
@@ -170,27 +181,29 @@ bool mayBeLeftOut(const ArgumentSpec& argument) {
 }
 
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired) {
-  const std::optional<ArgumentName> preferred = preferredName(argumentNames(argument));
-  return argumentSynopsis(argument, preferred, valueName(argument, preferred), forceRequired);
+  const std::vector<ArgumentName> names = argumentNames(argument);
+  std::string synopsis;
+  appendSynopsis(synopsis, argument, preferredName(names), forceRequired);
+  return synopsis;
 }
 
-std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
-                             std::string_view valueName, bool forceRequired) {
+void appendSynopsis(std::string& out, const ArgumentSpec& argument, const ArgumentName* preferred,
+                    bool forceRequired) {
   const bool bracketed = mayBeLeftOut(argument) && !forceRequired;
-  std::string synopsis;
-  synopsis.reserve(valueName.size() + (preferred ? preferred->text.size() : 0) + 16);
   // The terminator goes before the brackets: "-- [<words> ...]".
-  if (argument.parsingStrategy == ParsingStrategy::PostTerminator) synopsis += "-- ";
-  if (bracketed) synopsis += '[';
+  if (argument.parsingStrategy == ParsingStrategy::PostTerminator) out += "-- ";
+  if (bracketed) out += '[';
   if (argument.kind == ArgumentKind::Positional) {
-    synopsis.append("<").append(valueName).append(">");
+    appendValuePlaceholder(out, argument, preferred);
   } else {
-    if (preferred) appendSpelledName(synopsis, *preferred);
-    if (argument.kind == ArgumentKind::Option) synopsis.append(" <").append(valueName).append(">");
+    if (preferred != nullptr) appendSpelledName(out, *preferred);
+    if (argument.kind == ArgumentKind::Option) {
+      out += ' ';
+      appendValuePlaceholder(out, argument, preferred);
+    }
   }
-  if (argument.isRepeating) synopsis += " ...";
-  if (bracketed) synopsis += ']';
-  return synopsis;
+  if (argument.isRepeating) out += " ...";
+  if (bracketed) out += ']';
 }
 
 std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests) {

@@ -44,12 +44,15 @@ std::string spelledName(const ArgumentName& name);
 bool namesMatch(const ArgumentName& declared, const ArgumentName& written);
 
 // The first name that is not short; the first name when all are short; none for no names.
-std::optional<ArgumentName> preferredName(std::span<const ArgumentName> names);
+const ArgumentName* preferredName(std::span<const ArgumentName> names);
 
-// The placeholder of an argument's value: `valueName("serviceIdentifier" option)` gives
-// "service-identifier". The second form takes the argument's preferred name as already derived.
+// The name of an argument's value: `valueName("serviceIdentifier" option)` gives
+// "service-identifier": the declared value name, else the text of the preferred name, else the
+// hyphenated key ("value" without a key). The appending form takes the preferred name as derived.
 std::string valueName(const ArgumentSpec& argument);
-std::string valueName(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred);
+void appendValueName(std::string& out, const ArgumentSpec& argument, const ArgumentName* preferred);
+// The value as help and messages show it: "<service-identifier>".
+void appendValuePlaceholder(std::string& out, const ArgumentSpec& argument, const ArgumentName* preferred);
 
 // True when the command line may leave `argument` out: it is declared optional, it has a default
 // value, or it is a flag.
@@ -57,11 +60,10 @@ bool mayBeLeftOut(const ArgumentSpec& argument);
 
 // The argument's form in a usage string, e.g. "--service-identifier <service-identifier>" or
 // "[<subcommands> ...]", in brackets when it may be left out (`mayBeLeftOut`). `forceRequired`
-// builds it without the brackets. The
-// second form takes the argument's preferred name and value name as already derived.
+// writes it without the brackets. The appending form takes the preferred name as derived.
 std::string argumentSynopsis(const ArgumentSpec& argument, bool forceRequired = false);
-std::string argumentSynopsis(const ArgumentSpec& argument, const std::optional<ArgumentName>& preferred,
-                             std::string_view valueName, bool forceRequired);
+void appendSynopsis(std::string& out, const ArgumentSpec& argument, const ArgumentName* preferred,
+                    bool forceRequired);
 
 // The help names that `requests` give at the default and at the hidden level, each ordered by
 // written form, descending: "-h", "--help" by default; "--help-hidden" at the hidden level (short

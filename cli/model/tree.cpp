@@ -37,12 +37,7 @@ const CommandSpec kHelpSubcommand = {
 };
 
 ArgumentNode resolvedArgument(const ArgumentSpec& declaration) {
-  ArgumentNode argument{&declaration, argumentNames(declaration), std::nullopt, {},
-                        {},           mayBeLeftOut(declaration)};
-  argument.preferredName = preferredName(argument.names);
-  argument.valueName = valueName(declaration, argument.preferredName);
-  argument.synopsis = argumentSynopsis(declaration, argument.preferredName, argument.valueName, false);
-  return argument;
+  return {&declaration, argumentNames(declaration), mayBeLeftOut(declaration)};
 }
 
 CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)

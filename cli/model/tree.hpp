@@ -18,6 +18,7 @@
 
 #include "cli/model/built_ins.hpp"
 #include "cli/model/command.hpp"
+#include "cli/model/naming.hpp"
 
 namespace cli {
 
@@ -25,22 +26,31 @@ namespace cli {
 // It is a child of the root in the tree only, never one of the root's `subcommands`.
 extern const CommandSpec kHelpSubcommand;
 
-// One argument of a command, resolved.
+// One argument of a command, resolved: its declaration and its names. Its texts are written where
+// they are shown, by the functions below.
 struct ArgumentNode {
   const ArgumentSpec* declaration = nullptr;
-  std::vector<ArgumentName> names{};           // empty for a positional argument
-  std::optional<ArgumentName> preferredName{}; // the first name that is not short, else the first
-  std::string valueName{};
-  std::string synopsis{}; // as the usage string shows it: "[--name <value>]"
+  std::vector<ArgumentName> names{}; // empty for a positional argument
   // Whether the command line may leave the argument out: it is declared optional, it has a
   // default value, or it is a flag.
-  bool isOptional = false;
+  bool mayBeLeftOut = false;
 
   const std::string_view& key() const { return declaration->key; }
   ArgumentKind kind() const { return declaration->kind; }
+  // The first name that is not short, else the first; none for a positional argument.
+  const ArgumentName* preferredName() const { return cli::preferredName(names); }
+  // "service-identifier", "<service-identifier>", and the synopsis as the usage string shows it:
+  // "[--name <value>]" (without the brackets when `forceRequired`).
+  void appendValueName(std::string& out) const { cli::appendValueName(out, *declaration, preferredName()); }
+  void appendValuePlaceholder(std::string& out) const {
+    cli::appendValuePlaceholder(out, *declaration, preferredName());
+  }
+  void appendSynopsis(std::string& out, bool forceRequired = false) const {
+    cli::appendSynopsis(out, *declaration, preferredName(), forceRequired);
+  }
 };
 
-// `declaration` resolved: its names, preferred name, value name and synopsis.
+// `declaration` resolved: its names.
 ArgumentNode resolvedArgument(const ArgumentSpec& declaration);
 
 // The visible arguments at one level: default, hidden or private (every argument).

@@ -544,7 +544,7 @@ std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command,
 
 std::optional<ParseError> missingValue(const CommandNode& command, const ValueTable& values) {
   for (const ArgumentNode& argument : command.arguments)
-    if (!argument.isOptional && values.find(argument.key()) == nullptr)
+    if (!argument.mayBeLeftOut && values.find(argument.key()) == nullptr)
       return ParseError::noValue(std::string(argument.key()));
   return std::nullopt;
 }

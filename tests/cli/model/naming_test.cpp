@@ -130,8 +130,10 @@ TEST(PreferredName, IsFirstNameThatIsNotShort) {
   const Case cases[] = {
       {{}, std::nullopt}, {{a, b}, a}, {{a, every}, every}, {{a, all, every}, all}, {{every, all}, every},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(preferredName(c.names), c.expected);
+  for (const Case& c : cases) {
+    const ArgumentName* found = preferredName(c.names);
+    EXPECT_EQ(found ? std::optional(*found) : std::nullopt, c.expected);
+  }
 }
 
 TEST(ValueName, IsDeclaredElsePreferredNameElseKey) {

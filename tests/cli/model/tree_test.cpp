@@ -236,9 +236,18 @@ TEST(ArgumentNodes, AgreeWithTheDerivations) {
   for (const ArgumentNode& argument : lookup.arguments) {
     SCOPED_TRACE(argument.key());
     EXPECT_EQ(argument.names, argumentNames(*argument.declaration));
-    EXPECT_EQ(argument.preferredName, preferredName(argument.names));
-    EXPECT_EQ(argument.valueName, valueName(*argument.declaration));
-    EXPECT_EQ(argument.synopsis, argumentSynopsis(*argument.declaration));
+    std::string written;
+    argument.appendValueName(written);
+    EXPECT_EQ(written, valueName(*argument.declaration));
+    written.clear();
+    argument.appendValuePlaceholder(written);
+    EXPECT_EQ(written, "<" + valueName(*argument.declaration) + ">");
+    written.clear();
+    argument.appendSynopsis(written);
+    EXPECT_EQ(written, argumentSynopsis(*argument.declaration));
+    written.clear();
+    argument.appendSynopsis(written, true);
+    EXPECT_EQ(written, argumentSynopsis(*argument.declaration, true));
   }
 }
 
