@@ -33,8 +33,7 @@ public:
 
 std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
                                        const cli::Environment& environment) {
-  if (!instance.helpRequest && !instance.path.empty() &&
-      instance.path.back()->declaration == &app::kReloadLaunchAgent) {
+  if (!instance.path.empty() && instance.path.back()->declaration == &app::kReloadLaunchAgent) {
     // The reload runs launchctl; reaching it with an identifier is the outcome here.
     const std::string* identifier = instance.values.text("serviceIdentifier");
     fuzz::require(identifier != nullptr, "a reload always has its identifier");

@@ -30,7 +30,7 @@ using Result = CommandTreeInput::RunResult;
 
 std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input,
                                          const cli::CommandInstance& instance) {
-  require(!instance.helpRequest, "a run never sees a help request");
+  require(!instance.path.back()->isBuiltInHelp, "a run never sees a help request");
   const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->declaration;
   switch (input.runResult()) {
   case Result::Success:

@@ -33,11 +33,7 @@ RenderedOutcome respond(std::span<const std::string_view> args, const CommandTre
   });
   if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
     return renderOutcome(*outcome, tree, environment);
-  const CommandInstance& instance = std::get<CommandInstance>(parsed);
-  // Help requests (a help name, the `help` command) are the layer's: the run sees its own commands.
-  if (const auto& help = instance.helpRequest)
-    return renderOutcome(ParseOutcome{ParseError::helpRequested(help->level), help->path}, tree, environment);
-  return renderOutcome(run(instance, environment), tree, environment);
+  return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
 }
 
 RenderedOutcome respond(std::span<const std::string> args, const CommandTree& tree, const RunFunction& run,

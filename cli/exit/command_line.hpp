@@ -16,8 +16,9 @@
 
 namespace cli {
 
-// A program's run of the command that a command line selected, never a help request: nothing when
-// it succeeded, else what it raised. `environment` is the one the command line was parsed in.
+// A program's run of the command that a command line selected (help requests are the layer's own
+// and never reach it): nothing when it succeeded, else what it raised. `environment` is the one the command
+// line was parsed in.
 using RunFunction =
     std::function<std::optional<Outcome>(const CommandInstance& instance, const Environment& environment)>;
 

@@ -47,30 +47,59 @@ ExitMessage validationMessage(std::string message, const CommandNode& command, s
           std::string(label)};
 }
 
-std::string versionText(const CommandNode& command) {
-  return std::string(command.version.value_or("Unspecified version"));
+ExitMessage helpScreenMessage(const CommandNode& command, Visibility level, const Environment& environment) {
+  return helpMessage(helpScreenText(command, level, terminalWidth(environment)));
 }
 
-ExitMessage parseOutcomeMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree,
-                                const Environment& environment) {
-  namespace pe = parse_error;
-  std::string_view label = tree.root().declaration->errorLabel;
-  if (const auto* help = error.as<pe::HelpRequested>())
-    return helpMessage(helpScreenText(command, help->level, terminalWidth(environment)));
-  if (const auto* request = error.as<pe::CompletionScriptRequested>()) {
-    std::variant<Shell, ParseError> chosen = chooseShell(request->shell, environment);
-    if (const Shell* shell = std::get_if<Shell>(&chosen))
-      return helpMessage(completionScript(*shell, describeTopCommand(tree.root())));
-    return parseOutcomeMessage(std::get<ParseError>(chosen), tree.root(), tree, environment);
-  }
-  if (const auto* response = error.as<pe::CompletionScriptCustomResponse>())
-    return helpMessage(response->text);
-  if (error.is<pe::DumpHelpRequested>()) return helpMessage(renderHelpDump(command));
-  if (error.is<pe::VersionRequested>()) return helpMessage(versionText(command));
+ExitMessage dumpMessage(const CommandNode& command) {
+  return helpMessage(renderHelpDump(command));
+}
+
+// A failure of the command line: its message and help line from the failure table, with the usage
+// block of the command in force.
+ExitMessage failureMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree) {
   const ArgumentNodes& arguments = argumentList(command);
   return validationMessage(parseErrorMessage(error, arguments).value_or(""), command,
-                           parseErrorHelpLine(error, arguments).value_or(""), label);
+                           parseErrorHelpLine(error, arguments).value_or(""),
+                           tree.root().declaration->errorLabel);
 }
+
+// The message of a parse outcome, kind by kind: a request's text on standard output, a failure's
+// message on standard error.
+class ParseOutcomeMessage {
+public:
+  ParseOutcomeMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree,
+                      const Environment& environment)
+      : error_(error), command_(command), tree_(tree), environment_(environment) {}
+
+  ExitMessage operator()(const parse_error::HelpRequested& request) const {
+    return helpScreenMessage(command_, request.level, environment_);
+  }
+  ExitMessage operator()(const parse_error::CompletionScriptRequested& request) const {
+    std::variant<Shell, ParseError> chosen = chooseShell(request.shell, environment_);
+    if (const Shell* shell = std::get_if<Shell>(&chosen))
+      return helpMessage(completionScript(*shell, describeTopCommand(tree_.root())));
+    // The script is the whole tree's: a shell it cannot be written for is the root's failure.
+    return failureMessage(std::get<ParseError>(chosen), tree_.root(), tree_);
+  }
+  ExitMessage operator()(const parse_error::CompletionScriptCustomResponse& response) const {
+    return helpMessage(response.text);
+  }
+  ExitMessage operator()(const parse_error::DumpHelpRequested&) const { return dumpMessage(command_); }
+  ExitMessage operator()(const parse_error::VersionRequested&) const {
+    return helpMessage(std::string(command_.version.value_or("Unspecified version")));
+  }
+  // Every other kind is a failure, with its message in the failure table.
+  template <typename Failure> ExitMessage operator()(const Failure&) const {
+    return failureMessage(error_, command_, tree_);
+  }
+
+private:
+  const ParseError& error_;
+  const CommandNode& command_;
+  const CommandTree& tree_;
+  const Environment& environment_;
+};
 
 // The node of the command that a run names; the root when it names none or one outside the tree.
 const CommandNode& nodeOfNamed(const CommandSpec* command, const CommandTree& tree) {
@@ -78,13 +107,13 @@ const CommandNode& nodeOfNamed(const CommandSpec* command, const CommandTree& tr
   return found ? *found : tree.root();
 }
 
+// A run's clean stop: its help and dump requests take the road of the parser's.
 ExitMessage earlyExitMessage(const EarlyExit& stop, const CommandTree& tree, const Environment& environment) {
   switch (stop.kind) {
   case EarlyExit::Kind::HelpRequest:
-    return helpMessage(
-        helpScreenText(nodeOfNamed(stop.command, tree), Visibility::Default, terminalWidth(environment)));
+    return helpScreenMessage(nodeOfNamed(stop.command, tree), Visibility::Default, environment);
   case EarlyExit::Kind::DumpRequest:
-    return helpMessage(renderHelpDump(nodeOfNamed(stop.command, tree)));
+    return dumpMessage(nodeOfNamed(stop.command, tree));
   case EarlyExit::Kind::Message:
     break;
   }
@@ -144,10 +173,8 @@ ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, con
       [&](const auto& raised) -> ExitMessage {
         using Raised = std::decay_t<decltype(raised)>;
         if constexpr (std::is_same_v<Raised, ParseOutcome>) {
-          return parseOutcomeMessage(raised.error, raised.path.empty() ? tree.root() : *raised.path.back(),
-                                     tree, environment);
-        } else if constexpr (std::is_same_v<Raised, ParseError>) {
-          return parseOutcomeMessage(raised, tree.root(), tree, environment);
+          const CommandNode& command = raised.path.empty() ? tree.root() : *raised.path.back();
+          return std::visit(ParseOutcomeMessage(raised.error, command, tree, environment), raised.error.kind);
         } else if constexpr (std::is_same_v<Raised, EarlyExit>) {
           return earlyExitMessage(raised, tree, environment);
         } else if constexpr (std::is_same_v<Raised, ValidationError>) {

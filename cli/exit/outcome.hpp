@@ -51,7 +51,7 @@ struct SystemError {
   int code = 0;
 };
 
-using Outcome = std::variant<ParseOutcome, ParseError, EarlyExit, ValidationError, ExitRequest, CommandError,
-                             SystemError, DefinitionError>;
+using Outcome = std::variant<ParseOutcome, EarlyExit, ValidationError, ExitRequest, CommandError, SystemError,
+                             DefinitionError>;
 
 } // namespace cli

@@ -162,17 +162,11 @@ struct ParseOutcome {
   CommandPath path;
 };
 
-// The selected command with the values of its arguments. When a help name was found, the
-// selected command is the built-in `help` command and `helpRequest` carries the path and level
-// it asks for; `helper help <words>` resolves its words into `helpRequest` as well.
+// The selected command with the values of its arguments; never the built-in `help` command, whose
+// request is an outcome (`helpRequested` with the path its words name), like a help name's.
 struct CommandInstance {
   CommandPath path; // root first; the selected command is `path.back()`
   ValueTable values;
-  struct HelpRequest {
-    CommandPath path;
-    Visibility level = Visibility::Default;
-  };
-  std::optional<HelpRequest> helpRequest{};
 };
 
 using ParseResult = std::variant<CommandInstance, ParseOutcome>;

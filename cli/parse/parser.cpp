@@ -74,25 +74,24 @@ std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
   return std::nullopt;
 }
 
-// An instance of the `help` command below the root that carries the help request of `path`.
-CommandInstance helpInstance(const CommandTree& tree, const CommandPath& path, Visibility level) {
-  return CommandInstance{{&tree.root(), &tree.help()}, {}, CommandInstance::HelpRequest{path, level}};
+// The help screen of `path` at `level`, asked for by a help name or by the `help` command.
+ParseOutcome helpRequest(CommandPath path, Visibility level) {
+  return {ParseError::helpRequested(level), std::move(path)};
 }
 
 // The first built-in request of the table that `path` recognises on the command line (help, hidden
 // help, the dump, the version); letters of groups count and attached values are ignored.
-std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandTree& tree,
-                                          const CommandPath& path) {
+std::optional<ParseResult> builtInRequest(const TokenList& tokens, const CommandPath& path) {
   const CommandNode& command = *path.back();
   for (const BuiltInRequest& request : kBuiltInRequests) {
     switch (request.scope) {
     case BuiltInScope::HelpNames:
       if (containsName(tokens, command.helpNamesAt(Visibility::Default)))
-        return helpInstance(tree, path, Visibility::Default);
+        return helpRequest(path, Visibility::Default);
       break;
     case BuiltInScope::HiddenHelpNames:
       if (containsName(tokens, command.helpNamesAt(Visibility::Hidden)))
-        return helpInstance(tree, path, Visibility::Hidden);
+        return helpRequest(path, Visibility::Hidden);
       break;
     case BuiltInScope::EveryCommand:
       if (containsLongName(tokens, request.name)) return ParseOutcome{ParseError::dumpHelpRequested(), path};
@@ -147,15 +146,14 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     if (auto* failure = std::get_if<ParseError>(&matched)) return ParseOutcome{std::move(*failure), path};
     auto& match = std::get<MatchResult>(matched);
     if (std::optional<ParseError> missing = missingValue(command, match.values)) {
-      if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
+      if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
       return ParseOutcome{*std::move(missing), path};
     }
     removeTokens(tokens, match.used);
     values = std::move(match.values);
     if (command.declaration->validate != nullptr) {
       if (std::optional<std::string> rejection = command.declaration->validate(values)) {
-        if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path))
-          return *std::move(request);
+        if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
         return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), path};
       }
     }
@@ -168,7 +166,7 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     }
     // A lone help name asks for this command's help, not the default subcommand's.
     if (argumentCount == 1)
-      if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
+      if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
     const CommandSpec* byDefault = command.declaration->defaultSubcommand;
     if (byDefault == nullptr) break;
     // A default subcommand that is not a child would leave the tree (or loop without end).
@@ -177,14 +175,12 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     path.push_back(child);
   }
 
-  if (std::optional<ParseResult> request = builtInRequest(tokens, tree, path)) return *std::move(request);
+  if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
   if (std::optional<ParseError> failure = leftoverFailure(tokens))
     return ParseOutcome{*std::move(failure), path};
-  CommandInstance instance{path, std::move(values), std::nullopt};
-  if (path.back()->isBuiltInHelp)
-    instance.helpRequest =
-        CommandInstance::HelpRequest{helpTarget(instance.values, tree), Visibility::Default};
-  return instance;
+  // The `help` command is the layer's own: its words name the command whose help it asks for.
+  if (path.back()->isBuiltInHelp) return helpRequest(helpTarget(values, tree), Visibility::Default);
+  return CommandInstance{std::move(path), std::move(values)};
 }
 
 } // namespace

@@ -16,9 +16,9 @@ using CompletionCallback = std::function<ParseOutcome(std::span<const std::strin
 
 // Parses `args` (the process arguments without the program path) against `tree`.
 // A first argument "---completion" goes to `callback` (`invalidState` without one).
-// Gives the selected command's instance; a help name gives an instance of the `help` command that
-// carries the path and level asked for. Failures, the dump, version and completion-script requests
-// are outcomes with the path in force: `{"--bogus"}` gives `unknownOption` with the root alone.
+// Gives the selected command's instance. Help requests (a help name, the `help` command with the
+// words of a path), failures, the dump, version and completion-script requests are outcomes with
+// the path they concern: `{"--bogus"}` gives `unknownOption` with the root alone.
 // The tokens point into `args`: a text is copied only into a value or a failure that needs it.
 ParseResult parse(std::span<const std::string_view> args, const CommandTree& tree,
                   const CompletionCallback& callback = nullptr);

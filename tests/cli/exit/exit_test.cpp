@@ -27,12 +27,8 @@ using helper_shape::kHelper;
 using helper_shape::kReload;
 using helper_shape::kRootUsage;
 
-// What a run of the fixture raises: the help it was asked for, the root's own help, or nothing
-// (a reload that succeeded).
+// What a run of the fixture raises: the root's own help, or nothing (a reload that succeeded).
 std::optional<cli::Outcome> runFixture(const cli::CommandInstance& instance, const cli::Environment&) {
-  if (instance.helpRequest)
-    return cli::ParseOutcome{cli::ParseError::helpRequested(instance.helpRequest->level),
-                             instance.helpRequest->path};
   if (instance.path.back()->declaration == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   return std::nullopt;
 }
@@ -131,10 +127,11 @@ TEST_F(ExitOutcome, WhatARunRaises) {
        cli::renderHelpDump(testing_support::nodeAt({&kHelper})) + "\n", ""},
       {"message", cli::EarlyExit::withMessage("All done."), 0, "All done.\n", ""},
       {"empty message writes nothing", cli::EarlyExit::withMessage(""), 0, "", ""},
-      {"callback answer", cli::ParseError::completionScriptCustomResponse("alpha\nbeta"), 0, "alpha\nbeta\n",
-       ""},
-      {"empty callback answer writes nothing", cli::ParseError::completionScriptCustomResponse(""), 0, "",
-       ""},
+      {"callback answer",
+       cli::ParseOutcome{cli::ParseError::completionScriptCustomResponse("alpha\nbeta"), {}}, 0,
+       "alpha\nbeta\n", ""},
+      {"empty callback answer writes nothing",
+       cli::ParseOutcome{cli::ParseError::completionScriptCustomResponse(""), {}}, 0, "", ""},
       {"validation error", cli::ValidationError{"Pick one."}, 64, "", "Error: Pick one.\n" + kRootUsage},
       {"exit request", cli::ExitRequest{3}, 3, "", ""},
       {"error with a description",
@@ -144,7 +141,7 @@ TEST_F(ExitOutcome, WhatARunRaises) {
        "Error: disk full\n"},
       {"error with an empty description", cli::CommandError{"", "ignored"}, 1, "", ""},
       {"system error", cli::SystemError{ENOENT}, 1, "", "Error: No such file or directory\n"},
-      {"parse error without a path", cli::ParseError::invalidOption("---"), 64, "",
+      {"parse error with an empty path", cli::ParseOutcome{cli::ParseError::invalidOption("---"), {}}, 64, "",
        "Error: Invalid option: ---\n" + kRootUsage},
       {"parse outcome with an empty path",
        cli::ParseOutcome{cli::ParseError::noValue("serviceIdentifier"), {}}, 64, "",
@@ -228,7 +225,7 @@ TEST(Respond, AnswersHelpForAnyProgramAndShowsAFlagAsOptional) {
     auto run = [&](const cli::CommandInstance& instance,
                    const cli::Environment&) -> std::optional<cli::Outcome> {
       ++runs;
-      EXPECT_FALSE(instance.helpRequest.has_value());
+      EXPECT_FALSE(instance.path.back()->isBuiltInHelp);
       return std::nullopt;
     };
     expectEnd(cli::respond(row.args, tree, run, testing_support::fakeEnvironment()), row.status, row.out,

@@ -120,19 +120,16 @@ inline std::string errorText(const cli::ParseError& error) {
 }
 
 // An instance: its path and values ("tool sub name='a'"). A help request: "help: <path>" or
-// "hidden help: <path>", flagged when the instance is not the help command below the root.
-// An outcome: the failure and its data, then " @ " and the path in force.
+// "hidden help: <path>". Another outcome: the failure and its data, then " @ " and the path in force.
 inline std::string summary(const cli::ParseResult& result, bool withDefaults = true) {
-  if (const auto* outcome = std::get_if<cli::ParseOutcome>(&result))
+  if (const auto* outcome = std::get_if<cli::ParseOutcome>(&result)) {
+    if (const auto* help = outcome->error.as<cli::parse_error::HelpRequested>())
+      return (help->level == cli::Visibility::Default ? "help: " : "hidden help: ") +
+             cli::toolPath(*outcome->path.back());
     return errorText(outcome->error) + " @ " + cli::toolPath(*outcome->path.back());
+  }
   const auto& instance = std::get<cli::CommandInstance>(result);
-  if (!instance.helpRequest)
-    return cli::toolPath(*instance.path.back()) + valuesText(instance.values, withDefaults);
-  std::string text = instance.helpRequest->level == cli::Visibility::Default ? "help: " : "hidden help: ";
-  text += cli::toolPath(*instance.helpRequest->path.back());
-  if (instance.path.size() != 2 || !instance.path.back()->isBuiltInHelp)
-    text += " (selected " + cli::toolPath(*instance.path.back()) + ")";
-  return text;
+  return cli::toolPath(*instance.path.back()) + valuesText(instance.values, withDefaults);
 }
 
 using testing_support::treeOf;
