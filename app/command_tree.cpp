@@ -11,13 +11,13 @@ namespace {
 // An identifier with "/" would make launchctl load a property list outside
 // Library/LaunchAgents, so it is rejected before anything runs.
 std::optional<std::string> rejectPathSeparators(const cli::ValueTable& values) {
-  const std::string* identifier = values.text("serviceIdentifier");
+  const std::string* identifier = values.text(kServiceIdentifier);
   if (identifier == nullptr || identifier->find('/') == std::string::npos) return std::nullopt;
   return "The service identifier '" + *identifier + "' must not contain '/'.";
 }
 
 constexpr cli::ArgumentSpec kReloadArguments[] = {
-    {.key = "serviceIdentifier",
+    {.key = kServiceIdentifier,
      .kind = cli::ArgumentKind::Option,
      .abstract = "The service identifier of the service."},
 };

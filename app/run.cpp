@@ -15,9 +15,9 @@ std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli:
   const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->declaration;
   if (selected == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   if (selected == &kReloadLaunchAgent) {
-    const std::string* identifier = instance.values.text("serviceIdentifier");
+    const std::string* identifier = instance.values.text(kServiceIdentifier);
     if (identifier == nullptr)
-      return cli::ParseOutcome{cli::ParseError::noValue("serviceIdentifier"), instance.path};
+      return cli::ParseOutcome{cli::ParseError::noValue(std::string(kServiceIdentifier)), instance.path};
     return reloadLaunchAgent(*identifier, launchctl, environment);
   }
   return cli::ParseOutcome{cli::ParseError::invalidState(), instance.path};

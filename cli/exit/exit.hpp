@@ -21,7 +21,7 @@ struct ExitMessage {
   std::string helpLine{}; // validation: the help line
   int status = 0;         // other: the carried status
   // validation, other: the word that opens the error line ("Error: "); an empty label opens none.
-  std::string errorLabel = "Error";
+  std::string errorLabel{};
 
   // 0 for help, 64 for validation, the carried status otherwise.
   int exitStatus() const;

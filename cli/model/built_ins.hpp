@@ -18,7 +18,7 @@ enum class BuiltInKind { Help, HiddenHelp, DumpHelp, Version, CompletionScript, 
 
 // Where a built-in request is recognised.
 enum class BuiltInScope {
-  HelpNames,         // a help name in force on the path, at the default level (`CommandNode::helpNames`)
+  HelpNames,         // a help name in force on the path, at the default level (`CommandNode::helpNamesAt`)
   HiddenHelpNames,   // a help name in force on the path, at the hidden level
   EveryCommand,      // its long name, on every path
   WithVersion,       // its long name, on a path with a version

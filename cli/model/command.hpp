@@ -1,6 +1,6 @@
 // The command tree model: commands, their arguments and names, as constant data.
-// Every field is a view or a span, so a whole tree can be a set of `constexpr` objects
-// that costs nothing at start-up.
+// Every field of a declaration is a view, a span or a function pointer, so a whole tree can be a
+// set of `constexpr` objects that costs nothing at start-up.
 #pragma once
 
 #include <cstddef>
@@ -135,6 +135,9 @@ struct ArgumentSpec {
   // For a flag: the value it sets. An inversion (`--no-x` beside `--x`, same key) sets false.
   bool flagValue = true;
 };
+
+// A help-name list that asks for none: no help flag is recognised.
+inline constexpr std::span<const NameRequest> kNoHelpNames{};
 
 struct CommandSpec;
 

@@ -14,7 +14,7 @@ constexpr NameRequest kHelpCaptureNames[] = {NameRequest::shortName(), NameReque
                                              NameRequest::customLong("help", true)};
 
 constexpr ArgumentSpec kHelpSubcommandArguments[] = {
-    {.key = "subcommands", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
+    {.key = kHelpSubcommandWords, .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
     // Lets "help -h" and "help --help" through without effect.
     {.key = "help",
      .kind = ArgumentKind::Flag,
@@ -23,7 +23,6 @@ constexpr ArgumentSpec kHelpSubcommandArguments[] = {
      .isOptional = true},
 };
 
-constexpr std::span<const NameRequest> kNoHelpNames{};
 constexpr NameRequest kDefaultHelpNames[] = {NameRequest::shortName(), NameRequest::longName()};
 
 } // namespace

@@ -25,6 +25,8 @@ namespace cli {
 // The built-in `help` command: "helper help reload-launch-agent" shows that command's help.
 // It is a child of the root in the tree only, never one of the root's `subcommands`.
 extern const CommandSpec kHelpSubcommand;
+// The key of its words, the path of the command whose help it shows.
+inline constexpr std::string_view kHelpSubcommandWords = "subcommands";
 
 // One argument of a command, resolved: its declaration and its names. Its texts are written where
 // they are shown, by the functions below.
@@ -53,7 +55,7 @@ struct ArgumentNode {
 // `declaration` resolved: its names.
 ArgumentNode resolvedArgument(const ArgumentSpec& declaration);
 
-// The visible arguments at one level: default, hidden or private (every argument).
+// A list of a command's arguments, such as those visible at one level.
 using ArgumentNodes = std::vector<const ArgumentNode*>;
 
 // One command at its place in the tree, resolved. Nodes never move, so nodes, their arguments and

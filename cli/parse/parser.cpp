@@ -24,7 +24,6 @@ constexpr ArgumentSpec kScriptRequestWithShell[] = {
 constexpr ArgumentSpec kScriptRequestAlone[] = {
     {.key = kScriptRequestKey, .kind = ArgumentKind::Flag, .nameSpec = kScriptRequestNames}};
 // The trials match their one argument alone: they have no help names to derive.
-constexpr std::span<const NameRequest> kNoHelpNames{};
 constexpr CommandSpec kScriptRequestWithShellCommand = {.typeName = "ScriptRequest",
                                                         .commandName = "script-request",
                                                         .helpNames = kNoHelpNames,
@@ -132,7 +131,7 @@ std::optional<ParseError> leftoverFailure(const TokenList& tokens) {
 // `helper help a b`: the deepest command that the words name, child by child; the first word
 // that names no child ends the walk.
 CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
-  const std::vector<std::string>* words = values.list("subcommands");
+  const std::vector<std::string>* words = values.list(kHelpSubcommandWords);
   if (words == nullptr) return {&tree.root()};
   return pathOfWords(tree.root(), *words).path;
 }
