@@ -1,10 +1,16 @@
 // The entry point: the resolved tree, the parse with its completion call-back, the run and the exit.
 #include "cli/exit/command_line.hpp"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -15,13 +21,29 @@
 namespace cli {
 namespace {
 
+// The real process environment (getenv) and terminal (ioctl TIOCGWINSZ on standard output).
+Environment processEnvironment() {
+  return {
+      [](std::string_view name) -> std::optional<std::string> {
+        const char* value = std::getenv(std::string(name).c_str());
+        if (value == nullptr) return std::nullopt;
+        return std::string(value);
+      },
+      []() -> std::optional<long long> {
+        struct winsize size {};
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return std::nullopt;
+        return static_cast<long long>(size.ws_col);
+      },
+  };
+}
+
 [[noreturn]] void respondToProcess(int argc, char** argv, const CommandSpec& root, const RunFunction& run) {
   auto built = CommandTree::build(root);
   if (const auto* error = std::get_if<DefinitionError>(&built)) exitWithDefinitionError(*error);
   // Views: the arguments stay where the system put them.
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const CommandTree& tree = std::get<CommandTree>(built);
-  exitWith(respond(args, tree, run, Environment::process()), root.errorLabel);
+  exitWith(respond(args, tree, run, processEnvironment()), root.errorLabel);
 }
 
 } // namespace

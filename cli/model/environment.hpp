@@ -1,5 +1,6 @@
 // What the command-line layer reads from the process's surroundings: environment variables and
-// the terminal's width. Renderers take an `Environment`, so tests can pin both.
+// the terminal's width. Renderers take an `Environment`, so tests can pin both; the entry reads the
+// real ones.
 #pragma once
 
 #include <functional>
@@ -15,9 +16,6 @@ struct Environment {
   // The column count that the terminal on standard output reports, or nothing when there is
   // no terminal or the query fails.
   std::function<std::optional<long long>()> terminalColumns;
-
-  // The real process environment (getenv) and terminal (ioctl TIOCGWINSZ on descriptor 1).
-  static Environment process();
 };
 
 } // namespace cli
