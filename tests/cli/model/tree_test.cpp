@@ -66,6 +66,35 @@ TEST(CommandTree, AppendsHelpToARootWithChildrenAndKeepsEveryNodesParent) {
   EXPECT_TRUE(nodeAt({&kLeaf}).children().empty());
 }
 
+constexpr const CommandSpec* kGroupedChildren[] = {&kLeaf};
+constexpr std::string_view kRemoteAliases[] = {"rm"};
+constexpr CommandSpec kAliasedRemote{.typeName = "Remote", .aliases = kRemoteAliases};
+constexpr const CommandSpec* kFirstChildren[] = {&kAliasedRemote};
+constexpr SubcommandGroup kGroups[] = {{"More", kGroupedChildren}};
+constexpr CommandSpec kGrouped{
+    .typeName = "Grouped", .subcommands = kFirstChildren, .groupedSubcommands = kGroups};
+
+TEST(CommandNode, ResolvesEachChildOnceWhicheverWayItIsReached) {
+  const CommandTree& tree = testing_support::treeOf(kGrouped);
+  const CommandNode& root = tree.root();
+  // By a name, by an alias, by its declaration, and in the list of every child: one node each.
+  const CommandNode* leaf = root.childNamed("remote-add");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->declaration, &kLeaf);
+  EXPECT_EQ(root.childNamed("rm"), root.childNamed("remote"));
+  EXPECT_EQ(root.childDeclaredAs(kLeaf), leaf);
+  EXPECT_EQ(root.childNamed("help"), &tree.help());
+  EXPECT_EQ(root.childNamed("grouped"), nullptr);
+  const std::span<const CommandNode* const> children = root.children();
+  ASSERT_EQ(children.size(), 3U);
+  EXPECT_EQ(children[0], root.childNamed("remote"));
+  EXPECT_EQ(children[1], leaf);
+  EXPECT_EQ(children[2], &tree.help());
+  EXPECT_EQ(leaf->parent, &root);
+  // A root without children has no `help` below it.
+  EXPECT_EQ(testing_support::treeOf(kLeaf).root().childNamed("help"), nullptr);
+}
+
 constexpr std::span<const NameRequest> kNoNames{};
 constexpr NameRequest kAssist[] = {NameRequest::customLong("assist"), NameRequest::customShort("a")};
 constexpr NameRequest kMixedHelp[] = {NameRequest::longName(), NameRequest::customShort("?"),
