@@ -216,7 +216,8 @@ for scenario in "${large_scenarios[@]}"; do
   name=${scenario%%|*}
   read -r -a args <<<"${scenario#*|}"
   echo "bench: cloud $name" >&2
-  bytes=$(fixed "$cloud" "${args[@]}" 2>&1 | wc -c)
+  # A failure's status is part of the request; only the bytes are counted here.
+  bytes=$( (fixed "$cloud" "${args[@]}" 2>&1 || true) | wc -c)
   read -r cloud_rss _ < <(fixed "$probe" "$probe_runs" "$cloud" "${args[@]}")
   printf '%s\t%s\t%s\t%s\n' "$name" "$(instructions "$cloud" "${args[@]}")" "$cloud_rss" "$bytes" >>"$large"
 done
