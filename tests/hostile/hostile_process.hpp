@@ -3,6 +3,7 @@
 // signals ignored or blocked on entry. And what every such run must give.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Caller {
   bool inputClosed = false; // standard input closed instead of on /dev/null
   // More descriptors left open, on /dev/null, e.g. {7, 8}.
   std::vector<int> openDescriptors{};
+  // How long the caller waits before it kills the program; zero for as long as it takes.
+  std::chrono::milliseconds waitLimit{0};
 };
 
 // Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is
