@@ -13,6 +13,16 @@ namespace hostile_testing {
 
 using testing_support::Stream;
 
+// Whether the programs under test are built with AddressSanitizer, whose runtime needs more memory
+// and descriptors than the tightest limits leave.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct Caller {
   std::vector<std::string> environment{}; // exactly these "NAME=value" entries
   Stream out = Stream::Collected;

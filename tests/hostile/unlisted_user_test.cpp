@@ -33,14 +33,6 @@ const std::string kNoHomeFolder = "Error: The home folder of the current user co
 // The home folder was found: the reload went on to start a tool that does not exist.
 const std::string kNoTool = "Error: No such file or directory\n";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The user ids from 54321 on that the password database does not list; the first of them.
 uid_t unlistedUser() {
   uid_t id = 54321;
@@ -97,9 +89,6 @@ TEST(HostileUser, AnyUserGetsItsHomeFolderOrTheClearError) {
   // A stand-in that the unlisted user can run, and that logs into its folder.
   ToolFolder tool;
   chmod(tool.folder().c_str(), 0777);
-  const std::string onUnload = "[ \"$1\" = unload ] && ";
-  const std::string firstHomeTwice = "call unload /first/Library/LaunchAgents/agent.plist\n"
-                                     "call load /first/Library/LaunchAgents/agent.plist\n";
   struct Case {
     uid_t user;
     std::vector<std::string> environment{};
@@ -113,6 +102,19 @@ TEST(HostileUser, AnyUserGetsItsHomeFolderOrTheClearError) {
     long addressSpaceKiB = 0;
     long openFiles = 0;
     std::chrono::milliseconds waitLimit{0}; // a bound on the wait, not a measure of speed
+  };
+  // The case of a password file that `change` (a shell command whose output replaces the file's
+  // contents) changes while the stand-in unloads.
+  auto changedOnUnload = [&](const std::string& change) {
+    return Case{.user = unlisted,
+                .err = "",
+                .status = 0,
+                .builds = Builds::WithTool,
+                .passwordFile = changing,
+                .startingContents = entry("/first"),
+                .tool = "[ \"$1\" = unload ] && " + change + " >" + changing + "; exit 0",
+                .log = "call unload /first/Library/LaunchAgents/agent.plist\n"
+                       "call load /first/Library/LaunchAgents/agent.plist\n"};
   };
   const Case cases[] = {
       {unlisted, {}, kNoHomeFolder},
@@ -131,22 +133,8 @@ TEST(HostileUser, AnyUserGetsItsHomeFolderOrTheClearError) {
        .passwordFile = fifo,
        .waitLimit = 1s},
       // The password file names another home, or none, once unload runs: load gets unload's path.
-      {.user = unlisted,
-       .err = "",
-       .status = 0,
-       .builds = Builds::WithTool,
-       .passwordFile = changing,
-       .startingContents = entry("/first"),
-       .tool = onUnload + "printf %s '" + entry("/second") + "' >" + changing + "; exit 0",
-       .log = firstHomeTwice},
-      {.user = unlisted,
-       .err = "",
-       .status = 0,
-       .builds = Builds::WithTool,
-       .passwordFile = changing,
-       .startingContents = entry("/first"),
-       .tool = onUnload + ": >" + changing + "; exit 0",
-       .log = firstHomeTwice},
+      changedOnUnload("printf %s '" + entry("/second") + "'"),
+      changedOnUnload(":"),
       // No descriptor left to open the password file with: the reason is named. (A dynamically
       // linked program cannot even be loaded with so few.)
       {.user = listed,
