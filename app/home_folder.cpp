@@ -3,11 +3,12 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
-#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -37,34 +38,87 @@ std::optional<std::string_view> homeOnLine(std::string_view line, uid_t uid) {
   return fields[5];
 }
 
+// The home field of an entry as a folder: an absolute path that a path can hold whole. A NUL byte
+// would end the path early, naming another folder than the entry does.
+std::optional<std::string> usableHome(std::string_view field) {
+  if (!isAbsolute(field) || field.find('\0') != std::string_view::npos) return std::nullopt;
+  return std::string(field);
+}
+
+HomeFolderLookup listed(std::optional<std::string> home) {
+  if (home) return std::move(*home);
+  return HomeFolderNotFound{};
+}
+
+// The home of `uid` in the open `file`, a line at a time.
+HomeFolderLookup homeInRegularFile(int file, uid_t uid) {
+  struct stat status {};
+  if (fstat(file, &status) != 0) return UserDatabaseUnreadable{errno};
+  // A FIFO could block the read and a device could go on without end; neither holds entries.
+  if (!S_ISREG(status.st_mode)) return HomeFolderNotFound{};
+  std::string pending;   // the start of a line that the last read ended in
+  bool skipping = false; // the current line is longer than an entry can be
+  char buffer[16384];
+  while (true) {
+    ssize_t count = read(file, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return UserDatabaseUnreadable{errno};
+    if (count == 0) break;
+    for (std::string_view chunk(buffer, static_cast<std::size_t>(count)); !chunk.empty();) {
+      const std::size_t end = chunk.find('\n');
+      const bool complete = end != std::string_view::npos;
+      const std::string_view piece = chunk.substr(0, end);
+      chunk.remove_prefix(complete ? end + 1 : chunk.size());
+      if (skipping || pending.size() + piece.size() > kLongestUserEntry) {
+        skipping = !complete;
+        pending.clear();
+        continue;
+      }
+      if (!complete) {
+        pending += piece;
+        continue;
+      }
+      const std::string_view line = pending.empty() ? piece : std::string_view(pending += piece);
+      if (std::optional<std::string_view> home = homeOnLine(line, uid)) return listed(usableHome(*home));
+      pending.clear();
+    }
+  }
+  // The last line may lack its newline.
+  if (!skipping) {
+    if (std::optional<std::string_view> home = homeOnLine(pending, uid)) return listed(usableHome(*home));
+  }
+  return HomeFolderNotFound{};
+}
+
 #if HELPER_HOME_FROM_PASSWORD_FILE
 constexpr const char* kPasswordFile = "/etc/passwd";
 
 // A static program must not load the modules that the system's name-service configuration may
 // name (glibc cannot load them safely into a static program, and the program crashes), so it
 // reads the password file alone.
-std::optional<std::string> passwordDatabaseHome() {
+HomeFolderLookup passwordDatabaseHome() {
   return passwordFileHome(kPasswordFile, getuid());
 }
 #else
-std::optional<std::string> passwordDatabaseHome() {
+HomeFolderLookup passwordDatabaseHome() {
   long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 1024);
-  // The suggested size is only a hint: a long entry asks for a bigger buffer with ERANGE.
-  constexpr std::size_t kMaxBuffer = std::size_t{1} << 20;
   while (true) {
     passwd entry{};
     passwd* found = nullptr;
     int error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found);
     if (error == EINTR) continue;
-    if (error == ERANGE && buffer.size() < kMaxBuffer) {
+    // The suggested size is only a hint: a long entry asks for a bigger buffer with ERANGE.
+    if (error == ERANGE && buffer.size() < kLongestUserEntry) {
       buffer.resize(buffer.size() * 2);
       continue;
     }
-    if (error != 0 || found == nullptr || found->pw_dir == nullptr || !isAbsolute(found->pw_dir)) {
-      return std::nullopt;
-    }
-    return std::string(found->pw_dir);
+    // An entry too long to take counts as none, as in the password file; some systems tell that
+    // the user is not listed by ENOENT or ESRCH rather than by finding nothing.
+    if (error == ERANGE || error == ENOENT || error == ESRCH) return HomeFolderNotFound{};
+    if (error != 0) return UserDatabaseUnreadable{error};
+    if (found == nullptr || found->pw_dir == nullptr) return HomeFolderNotFound{};
+    return listed(usableHome(found->pw_dir));
   }
 }
 #endif
@@ -76,33 +130,29 @@ std::optional<std::string> homeInPasswordFile(std::string_view contents, uid_t u
     std::size_t end = contents.find('\n');
     std::string_view line = contents.substr(0, end);
     contents.remove_prefix(end == std::string_view::npos ? contents.size() : end + 1);
-    if (std::optional<std::string_view> home = homeOnLine(line, uid)) {
-      if (!isAbsolute(*home)) return std::nullopt;
-      return std::string(*home);
-    }
+    if (std::optional<std::string_view> home = homeOnLine(line, uid)) return usableHome(*home);
   }
   return std::nullopt;
 }
 
-std::optional<std::string> passwordFileHome(const char* path, uid_t uid) {
-  int file = open(path, O_RDONLY | O_CLOEXEC);
-  if (file < 0) return std::nullopt;
-  std::string contents;
-  char buffer[4096];
-  while (true) {
-    ssize_t count = read(file, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      close(file);
-      if (count < 0) return std::nullopt;
-      return homeInPasswordFile(contents, uid);
-    }
-    contents.append(buffer, static_cast<std::size_t>(count));
+HomeFolderLookup passwordFileHome(const char* path, uid_t uid) {
+  // Opening without waiting: a FIFO would otherwise hold the open until a writer came.
+  int file = -1;
+  do {
+    file = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (file < 0 && errno == EINTR);
+  if (file < 0) {
+    if (errno == ENOENT) return HomeFolderNotFound{};
+    return UserDatabaseUnreadable{errno};
   }
+  HomeFolderLookup home = homeInRegularFile(file, uid);
+  close(file);
+  return home;
 }
 
-std::optional<std::string> homeFolder(const cli::Environment& environment) {
-  if (std::optional<std::string> home = environment.variable("HOME"); home && isAbsolute(*home)) return home;
+HomeFolderLookup homeFolder(const cli::Environment& environment) {
+  if (std::optional<std::string> home = environment.variable("HOME"); home && isAbsolute(*home))
+    return std::move(*home);
   return passwordDatabaseHome();
 }
 

@@ -48,7 +48,7 @@ constexpr Block kExitStatus[] = {
     {.kind = Kind::Term,
      .term = "1",
      .text = "The reload failed: launchctl load ended with a status other than 0 or could not be run, "
-             "or the current user's home folder could not be found;\n"
+             "or the current user's home folder could not be found or read;\n"
              "or the help, a completion script or the JSON description could not be written in full "
              "(a full disk, a file-size limit, a closed standard output).\n"
              "helper writes an error message to standard error."},
@@ -80,6 +80,16 @@ constexpr Block kFiles[] = {
      .term = "~/Library/LaunchAgents/<id>.plist",
      .text = "The property list of the launch agent with the service identifier <id>."},
     {.kind = Kind::Term, .term = "/bin/launchctl", .text = "The tool that unloads and loads the agent."},
+    {.kind = Kind::Term,
+     .term = "/etc/passwd",
+     .text = "Where a statically linked Linux build finds the current user's home folder when HOME is not "
+             "an absolute path:\n"
+             "the home of the user's first entry, read only from a regular file.\n"
+             "A user whom it does not list gets \"The home folder of the current user could not be "
+             "found.\";\n"
+             "a file that cannot be read gives the system's reason, as in \"The home folder of the current "
+             "user could not be read: Permission denied.\";\n"
+             "the exit status is 1 either way."},
     {.kind = Kind::Term,
      .term = "<prefix>/share/bash-completion/completions/helper",
      .text = "The bash completion script, found by bash-completion when <prefix>/share is in "

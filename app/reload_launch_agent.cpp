@@ -2,33 +2,34 @@
 #include "app/reload_launch_agent.hpp"
 
 #include <string>
-
-#include "app/home_folder.hpp"
+#include <system_error>
+#include <variant>
 
 namespace app {
-namespace {
 
-std::optional<std::string> agentPropertyList(std::string_view serviceIdentifier,
-                                             const cli::Environment& environment) {
-  std::optional<std::string> home = homeFolder(environment);
-  if (!home) return std::nullopt;
-  return propertyListPath(*home, serviceIdentifier);
+cli::CommandError homeFolderError(const HomeFolderLookup& lookup) {
+  if (const auto* unreadable = std::get_if<UserDatabaseUnreadable>(&lookup)) {
+    // The system's description, as the exit routine words every other system error.
+    return {std::string(kUnreadableHomeFolderMessage) + ": " +
+            std::generic_category().message(unreadable->code) + "."};
+  }
+  return {std::string(kNoHomeFolderMessage)};
 }
-
-} // namespace
 
 std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
                                               const LaunchctlRunner& launchctl,
                                               const cli::Environment& environment) {
   // Without a home folder there is no agent to name; guessing one could load another user's or
   // the system's property list.
-  std::optional<std::string> unloadPath = agentPropertyList(serviceIdentifier, environment);
-  if (!unloadPath) return cli::CommandError{std::string(kNoHomeFolderMessage)};
+  const HomeFolderLookup home = homeFolder(environment);
+  const std::string* folder = std::get_if<std::string>(&home);
+  if (folder == nullptr) return homeFolderError(home);
+  // One path for both runs: the user database or the environment may answer otherwise by the
+  // time of the load, and the agent unloaded must be the one loaded.
+  const std::string propertyList = propertyListPath(*folder, serviceIdentifier);
   // The unload's result is ignored: an agent that is not loaded yet must still get loaded.
-  (void)launchctl.run({"unload", *unloadPath});
-  std::optional<std::string> loadPath = agentPropertyList(serviceIdentifier, environment);
-  if (!loadPath) return cli::CommandError{std::string(kNoHomeFolderMessage)};
-  return launchctl.run({"load", *loadPath});
+  (void)launchctl.run({"unload", propertyList});
+  return launchctl.run({"load", propertyList});
 }
 
 } // namespace app

@@ -1,15 +1,20 @@
 #include "app/home_folder.hpp"
 #include "tests/support/fake_environment.hpp"
+#include "tests/support/no_free_descriptor.hpp"
 #include "tests/support/temporary_folder.hpp"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace {
 
@@ -33,7 +38,8 @@ TEST(HomeFolder, TakesAnAbsoluteHomeElseThePasswordDatabase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(app::homeFolder(testing_support::fakeEnvironment(c.variables)), c.expected);
+    EXPECT_EQ(app::homeFolder(testing_support::fakeEnvironment(c.variables)),
+              app::HomeFolderLookup(c.expected));
   }
 }
 
@@ -79,9 +85,75 @@ TEST(PasswordFileHome, ReadsTheWholeFile) {
     contents += "user" + std::to_string(uid) + ":x:" + std::to_string(uid) + ":0::/home/u" +
                 std::to_string(uid) + ":/bin/sh\n";
   const std::string path = folder.write("passwd", contents);
-  EXPECT_EQ(app::passwordFileHome(path.c_str(), 1999), "/home/u1999");
-  EXPECT_EQ(app::passwordFileHome(path.c_str(), 2000), std::nullopt);
-  EXPECT_EQ(app::passwordFileHome(folder.pathOf("missing").c_str(), 0), std::nullopt);
+  EXPECT_EQ(app::passwordFileHome(path.c_str(), 1999), app::HomeFolderLookup("/home/u1999"));
+  EXPECT_EQ(app::passwordFileHome(path.c_str(), 2000), app::HomeFolderLookup(app::HomeFolderNotFound{}));
+  EXPECT_EQ(app::passwordFileHome(folder.pathOf("missing").c_str(), 0),
+            app::HomeFolderLookup(app::HomeFolderNotFound{}));
+}
+
+TEST(PasswordFileHome, TakesTheFirstEntryOfALineThatAPathCanHold) {
+  using namespace std::string_literals;
+  const app::HomeFolderLookup notFound = app::HomeFolderNotFound{};
+  const std::string entry = "u:x:4242:4242::/home/u:/bin/sh\n";
+  // The user's entry padded in its comment field to `size` bytes before the newline.
+  auto entryOfSize = [](std::size_t size) {
+    const std::string head = "u:x:4242:4242:";
+    const std::string tail = ":/home/u:/bin/sh";
+    return head + std::string(size - head.size() - tail.size(), 'c') + tail + "\n";
+  };
+  struct Case {
+    const char* name;
+    std::string contents;
+    app::HomeFolderLookup expected;
+  };
+  const Case cases[] = {
+      // Taken up to the NUL, the home would be another folder, "/home/u".
+      {"a NUL in the home", "u:x:4242:4242::/home/u\0evil:/bin/sh\n"s + entry, notFound},
+      {"a NUL in the comment", "u:x:4242:4242:\0:/home/u:/bin/sh\n"s, "/home/u"},
+      {"after a line longer than an entry can be",
+       std::string(app::kLongestUserEntry + 1, 'x') + "\n" + entry, "/home/u"},
+      {"on a line as long as an entry can be", entryOfSize(app::kLongestUserEntry), "/home/u"},
+      {"on a line longer than an entry can be", entryOfSize(app::kLongestUserEntry + 1), notFound},
+      {"without a final newline", entry.substr(0, entry.size() - 1), "/home/u"},
+  };
+  testing_support::TemporaryFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.write("passwd", c.contents);
+    EXPECT_EQ(app::passwordFileHome(path.c_str(), 4242), c.expected);
+  }
+}
+
+TEST(PasswordFileHome, ReadsNothingButARegularFileAndNamesWhyItCouldNot) {
+  testing_support::TemporaryFolder folder;
+  const std::string fifo = folder.pathOf("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // A FIFO without a writer would hold the open, and a device that never ends the read.
+  for (const std::string& path : {fifo, std::string("/dev/zero"), folder.path()}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(app::passwordFileHome(path.c_str(), 0), app::HomeFolderLookup(app::HomeFolderNotFound{}));
+  }
+  const std::string file = folder.write("passwd", "root:x:0:0::/root:/bin/sh\n");
+  {
+    testing_support::NoFreeDescriptor exhausted;
+    EXPECT_EQ(app::passwordFileHome(file.c_str(), 0),
+              app::HomeFolderLookup(app::UserDatabaseUnreadable{EMFILE}));
+  }
+  if (geteuid() != 0) {
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    EXPECT_EQ(app::passwordFileHome(file.c_str(), 0),
+              app::HomeFolderLookup(app::UserDatabaseUnreadable{EACCES}));
+  }
+}
+
+TEST(HomeFolder, NamesWhyTheUserDatabaseCouldNotBeRead) {
+  app::HomeFolderLookup home;
+  {
+    testing_support::NoFreeDescriptor exhausted;
+    home = app::homeFolder(testing_support::fakeEnvironment());
+  }
+  if (std::holds_alternative<std::string>(home)) GTEST_SKIP() << "the system's lookup opens no descriptor";
+  EXPECT_EQ(home, app::HomeFolderLookup(app::UserDatabaseUnreadable{EMFILE}));
 }
 
 TEST(PropertyListPath, JoinsWithExactlyOneSlash) {

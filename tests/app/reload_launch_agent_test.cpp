@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -87,6 +90,56 @@ TEST(ReloadLaunchAgentLaunch, IgnoresAFailedUnloadLaunchAndPassesOnAFailedLoadLa
     EXPECT_EQ(outcomeSummary(app::reloadLaunchAgent("x", launchctl, environmentWithHome("/Users/example"))),
               c.expected);
     EXPECT_EQ(processes.subcommands(), (std::vector<std::string>{"unload", "load"}));
+  }
+}
+
+// An environment whose HOME is each of `answers` in turn, and the last of them from then on.
+cli::Environment environmentWithChangingHome(std::vector<std::string> answers) {
+  auto next = std::make_shared<std::size_t>(0);
+  return {[answers = std::move(answers), next](std::string_view name) -> std::optional<std::string> {
+            if (name != "HOME") return std::nullopt;
+            const std::string& answer = answers[std::min(*next, answers.size() - 1)];
+            ++*next;
+            return answer;
+          },
+          [] { return std::optional<long long>(); }};
+}
+
+TEST(ReloadLaunchAgent, GivesBothRunsThePathOfTheFirstAnswer) {
+  const std::string first = "/Users/first/Library/LaunchAgents/x.plist";
+  const std::vector<std::vector<std::string>> answers = {
+      {"/Users/first", "/Users/second"},
+      {"/Users/first", "relative"}, // then no home at all, unless the database has one
+  };
+  for (const std::vector<std::string>& answer : answers) {
+    SCOPED_TRACE(testing::PrintToString(answer));
+    ScriptedRunner processes({ProcessEnd::exited(0)});
+    const app::LaunchctlRunner launchctl(processes, "/bin/launchctl");
+    EXPECT_EQ(outcomeSummary(app::reloadLaunchAgent("x", launchctl, environmentWithChangingHome(answer))),
+              "none");
+    ASSERT_EQ(processes.calls().size(), 2U);
+    EXPECT_EQ(processes.calls()[0].arguments, (std::vector<std::string>{"unload", first}));
+    EXPECT_EQ(processes.calls()[1].arguments, (std::vector<std::string>{"load", first}));
+  }
+}
+
+TEST(HomeFolderError, KeepsTheNotFoundMessageAndNamesTheReasonOfAFailedRead) {
+  struct Case {
+    app::HomeFolderLookup lookup;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {app::HomeFolderNotFound{}, "1 err: Error: The home folder of the current user could not be found."},
+      {app::UserDatabaseUnreadable{EMFILE},
+       "1 err: Error: The home folder of the current user could not be read: Too many open files."},
+      {app::UserDatabaseUnreadable{EACCES},
+       "1 err: Error: The home folder of the current user could not be read: Permission denied."},
+      {app::UserDatabaseUnreadable{EIO},
+       "1 err: Error: The home folder of the current user could not be read: Input/output error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(outcomeSummary(app::homeFolderError(c.lookup)), c.expected);
   }
 }
 

@@ -130,16 +130,8 @@ TEST(HostileArguments, TakesAHundredThousandArguments) {
   });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 TEST(HostileArguments, EndsWithAMessageWhenMemoryRunsOut) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
   // A long group of letters needs more memory than a short request. Under each limit at which the
   // helper can start at all, the request fails cleanly until it fits.
   const std::vector<std::string> greedy = {"reload-launch-agent",
@@ -162,7 +154,7 @@ TEST(HostileArguments, EndsWithAMessageWhenMemoryRunsOut) {
 }
 
 TEST(HostileArguments, AnswersWithinMemoryThatGrowsWithTheSizeOfTheCommandLine) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
   constexpr long kLimit = 262144;
   // A memory checker that runs the helper needs more than the limit for itself.
   if (runAs({.addressSpaceKiB = kLimit}, kHelper, {"--help"}).status != 0)

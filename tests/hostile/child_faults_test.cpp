@@ -23,14 +23,6 @@ using testing_support::ProcessOutput;
 
 const std::vector<std::string> kReload = {"reload-launch-agent", "--service-identifier", "agent"};
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // The log of the script called with unload and then load on the agent's property list in `home`.
 std::string bothCalls(const std::string& home) {
   const std::string plist = home + "/Library/LaunchAgents/agent.plist";

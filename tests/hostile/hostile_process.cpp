@@ -18,7 +18,8 @@ ProcessOutput runAs(const Caller& caller, const std::string& program,
                                       .fileSizeBlocks = caller.fileSizeBlocks,
                                       .openFiles = caller.openFiles,
                                       .inputClosed = caller.inputClosed,
-                                      .openDescriptors = caller.openDescriptors};
+                                      .openDescriptors = caller.openDescriptors,
+                                      .waitLimit = caller.waitLimit};
   for (const std::string& entry : caller.environment) {
     std::size_t equals = entry.find('=');
     options.environment[entry.substr(0, equals)] =

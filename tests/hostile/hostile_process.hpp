@@ -3,6 +3,7 @@
 // signals ignored or blocked on entry. And what every such run must give.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 namespace hostile_testing {
 
 using testing_support::Stream;
+
+// Whether the programs under test are built with AddressSanitizer, whose runtime needs more memory
+// and descriptors than the tightest limits leave.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool kSanitized = false;
+#endif
 
 struct Caller {
   std::vector<std::string> environment{}; // exactly these "NAME=value" entries
@@ -24,6 +35,8 @@ struct Caller {
   bool inputClosed = false; // standard input closed instead of on /dev/null
   // More descriptors left open, on /dev/null, e.g. {7, 8}.
   std::vector<int> openDescriptors{};
+  // How long the caller waits before it kills the program; zero for as long as it takes.
+  std::chrono::milliseconds waitLimit{0};
 };
 
 // Runs `program` with `arguments` as `caller` arranges and waits for it; standard input is

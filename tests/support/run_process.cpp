@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -153,10 +154,37 @@ void connectOutput(posix_spawn_file_actions_t& actions, Stream mode, int target,
   posix_spawn_file_actions_adddup2(&actions, pipe.writeEnd(), target);
 }
 
+// The moment the test stops waiting for a child and kills it with SIGKILL; none for a zero limit.
+class Deadline {
+public:
+  Deadline(pid_t child, std::chrono::milliseconds limit) : child_(child) {
+    if (limit.count() > 0) at_ = Clock::now() + limit;
+  }
+  // Whether the child may still be killed: there is a limit and it has not been reached yet.
+  bool pending() const { return at_.has_value(); }
+  // The milliseconds left, for `poll`: -1 when there is no limit or it was reached. Kills the
+  // child and sets `overran` when it is reached.
+  int millisecondsLeft(ProcessOutput& output) {
+    if (!at_) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*at_ - Clock::now()).count();
+    if (left > 0) return static_cast<int>(std::min<long long>(left, 60000));
+    kill(child_, SIGKILL);
+    output.overran = true;
+    at_.reset();
+    return -1;
+  }
+
+private:
+  using Clock = std::chrono::steady_clock;
+  pid_t child_;
+  std::optional<Clock::time_point> at_;
+};
+
 // Feeds standard input and drains the outputs together, so that no pipe fills up while another
-// is waited on. A one-byte reader goes away after its first byte.
+// is waited on. A one-byte reader goes away after its first byte. A child killed at the deadline
+// is still drained to the end.
 void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, const RunOptions& options,
-              ProcessOutput& output) {
+              Deadline& deadline, ProcessOutput& output) {
   std::size_t written = 0;
   if (text.empty()) input.closeWrite();
   while (out.readEnd() >= 0 || err.readEnd() >= 0) {
@@ -164,7 +192,7 @@ void exchange(Pipe& input, const std::string& text, Pipe& out, Pipe& err, const 
     if (input.writeEnd() >= 0) watched.push_back({input.writeEnd(), POLLOUT, 0});
     if (out.readEnd() >= 0) watched.push_back({out.readEnd(), POLLIN, 0});
     if (err.readEnd() >= 0) watched.push_back({err.readEnd(), POLLIN, 0});
-    if (poll(watched.data(), watched.size(), -1) < 0) {
+    if (poll(watched.data(), watched.size(), deadline.millisecondsLeft(output)) < 0) {
       if (errno == EINTR) continue;
       ADD_FAILURE() << "poll: " << std::strerror(errno);
       return;
@@ -304,12 +332,18 @@ ProcessOutput runProcess(const std::string& path, const std::vector<std::string>
   sigemptyset(&ignore.sa_mask);
   struct sigaction previous {};
   sigaction(SIGPIPE, &ignore, &previous);
-  exchange(input, options.input.value_or(""), out, err, options, output);
+  Deadline deadline(child, options.waitLimit);
+  exchange(input, options.input.value_or(""), out, err, options, deadline, output);
   sigaction(SIGPIPE, &previous, nullptr);
 
   int status = 0;
-  while (waitpid(child, &status, 0) == -1) {
-    if (errno != EINTR) {
+  while (true) {
+    deadline.millisecondsLeft(output);
+    const pid_t ended = waitpid(child, &status, deadline.pending() ? WNOHANG : 0);
+    if (ended == child) break;
+    if (ended == 0) {
+      usleep(1000);
+    } else if (errno != EINTR) {
       ADD_FAILURE() << "waitpid: " << std::strerror(errno);
       return output;
     }

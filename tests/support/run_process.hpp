@@ -1,9 +1,11 @@
 // Running a program in a test: given arguments, environment and standard input, its exit status
 // and everything it wrote to standard output and standard error; or run the way a careless or
 // hostile caller would: output streams closed or left without a reader, signals ignored or
-// blocked on entry, the address space, file sizes or open descriptors limited.
+// blocked on entry, the address space, file sizes or open descriptors limited; and with a bound on
+// how long the test waits for it.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,11 +50,15 @@ struct RunOptions {
   bool inputClosed = false;
   // More descriptors left open, on /dev/null, e.g. {7, 8}.
   std::vector<int> openDescriptors{};
+  // How long the test waits for the program: once that has passed, the program is killed with
+  // SIGKILL. Zero waits as long as it takes.
+  std::chrono::milliseconds waitLimit{0};
 };
 
 struct ProcessOutput {
-  int status = -1; // the exit status, or -1 when a signal ended the process
-  int signal = 0;  // the signal that ended the process, else 0
+  int status = -1;      // the exit status, or -1 when a signal ended the process
+  int signal = 0;       // the signal that ended the process, else 0
+  bool overran = false; // the program outlived the wait limit and was killed
   std::string out{};
   std::string err{};
 };
