@@ -7,6 +7,7 @@
 #include <new>
 #include <string_view>
 #include <variant>
+#include <utility>
 #include <vector>
 
 #include "cli/completion/callback.hpp"
@@ -31,8 +32,8 @@ RenderedOutcome respond(std::span<const std::string_view> args, const CommandTre
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);
   });
-  if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
-    return renderOutcome(*outcome, tree, environment);
+  // Moved: a failure may carry a list as long as the command line.
+  if (auto* outcome = std::get_if<ParseOutcome>(&parsed)) return renderOutcome(std::move(*outcome), tree, environment);
   const CommandInstance& instance = std::get<CommandInstance>(parsed);
   // Help requests (a help name, the `help` command) are the layer's: the run sees its own commands.
   if (const auto& help = instance.helpRequest)
