@@ -6,8 +6,8 @@
 #include <exception>
 #include <new>
 #include <string_view>
-#include <variant>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/completion/callback.hpp"
@@ -33,7 +33,8 @@ RenderedOutcome respond(std::span<const std::string_view> args, const CommandTre
     return answerCompletionCallback(words, tree, environment);
   });
   // Moved: a failure may carry a list as long as the command line.
-  if (auto* outcome = std::get_if<ParseOutcome>(&parsed)) return renderOutcome(std::move(*outcome), tree, environment);
+  if (auto* outcome = std::get_if<ParseOutcome>(&parsed))
+    return renderOutcome(std::move(*outcome), tree, environment);
   const CommandInstance& instance = std::get<CommandInstance>(parsed);
   // Help requests (a help name, the `help` command) are the layer's: the run sees its own commands.
   if (const auto& help = instance.helpRequest)

@@ -92,8 +92,8 @@ private:
 
   // Whether a letter left of the group whose whole token is `whole` names an argument.
   bool letterNamesArgument(const Token& whole) const {
-    for (std::optional<Token> letter = state_.nextLeft(whole); letter && letter->index.input == whole.index.input;
-         letter = state_.nextLeft(*letter))
+    for (std::optional<Token> letter = state_.nextLeft(whole);
+         letter && letter->index.input == whole.index.input; letter = state_.nextLeft(*letter))
       if (state_.argumentNamed(*letter)) return true;
     return false;
   }
@@ -151,7 +151,8 @@ private:
   }
 
   // Stores `text`, which came from the token of `from` (none for the option's own "=value").
-  std::optional<ParseError> take(Occurrence& occurrence, std::string_view text, std::optional<TokenIndex> from) {
+  std::optional<ParseError> take(Occurrence& occurrence, std::string_view text,
+                                 std::optional<TokenIndex> from) {
     ++occurrence.taken;
     std::array<TokenIndex, 2> indices{occurrence.option, from.value_or(occurrence.option)};
     std::span<const TokenIndex> origin(indices.data(), from ? 2 : 1);
@@ -170,7 +171,8 @@ private:
   std::optional<ParseError> takeOwnValue(const Token& current, Occurrence& occurrence) {
     if (current.attachedValue) return take(occurrence, *current.attachedValue, std::nullopt);
     const ArgumentName& name = occurrence.name;
-    if (!name.isShort() || !name.allowingJoined || current.index.letter != std::size_t{0}) return std::nullopt;
+    if (!name.isShort() || !name.allowingJoined || current.index.letter != std::size_t{0})
+      return std::nullopt;
     std::size_t input = current.index.input;
     std::size_t valueBegin = state_.list.placeOf(current).letterBegin + current.name.size();
     Token whole = state_.list.whole(input);
@@ -203,7 +205,8 @@ private:
       if (state_.list.removed().containsWhole(input)) continue;
       Token next = state_.list.whole(input);
       if (next.kind == Token::Kind::Terminator) return std::nullopt;
-      if (!state_.gone.containsWhole(input) && next.kind == Token::Kind::Value) return takeToken(occurrence, next);
+      if (!state_.gone.containsWhole(input) && next.kind == Token::Kind::Value)
+        return takeToken(occurrence, next);
     }
     return std::nullopt;
   }
@@ -213,7 +216,8 @@ private:
     if (occurrence.taken > 0) return std::nullopt;
     std::size_t input = current.index.input + 1;
     if (input >= state_.list.arguments().size()) return std::nullopt;
-    if (std::optional<Token> next = state_.left(state_.list.whole(input))) return takeToken(occurrence, *next);
+    if (std::optional<Token> next = state_.left(state_.list.whole(input)))
+      return takeToken(occurrence, *next);
     return std::nullopt;
   }
 

@@ -66,7 +66,9 @@ private:
     return state_.list.arguments().size() + token.letterSlot;
   }
   bool isChosen(const Token& token) const { return owners_[slotOf(token)] != 0; }
-  void choose(std::size_t p, const Token& token) { owners_[slotOf(token)] = static_cast<std::uint32_t>(p + 1); }
+  void choose(std::size_t p, const Token& token) {
+    owners_[slotOf(token)] = static_cast<std::uint32_t>(p + 1);
+  }
 
   // Takes the values that no option took before the capture, in order, that `accepts` and no
   // argument took yet: one, or every such token for a repeating argument.
@@ -105,7 +107,8 @@ private:
   // allUnrecognized: every token that nothing took, values and unknown options, but not "--".
   void chooseUnrecognized(std::size_t p) {
     for (std::optional<Token> token = state_.firstLeft(); token; token = state_.nextLeft(*token)) {
-      if (isChosen(*token) || token->kind == Token::Kind::Terminator || state_.coveredByWhole(*token)) continue;
+      if (isChosen(*token) || token->kind == Token::Kind::Terminator || state_.coveredByWhole(*token))
+        continue;
       choose(p, *token);
       if (!isRepeating(p)) return;
     }
