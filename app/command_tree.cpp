@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/model/values.hpp"
 
@@ -11,9 +12,9 @@ namespace {
 // An identifier with "/" would make launchctl load a property list outside
 // Library/LaunchAgents, so it is rejected before anything runs.
 std::optional<std::string> rejectPathSeparators(const cli::ValueTable& values) {
-  const std::string* identifier = values.text(kServiceIdentifier);
-  if (identifier == nullptr || identifier->find('/') == std::string::npos) return std::nullopt;
-  return "The service identifier '" + *identifier + "' must not contain '/'.";
+  std::optional<std::string_view> identifier = values.text(kServiceIdentifier);
+  if (!identifier || identifier->find('/') == std::string_view::npos) return std::nullopt;
+  return "The service identifier '" + std::string(*identifier) + "' must not contain '/'.";
 }
 
 constexpr cli::ArgumentSpec kReloadArguments[] = {

@@ -1,7 +1,9 @@
 // The runs of the helper's commands.
 #include "app/run.hpp"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/command_tree.hpp"
 #include "app/posix_process_runner.hpp"
@@ -15,8 +17,8 @@ std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli:
   const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->declaration;
   if (selected == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   if (selected == &kReloadLaunchAgent) {
-    const std::string* identifier = instance.values.text(kServiceIdentifier);
-    if (identifier == nullptr)
+    std::optional<std::string_view> identifier = instance.values.text(kServiceIdentifier);
+    if (!identifier)
       return cli::ParseOutcome{cli::ParseError::noValue(std::string(kServiceIdentifier)), instance.path};
     return reloadLaunchAgent(*identifier, launchctl, environment);
   }

@@ -110,7 +110,7 @@ std::optional<std::string> rejectDashes(std::string_view text) {
   return std::nullopt;
 }
 std::optional<std::string> rejectEmptyValues(const cli::ValueTable& values) {
-  return values.text("") != nullptr ? std::optional<std::string>("An empty key got a value.") : std::nullopt;
+  return values.text("").has_value() ? std::optional<std::string>("An empty key got a value.") : std::nullopt;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,8 +54,9 @@ RenderedOutcome respond(std::span<const std::string_view> args, const CommandTre
   ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
     return answerCompletionCallback(words, tree, environment);
   });
-  if (const auto* outcome = std::get_if<ParseOutcome>(&parsed))
-    return renderOutcome(*outcome, tree, environment);
+  // Moved: a failure may carry a list as long as the command line.
+  if (auto* outcome = std::get_if<ParseOutcome>(&parsed))
+    return renderOutcome(std::move(*outcome), tree, environment);
   return renderOutcome(run(std::get<CommandInstance>(parsed), environment), tree, environment);
 }
 

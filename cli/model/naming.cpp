@@ -143,7 +143,11 @@ std::string spelledName(const ArgumentName& name) {
 }
 
 bool namesMatch(const ArgumentName& declared, const ArgumentName& written) {
-  return declared.kind == written.kind && declared.text == written.text;
+  return namesMatch(declared, written.kind, written.text);
+}
+
+bool namesMatch(const ArgumentName& declared, ArgumentName::Kind kind, std::string_view text) {
+  return declared.kind == kind && declared.text == text;
 }
 
 const ArgumentName* preferredName(std::span<const ArgumentName> names) {

@@ -42,6 +42,8 @@ std::string spelledName(const ArgumentName& name);
 // True when a written name `written` names the declared `declared`: same kind and same text.
 // Whether a short name allows a joined value does not take part, since a command line never says.
 bool namesMatch(const ArgumentName& declared, const ArgumentName& written);
+// The same for a name written as `kind` and `text`, without making an `ArgumentName` of it.
+bool namesMatch(const ArgumentName& declared, ArgumentName::Kind kind, std::string_view text);
 
 // The first name that is not short; the first name when all are short; none for no names.
 const ArgumentName* preferredName(std::span<const ArgumentName> names);

@@ -248,9 +248,11 @@ const CommandNode* CommandTree::nodeOf(const CommandSpec& command) const {
   return nullptr;
 }
 
-PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string> words) {
+namespace {
+
+template <typename Word> PathOfWords pathOfWordsIn(const CommandNode& root, std::span<const Word> words) {
   PathOfWords result{{&root}, true};
-  for (const std::string& word : words) {
+  for (std::string_view word : words) {
     const CommandNode* child = result.path.back()->childNamed(word);
     if (child == nullptr) {
       result.complete = false;
@@ -259,6 +261,16 @@ PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string> wo
     result.path.push_back(child);
   }
   return result;
+}
+
+} // namespace
+
+PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string> words) {
+  return pathOfWordsIn(root, words);
+}
+
+PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string_view> words) {
+  return pathOfWordsIn(root, words);
 }
 
 const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const ArgumentName& name) {

@@ -166,6 +166,7 @@ struct PathOfWords {
   bool complete = true;
 };
 PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string> words);
+PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string_view> words);
 
 // The first of `arguments` with a name that `name` matches (`namesMatch`); none when none has it.
 const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const ArgumentName& name);

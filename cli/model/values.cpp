@@ -22,14 +22,16 @@ ValueTable::Entry* ValueTable::find(std::string_view key) {
   return nullptr;
 }
 
-const std::string* ValueTable::text(std::string_view key) const {
+std::optional<std::string_view> ValueTable::text(std::string_view key) const {
   const Entry* entry = find(key);
-  return entry ? std::get_if<std::string>(&entry->value) : nullptr;
+  const auto* text = entry ? std::get_if<std::string_view>(&entry->value) : nullptr;
+  if (text == nullptr) return std::nullopt;
+  return *text;
 }
 
-const std::vector<std::string>* ValueTable::list(std::string_view key) const {
+const std::vector<std::string_view>* ValueTable::list(std::string_view key) const {
   const Entry* entry = find(key);
-  return entry ? std::get_if<std::vector<std::string>>(&entry->value) : nullptr;
+  return entry ? std::get_if<std::vector<std::string_view>>(&entry->value) : nullptr;
 }
 
 std::optional<bool> ValueTable::flag(std::string_view key) const {

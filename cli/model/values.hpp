@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +45,10 @@ struct ArgumentOrigin {
   friend bool operator==(const ArgumentOrigin&, const ArgumentOrigin&) = default;
 };
 
-// A parsed value: a flag's state, a flag's count (repeating flags), one text, or a list.
-using ArgumentValue = std::variant<bool, int, std::string, std::vector<std::string>>;
+// A parsed value: a flag's state, a flag's count (repeating flags), one text, or a list. Texts are
+// views: into the argument vector, into a declared default value, or into the table's own
+// `written` text; the argument vector must outlive the table.
+using ArgumentValue = std::variant<bool, int, std::string_view, std::vector<std::string_view>>;
 
 // Values by argument key, in the order keys were first assigned. Matching writes it (the rule that
 // the last occurrence of a single-value option wins and origins unite lives there); stages read it.
@@ -56,12 +59,15 @@ struct ValueTable {
     ArgumentOrigin origin;
   };
   std::vector<Entry> entries;
+  // The texts that stand in no argument of the vector, such as "-b" for the letter b of "-abc",
+  // one after the other; values view them. Shared, so that a copy of the table views them too.
+  std::shared_ptr<const std::string> written{};
 
   const Entry* find(std::string_view key) const;
   Entry* find(std::string_view key);
   // Convenience readers; absent when the key has no value of that type.
-  const std::string* text(std::string_view key) const;
-  const std::vector<std::string>* list(std::string_view key) const;
+  std::optional<std::string_view> text(std::string_view key) const;
+  const std::vector<std::string_view>* list(std::string_view key) const;
   std::optional<bool> flag(std::string_view key) const;
 };
 

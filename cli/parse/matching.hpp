@@ -13,11 +13,11 @@
 
 namespace cli {
 
-// What a command's arguments took: their values, and every token index they used (removing
-// these from the token list removes exactly the tokens the command consumed).
+// What a command's arguments took: their values, and every token they used (removing these from
+// the token list removes exactly the tokens the command consumed).
 struct MatchResult {
   ValueTable values{};
-  std::vector<TokenIndex> used{};
+  TokenRemovals used{};
 };
 
 // Matches the arguments of `command` against `remaining`, which it does not change.

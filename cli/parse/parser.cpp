@@ -36,9 +36,9 @@ constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
 bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
   auto named = [&](const Token& token) {
     if (token.kind != Token::Kind::Option) return false;
-    ArgumentName written = token.writtenName();
-    return std::any_of(names.begin(), names.end(),
-                       [&](const ArgumentName& name) { return namesMatch(name, written); });
+    return std::any_of(names.begin(), names.end(), [&](const ArgumentName& name) {
+      return namesMatch(name, token.nameKind, token.name);
+    });
   };
   // Letters are short names: without one among `names`, the whole arguments are enough.
   if (std::none_of(names.begin(), names.end(), [](const ArgumentName& name) { return name.isShort(); })) {
@@ -64,8 +64,8 @@ std::optional<ParseError> completionScriptRequest(const TokenList& tokens) {
   if (!containsLongName(tokens, builtIn(BuiltInKind::CompletionScript).name)) return std::nullopt;
   auto withShell = matchArguments(CommandNode(kScriptRequestWithShellCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&withShell))
-    if (const std::string* shell = match->values.text(kScriptRequestKey))
-      return ParseError::completionScriptRequested(*shell);
+    if (std::optional<std::string_view> shell = match->values.text(kScriptRequestKey))
+      return ParseError::completionScriptRequested(std::string(*shell));
   auto alone = matchArguments(CommandNode(kScriptRequestAloneCommand, nullptr), tokens);
   if (const auto* match = std::get_if<MatchResult>(&alone))
     if (match->values.flag(kScriptRequestKey) == true)
@@ -131,9 +131,9 @@ std::optional<ParseError> leftoverFailure(const TokenList& tokens) {
 // `helper help a b`: the deepest command that the words name, child by child; the first word
 // that names no child ends the walk.
 CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
-  const std::vector<std::string>* words = values.list(kHelpSubcommandWords);
+  const std::vector<std::string_view>* words = values.list(kHelpSubcommandWords);
   if (words == nullptr) return {&tree.root()};
-  return pathOfWords(tree.root(), *words).path;
+  return pathOfWords(tree.root(), std::span<const std::string_view>(*words)).path;
 }
 
 ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argumentCount) {
@@ -148,7 +148,7 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
       if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
       return ParseOutcome{*std::move(missing), path};
     }
-    removeTokens(tokens, match.used);
+    tokens.remove(match.used);
     values = std::move(match.values);
     if (command.declaration->validate != nullptr) {
       if (std::optional<std::string> rejection = command.declaration->validate(values)) {

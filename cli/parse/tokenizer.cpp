@@ -60,8 +60,8 @@ Token TokenList::whole(std::size_t input) const {
   token.index = TokenIndex::whole(input);
   if (split.kind != Token::Kind::Option) return token;
   std::string_view argument = arguments_[input];
-  std::size_t nameBegin = split.nameKind == ArgumentName::Kind::Long ? 2 : 1;
-  token.nameKind = split.nameKind;
+  token.nameKind = static_cast<ArgumentName::Kind>(split.nameKind);
+  std::size_t nameBegin = token.nameKind == ArgumentName::Kind::Long ? 2 : 1;
   token.name = argument.substr(nameBegin, split.nameEnd - nameBegin);
   if (split.hasAttachedValue) token.attachedValue = argument.substr(split.nameEnd + 1);
   return token;
@@ -134,16 +134,16 @@ std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> a
     std::size_t equals = firstEquals(argument, dashes);
     if (dashes == 2) {
       // "--x=" has no attached value, unlike "-x=".
-      split.nameKind = ArgumentName::Kind::Long;
-      split.nameEnd = std::min(equals, argument.size());
+      split.nameEnd = static_cast<std::uint32_t>(std::min(equals, argument.size()));
       split.hasAttachedValue = equals != std::string_view::npos && equals + 1 < argument.size();
       continue;
     }
     if (equals == 1) return ParseError::invalidOption(std::string(argument));
     std::size_t nameEnd = std::min(equals, argument.size());
     bool oneCharacter = text::clusterEnd(argument, 1) == nameEnd;
-    split.nameKind = oneCharacter ? ArgumentName::Kind::Short : ArgumentName::Kind::LongWithSingleDash;
-    split.nameEnd = nameEnd;
+    split.nameKind = static_cast<std::uint8_t>(oneCharacter ? ArgumentName::Kind::Short
+                                                            : ArgumentName::Kind::LongWithSingleDash);
+    split.nameEnd = static_cast<std::uint32_t>(nameEnd);
     split.hasAttachedValue = equals != std::string_view::npos;
     if (!split.hasAttachedValue && !oneCharacter) {
       split.isGroup = true;
@@ -155,6 +155,13 @@ std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> a
 
 void removeTokens(TokenList& list, const std::vector<TokenIndex>& indices) {
   list.remove(indices);
+}
+
+std::optional<std::string_view> writtenInVector(const TokenList& list, const Token& token) {
+  std::string_view argument = list.arguments()[token.index.input];
+  if (token.index.isWhole()) return argument;
+  if (token.index.letter == std::size_t{0}) return argument.substr(0, 1 + token.name.size());
+  return std::nullopt;
 }
 
 std::string writtenForm(const TokenList& list, const Token& token) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,7 @@ struct TokenPlace {
 // a letter takes the whole token of its group too, while the other letters stay.
 class TokenRemovals {
 public:
+  TokenRemovals() = default;
   TokenRemovals(std::size_t arguments, std::size_t letters)
       : whole_(arguments, false), withLetters_(arguments, false), letter_(letters, false) {}
 
@@ -60,8 +62,19 @@ public:
     else
       letter_[token.letterSlot] = true;
   }
+  // Takes out the tokens of `other`, a set of the same list's shape, too.
+  void remove(const TokenRemovals& other) {
+    unite(whole_, other.whole_);
+    unite(withLetters_, other.withLetters_);
+    unite(letter_, other.letter_);
+  }
 
 private:
+  static void unite(std::vector<bool>& these, const std::vector<bool>& others) {
+    for (std::size_t i = 0; i < these.size() && i < others.size(); ++i)
+      if (others[i]) these[i] = true;
+  }
+
   std::vector<bool> whole_;       // by argument: its whole token is gone
   std::vector<bool> withLetters_; // by argument: taken whole, so every letter of its group is gone
   std::vector<bool> letter_;      // by letter slot: that letter is gone
@@ -91,6 +104,8 @@ public:
     return remainingFrom(removed_, after(token));
   }
 
+  // The letters of every group of the vector.
+  std::size_t letterCount() const { return letters_; }
   // A set of tokens of this list's shape with none in it.
   TokenRemovals noTokens() const { return {arguments_.size(), letters_}; }
 
@@ -98,18 +113,22 @@ public:
   // The tokens of `indices`, as `TokenRemovals` takes them out; an index outside the vector is
   // ignored.
   void remove(const std::vector<TokenIndex>& indices);
+  // The tokens of `tokens`, a set of this list's shape.
+  void remove(const TokenRemovals& tokens) { removed_.remove(tokens); }
 
 private:
   friend std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> args);
 
   // How one argument was split; its texts are found again from the argument.
+  // 16 bytes: a long command line keeps one per argument. An argument has far fewer than 2^32
+  // bytes (the system limits the whole vector to a few megabytes).
   struct Split {
-    ArgumentName::Kind nameKind = ArgumentName::Kind::Long;
+    std::size_t firstLetter = 0; // the letters of the groups before this argument
+    std::uint32_t nameEnd = 0;
+    std::uint8_t nameKind = static_cast<std::uint8_t>(ArgumentName::Kind::Long); // an `ArgumentName::Kind`
     Token::Kind kind = Token::Kind::Value;
     bool isGroup = false;          // one dash and two or more letters, without "="
     bool hasAttachedValue = false; // the text after `nameEnd` and "="
-    std::size_t nameEnd = 0;
-    std::size_t firstLetter = 0; // the letters of the groups before this argument
   };
 
   TokenList(std::span<const std::string_view> arguments, std::vector<Split> splits, std::size_t letters)
@@ -129,6 +148,11 @@ private:
 // `tokenize({"-ab=c"})` gives one option `-ab` (longWithSingleDash) with the attached value "c";
 // `tokenize({"-ab"})` gives `-ab` (whole), then `-a` (letter 0) and `-b` (letter 1).
 std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> args);
+
+// How `token` was written, for a token whose written form is a text of the argument vector: the
+// argument of a whole token, or "-b" for the first letter b of "-bc" (see `writtenForm`); none
+// for any other letter, whose written form stands nowhere in the vector.
+std::optional<std::string_view> writtenInVector(const TokenList& list, const Token& token);
 
 // Takes the tokens of `indices` out of `list`, keeping the order of the others: a whole index
 // takes every token of that argument; a letter index takes that letter and the whole token of its

@@ -1,6 +1,7 @@
 // The helper binary under argument vectors of every shape: invalid UTF-8, the longest single
 // argument the system passes, and 100,000 arguments.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -166,6 +167,52 @@ TEST(HostileArguments, AnswersWithinMemoryThatGrowsWithTheSizeOfTheCommandLine) 
        "Error: Unknown option '" + group + "'\n" + kRootUsage, kLimit},
   });
 }
+
+#ifdef __linux__
+// This process's stack limit raised to at least `bytes` while it lives: on Linux the argument
+// vector that exec passes on may take a quarter of it.
+class RaisedStackLimit {
+public:
+  explicit RaisedStackLimit(rlim_t bytes) {
+    if (getrlimit(RLIMIT_STACK, &saved_) != 0) return;
+    if (saved_.rlim_cur == RLIM_INFINITY || saved_.rlim_cur >= bytes) {
+      raised_ = true;
+      return;
+    }
+    if (saved_.rlim_max != RLIM_INFINITY && saved_.rlim_max < bytes) return;
+    rlimit wanted = saved_;
+    wanted.rlim_cur = bytes;
+    raised_ = changed_ = setrlimit(RLIMIT_STACK, &wanted) == 0;
+  }
+  RaisedStackLimit(const RaisedStackLimit&) = delete;
+  RaisedStackLimit& operator=(const RaisedStackLimit&) = delete;
+  ~RaisedStackLimit() {
+    if (changed_) setrlimit(RLIMIT_STACK, &saved_);
+  }
+  bool raised() const { return raised_; }
+
+private:
+  rlimit saved_{};
+  bool raised_ = false;
+  bool changed_ = false;
+};
+
+TEST(HostileArguments, AnswersALongHelpRequestWithinSixtyFourMebibytes) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's own memory does not fit an address-space limit";
+  constexpr long kLimit = 65536;
+  if (runAs({.addressSpaceKiB = kLimit}, kHelper, {"--help"}).status != 0)
+    GTEST_SKIP() << "the helper does not start under the limit here";
+  // 450,000 words of 5 bytes with their pointers: 5.9 MB, which a stack limit of 64 MiB lets pass.
+  RaisedStackLimit stack(64 * 1024 * 1024);
+  if (!stack.raised()) GTEST_SKIP() << "the stack limit cannot be raised to pass the arguments";
+  // Every word after the first names the `help` command again, which has no children: the help
+  // of `helper help`, as without the limit.
+  expectCases({
+      {"help words", repeated({}, 450000, "help"), 0, testing_support::readGolden("help/help-80.txt") + "\n",
+       "", kLimit},
+  });
+}
+#endif
 
 struct ReloadCase {
   std::vector<std::string> arguments;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "cli/model/command.hpp"
@@ -14,9 +15,9 @@
 namespace helper_shape {
 
 inline std::optional<std::string> rejectSlash(const cli::ValueTable& values) {
-  const std::string* identifier = values.text("serviceIdentifier");
-  if (identifier == nullptr || identifier->find('/') == std::string::npos) return std::nullopt;
-  return "The service identifier '" + *identifier + "' must not contain '/'.";
+  std::optional<std::string_view> identifier = values.text("serviceIdentifier");
+  if (!identifier || identifier->find('/') == std::string_view::npos) return std::nullopt;
+  return "The service identifier '" + std::string(*identifier) + "' must not contain '/'.";
 }
 
 inline constexpr cli::ArgumentSpec kReloadArguments[] = {

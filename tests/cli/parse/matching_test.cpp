@@ -274,8 +274,8 @@ TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
   EXPECT_EQ(parse_test::valueText(last->value), "'b'");
   EXPECT_EQ(parse_test::originText(last->origin), "#0#1#3");
   std::string used;
-  for (const cli::TokenIndex& index : match.used)
-    used += parse_test::indexText(index);
+  for (std::optional<cli::Token> token = tokens.first(); token; token = tokens.after(*token))
+    if (match.used.contains(*token)) used += parse_test::indexText(token->index);
   EXPECT_EQ(used, "#0#1#2#3#4");
   std::size_t left = 0;
   for (std::optional<cli::Token> token = tokens.firstRemaining(); token; token = tokens.nextRemaining(*token))
@@ -294,9 +294,11 @@ TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {
   const cli::CommandNode command(declaration, nullptr);
   cli::ValueTable values;
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue b");
-  values.entries.push_back({"b", std::string("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)})});
+  values.entries.push_back(
+      {"b", std::string_view("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)})});
   EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue c");
-  values.entries.push_back({"c", std::string("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)})});
+  values.entries.push_back(
+      {"c", std::string_view("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)})});
   EXPECT_FALSE(cli::missingValue(command, values).has_value());
 }
 

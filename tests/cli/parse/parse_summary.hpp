@@ -36,12 +36,12 @@ inline std::string valueText(const cli::ArgumentValue& value) {
           return v ? "true" : "false";
         } else if constexpr (std::is_same_v<V, int>) {
           return std::to_string(v);
-        } else if constexpr (std::is_same_v<V, std::string>) {
-          return "'" + v + "'";
+        } else if constexpr (std::is_same_v<V, std::string_view>) {
+          return "'" + std::string(v) + "'";
         } else {
           std::string text = "[";
-          for (const std::string& item : v)
-            text += (text.size() > 1 ? ",'" : "'") + item + "'";
+          for (std::string_view item : v)
+            text += (text.size() > 1 ? ",'" : "'") + std::string(item) + "'";
           return text + "]";
         }
       },
