@@ -13,7 +13,6 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/exit/error_text.hpp"
 #include "cli/exit/write.hpp"
@@ -60,7 +59,7 @@ ExitMessage parseOutcomeMessage(const ParseError& error, const CommandNode& comm
   if (const auto* request = error.as<pe::CompletionScriptRequested>()) {
     std::variant<Shell, ParseError> chosen = chooseShell(request->shell, environment);
     if (const Shell* shell = std::get_if<Shell>(&chosen))
-      return helpMessage(completionScript(*shell, describeTopCommand(tree.root())));
+      return helpMessage(completionScript(*shell, tree.root()));
     return parseOutcomeMessage(std::get<ParseError>(chosen), tree.root(), tree, environment);
   }
   if (const auto* response = error.as<pe::CompletionScriptCustomResponse>())

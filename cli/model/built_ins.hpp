@@ -56,10 +56,12 @@ inline constexpr std::string_view kCompletionMarker = builtIn(BuiltInKind::Compl
 // The listed requests in the order help screens and descriptions list them.
 inline constexpr BuiltInKind kListedBuiltIns[] = {BuiltInKind::Version, BuiltInKind::Help};
 
-// A built-in flag as help screens and descriptions list it.
-struct BuiltInFlag {
-  std::span<const ArgumentName> names; // into the node that lists the flag
-  std::string_view abstract;
-};
+// The declaration of a listed request as a flag, the names aside (they are those in force on the
+// node that lists it): optional, single, default visibility and strategy, with the table's text.
+constexpr ArgumentSpec builtInFlagDeclaration(BuiltInKind kind) {
+  return {.kind = ArgumentKind::Flag, .abstract = builtIn(kind).abstract, .isOptional = true};
+}
+inline constexpr ArgumentSpec kListedBuiltInDeclarations[] = {builtInFlagDeclaration(kListedBuiltIns[0]),
+                                                              builtInFlagDeclaration(kListedBuiltIns[1])};
 
 } // namespace cli
