@@ -1,4 +1,4 @@
-// Completion scripts for bash, zsh and fish, generated from the description of the root.
+// Completion scripts for bash, zsh and fish, generated from the resolved root node.
 #pragma once
 
 #include <string>

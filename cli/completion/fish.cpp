@@ -257,10 +257,13 @@ void appendLineStart(std::string& out, const CommandNode& command, const std::st
 }
 
 void appendCompleteLines(std::string& out, const CommandNode& command, const std::string& prefix) {
+  // Every line of the command starts alike: the start is written once and copied.
+  std::string lineStart;
+  appendLineStart(lineStart, command, prefix);
   std::size_t positionalNumber = 0;
   for (const ListedArgument& argument : command.listedArguments(true)) {
     if (!isCompleted(argument)) continue;
-    appendLineStart(out, command, prefix);
+    out += lineStart;
     if (argument.kind() == ArgumentKind::Positional) {
       out += ' ';
       text::appendDecimal(out, ++positionalNumber);
@@ -280,7 +283,7 @@ void appendCompleteLines(std::string& out, const CommandNode& command, const std
   }
   const ListedChildren subcommands = detail::scriptSubcommands(command);
   for (const CommandNode& subcommand : subcommands) {
-    appendLineStart(out, command, prefix);
+    out += lineStart;
     out += ' ';
     text::appendDecimal(out, positionalNumber + 1);
     out += "' -fa '";

@@ -58,11 +58,11 @@ void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int
                   const CharacterSet& backslashed) {
   static constexpr CharacterSet kPosixSpecials("\n'");
   static constexpr CharacterSet kFishSpecials("\n'\\");
-  const CharacterSet& specials = style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials;
+  // The characters up to the next one that needs care stand for themselves.
+  const CharacterSet stops = (style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials) | backslashed;
   while (!text.empty()) {
-    // The characters up to the next one that needs care stand for themselves.
     std::size_t run = 0;
-    while (run < text.size() && !specials.contains(text[run]) && !backslashed.contains(text[run]))
+    while (run < text.size() && !stops.contains(text[run]))
       ++run;
     out.append(text.data(), run);
     if (run == text.size()) return;

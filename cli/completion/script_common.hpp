@@ -24,6 +24,14 @@ public:
     }
   }
 
+  // The bytes of both sets.
+  constexpr CharacterSet operator|(const CharacterSet& other) const {
+    CharacterSet both;
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+      both.bits_[i] = bits_[i] | other.bits_[i];
+    return both;
+  }
+
   constexpr bool contains(char c) const {
     const auto byte = static_cast<unsigned char>(c);
     return ((bits_[byte / 64] >> (byte % 64)) & 1U) != 0;

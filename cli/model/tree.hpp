@@ -37,7 +37,7 @@ struct ListedArgument {
   bool mayBeLeftOut = false;
 
   ArgumentKind kind() const { return declaration->kind; }
-  // Whether descriptions show it: default visibility.
+  // Whether the dump, the scripts and the manual page show it: default visibility.
   bool isDisplayed() const { return declaration->visibility == Visibility::Default; }
   // The first name that is not short, else the first; none for a positional argument.
   const ArgumentName* preferredName() const { return cli::preferredName(names); }
@@ -59,7 +59,7 @@ struct ArgumentNode {
 
   const std::string_view& key() const { return declaration->key; }
   ArgumentKind kind() const { return declaration->kind; }
-  // The argument as descriptions list it.
+  // The argument as the dump, the scripts and the manual page list it.
   ListedArgument listed() const { return {declaration, names, mayBeLeftOut}; }
   // The first name that is not short, else the first; none for a positional argument.
   const ArgumentName* preferredName() const { return cli::preferredName(names); }
@@ -102,10 +102,10 @@ struct CommandNode {
   // "--version" when there is a version, then the help names when there are any.
   std::vector<ListedArgument> builtInFlags{};
 
-  // Whether descriptions, help screens and completion scripts show the command.
+  // Whether help screens, the scripts and the manual page show the command.
   bool isDisplayed() const { return declaration->shouldDisplay; }
-  // The arguments as descriptions list them: the declared ones (every visibility), then the
-  // built-in flags; only the displayed ones when `displayedOnly`.
+  // The arguments as the dump, the scripts and the manual page list them: the declared ones (every
+  // visibility), then the built-in flags; only the displayed ones when `displayedOnly`.
   ListedArguments listedArguments(bool displayedOnly) const;
   // The commands that a dump or a completion script lists below this one: the declared children,
   // then the built-in `help` when this command is `top`, the command that the output describes
@@ -178,44 +178,59 @@ public:
     using pointer = void;
     using reference = ListedArgument;
 
-    Iterator(const ListedArguments& list, std::size_t at) : list_(&list), at_(list.skipped(at)) {}
-    ListedArgument operator*() const { return list_->at(at_); }
+    Iterator(const ListedArguments& list, const ArgumentNode* declared, const ListedArgument* flag)
+        : list_(&list), declared_(declared), flag_(flag) {
+      skip();
+    }
+    ListedArgument operator*() const {
+      return declared_ != list_->declaredEnd_ ? declared_->listed() : *flag_;
+    }
     Iterator& operator++() {
-      at_ = list_->skipped(at_ + 1);
+      if (declared_ != list_->declaredEnd_)
+        ++declared_;
+      else
+        ++flag_;
+      skip();
       return *this;
     }
-    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+    bool operator==(const Iterator& other) const {
+      return declared_ == other.declared_ && flag_ == other.flag_;
+    }
 
   private:
+    // Passes over the arguments that are not listed.
+    void skip() {
+      if (!list_->displayedOnly_) return;
+      while (declared_ != list_->declaredEnd_ && declared_->declaration->visibility != Visibility::Default)
+        ++declared_;
+      if (declared_ != list_->declaredEnd_) return;
+      while (flag_ != list_->flagsEnd_ && !flag_->isDisplayed())
+        ++flag_;
+    }
+
     const ListedArguments* list_;
-    std::size_t at_;
+    const ArgumentNode* declared_;
+    const ListedArgument* flag_;
   };
 
-  ListedArguments(const CommandNode& node, bool displayedOnly)
-      : node_(&node), displayedOnly_(displayedOnly) {}
-  Iterator begin() const { return {*this, 0}; }
-  Iterator end() const { return {*this, size()}; }
+  ListedArguments(const std::vector<ArgumentNode>& declared, const std::vector<ListedArgument>& flags,
+                  bool displayedOnly)
+      : declared_(declared.data()), declaredEnd_(declared.data() + declared.size()), flags_(flags.data()),
+        flagsEnd_(flags.data() + flags.size()), displayedOnly_(displayedOnly) {}
+  Iterator begin() const { return {*this, declared_, flags_}; }
+  Iterator end() const { return {*this, declaredEnd_, flagsEnd_}; }
   bool empty() const { return begin() == end(); }
 
 private:
-  std::size_t size() const { return node_->arguments.size() + node_->builtInFlags.size(); }
-  ListedArgument at(std::size_t index) const {
-    const std::size_t declared = node_->arguments.size();
-    return index < declared ? node_->arguments[index].listed() : node_->builtInFlags[index - declared];
-  }
-  // The first index from `index` on that is listed; `size()` when none is.
-  std::size_t skipped(std::size_t index) const {
-    while (displayedOnly_ && index < size() && !at(index).isDisplayed())
-      ++index;
-    return index;
-  }
-
-  const CommandNode* node_;
+  const ArgumentNode* declared_;
+  const ArgumentNode* declaredEnd_;
+  const ListedArgument* flags_;
+  const ListedArgument* flagsEnd_;
   bool displayedOnly_;
 };
 
 inline ListedArguments CommandNode::listedArguments(bool displayedOnly) const {
-  return {*this, displayedOnly};
+  return {arguments, builtInFlags, displayedOnly};
 }
 
 // The commands of `CommandNode::listedChildren`, in order, for a range `for`.
