@@ -1,5 +1,5 @@
 // Micro-benchmarks of the completion script for each shell: from the command tree to the text, and
-// the writing alone, from a description made once into a buffer that keeps its room.
+// the writing alone, into a buffer that keeps its room.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,14 +7,13 @@
 #include "app/command_tree.hpp"
 #include "bench/request_fixture.hpp"
 #include "cli/completion/completion_script.hpp"
-#include "cli/dump/describe.hpp"
 
 namespace {
 
 void script(benchmark::State& state, cli::Shell shell) {
   const cli::CommandNode& root = bench::helperTree().root();
   for (auto _ : state) {
-    std::string text = cli::completionScript(shell, cli::describeTopCommand(root));
+    std::string text = cli::completionScript(shell, root);
     benchmark::DoNotOptimize(text);
   }
 }
@@ -23,7 +22,7 @@ BENCHMARK_CAPTURE(script, zsh, cli::Shell::Zsh)->Name("CompletionScript/zsh");
 BENCHMARK_CAPTURE(script, fish, cli::Shell::Fish)->Name("CompletionScript/fish");
 
 void writing(benchmark::State& state, cli::Shell shell) {
-  const cli::CommandDescription root = cli::describeTopCommand(bench::helperTree().root());
+  const cli::CommandNode& root = bench::helperTree().root();
   std::string text;
   for (auto _ : state) {
     text.clear();

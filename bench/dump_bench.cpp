@@ -1,24 +1,13 @@
-// Micro-benchmarks of the JSON help dump of the root and of the subcommand, and of the
-// description that it and the completion scripts are built from.
+// Micro-benchmarks of the JSON help dump of the root and of the subcommand.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "app/command_tree.hpp"
 #include "bench/request_fixture.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 
 namespace {
-
-void describeRoot(benchmark::State& state) {
-  const cli::CommandNode& root = bench::helperTree().root();
-  for (auto _ : state) {
-    cli::CommandDescription description = cli::describeTopCommand(root);
-    benchmark::DoNotOptimize(description);
-  }
-}
-BENCHMARK(describeRoot)->Name("Describe/helper");
 
 void dumpPath(benchmark::State& state, const cli::CommandSpec* command) {
   const cli::CommandNode& node = *bench::helperTree().nodeOf(*command);

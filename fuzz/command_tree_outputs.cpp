@@ -12,7 +12,6 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/man_page.hpp"
 #include "cli/model/tree.hpp"
 #include "fuzz/command_tree_input.hpp"
@@ -42,7 +41,7 @@ int main(int argc, char** argv) {
     std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(input.root());
     const auto* tree = std::get_if<cli::CommandTree>(&built);
     if (tree == nullptr) continue;
-    const cli::CommandDescription root = cli::describeTopCommand(tree->root());
+    const cli::CommandNode& root = tree->root();
     const std::string stem = folder + "/" + std::to_string(i - 2);
     for (cli::Shell shell : cli::kAllShells) {
       if (!writeFile(stem + "." + std::string(cli::shellName(shell)),

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cli/completion/shell.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/dump/man_page.hpp"
 #include "cli/exit/command_line.hpp"
@@ -59,10 +58,9 @@ std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input,
 // alone, its help and a call-back for each of its arguments with a completion; for the root, its
 // help at the hidden level and through `help`, the version and the three scripts. (The dumps are
 // checked on their own.)
-std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription& command,
+std::vector<std::vector<std::string>> commandLines(const cli::CommandNode& command,
                                                    std::vector<std::vector<std::string>> lines = {}) {
-  std::vector<std::string> words = cli::commandWords(command);
-  words.erase(words.begin());
+  const std::vector<std::string> words(command.words.begin() + 1, command.words.end());
   auto with = [&](std::vector<std::string> after) {
     std::vector<std::string> line = words;
     line.insert(line.end(), after.begin(), after.end());
@@ -78,17 +76,18 @@ std::vector<std::vector<std::string>> commandLines(const cli::CommandDescription
       lines.push_back({"--generate-completion-script", shell});
   }
   std::size_t positional = 0;
-  for (const cli::ArgumentDescription& argument : command.arguments) {
-    std::string identifier = argument.preferredName ? cli::spelledName(*argument.preferredName)
-                                                    : "positional@" + std::to_string(positional);
-    if (argument.kind == cli::ArgumentKind::Positional) ++positional;
-    if (argument.completionKind.kind == cli::CompletionKind::Kind::None) continue;
+  for (const cli::ListedArgument& argument : command.listedArguments(false)) {
+    const cli::ArgumentName* preferred = argument.preferredName();
+    std::string identifier =
+        preferred != nullptr ? cli::spelledName(*preferred) : "positional@" + std::to_string(positional);
+    if (argument.kind() == cli::ArgumentKind::Positional) ++positional;
+    if (argument.declaration->completion.kind == cli::CompletionKind::Kind::None) continue;
     std::vector<std::string> call = {"---completion"};
     call.insert(call.end(), words.begin(), words.end());
     call.insert(call.end(), {"--", identifier, "1", "0", "tool", "a'b"});
     lines.push_back(std::move(call));
   }
-  for (const cli::CommandDescription& child : command.subcommands)
+  for (const cli::CommandNode& child : command.listedChildren(command.root(), false))
     lines = commandLines(child, std::move(lines));
   return lines;
 }
@@ -185,7 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         environment);
   };
 
-  const cli::CommandDescription root = cli::describeTopCommand(tree.root());
+  const cli::CommandNode& root = tree.root();
   std::vector<std::vector<std::string>> lines = commandLines(root);
   for (const std::vector<std::string>& args : lines) {
     const cli::RenderedOutcome response = respond(args);

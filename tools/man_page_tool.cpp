@@ -5,7 +5,6 @@
 
 #include "app/command_tree.hpp"
 #include "app/manual_page.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/man_page.hpp"
 
 int main(int argc, char** argv) {
@@ -15,8 +14,7 @@ int main(int argc, char** argv) {
   }
   auto tree = cli::CommandTree::build(app::kHelper);
   if (!std::holds_alternative<cli::CommandTree>(tree)) return 1;
-  std::string page =
-      cli::manPage(cli::describeTopCommand(std::get<cli::CommandTree>(tree).root()), app::manualText());
+  std::string page = cli::manPage(std::get<cli::CommandTree>(tree).root(), app::manualText());
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) return 1;
   bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();

@@ -6,8 +6,8 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
-#include "cli/dump/displayed.hpp"
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
@@ -216,19 +216,16 @@ constexpr detail::CharacterSet kGlobSpecials("*?[]|()!@+\\");
 template <typename Items, typename TextOf>
 void appendQuotedLines(std::string& out, const Items& items, TextOf textOf) {
   out += '\'';
-  bool first = true;
-  for (const auto& item : items) {
-    if (!first) appendQuoted(out, "\n", QuoteStyle::Posix);
-    first = false;
-    appendQuoted(out, textOf(item), QuoteStyle::Posix);
-  }
+  text::appendJoinedParts(
+      out, items, detail::newlineForm(QuoteStyle::Posix),
+      [&](std::string& out, const auto& item) { appendQuoted(out, textOf(item), QuoteStyle::Posix); });
   out += '\'';
 }
 
 // The line that offers the values of an argument; nothing for the kind none.
-void appendValueLine(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+void appendValueLine(std::string& out, const CommandNode& command, const ListedArgument& argument,
                      const std::string& prefix) {
-  const CompletionKind& completion = command.arguments[argumentIndex].completionKind;
+  const CompletionKind& completion = argument.declaration->completion;
   if (completion.kind == CompletionKind::Kind::None) return;
   out += "        ";
   out += prefix;
@@ -246,10 +243,9 @@ void appendValueLine(std::string& out, const CommandDescription& command, std::s
       break;
     }
     out += " -o plusdirs -fX '!*.@(";
-    for (std::size_t i = 0; i < completion.values.size(); ++i) {
-      if (i > 0) out += '|';
-      appendQuoted(out, completion.values[i], QuoteStyle::Posix, 1, kGlobSpecials);
-    }
+    text::appendJoinedParts(out, completion.values, "|", [](std::string& out, std::string_view extension) {
+      appendQuoted(out, extension, QuoteStyle::Posix, 1, kGlobSpecials);
+    });
     out += ")'";
     break;
   case CompletionKind::Kind::Directory:
@@ -266,7 +262,7 @@ void appendValueLine(std::string& out, const CommandDescription& command, std::s
     out += " -W \"$(";
     out += prefix;
     out += "_custom_complete ";
-    detail::appendCallbackWords(out, command, argumentIndex, QuoteStyle::Posix);
+    detail::appendCallbackWords(out, command, argument, QuoteStyle::Posix);
     if (completion.kind != CompletionKind::Kind::CustomDeprecated) {
       out += R"sh( "${COMP_CWORD}" "$()sh";
       out += prefix;
@@ -283,52 +279,47 @@ constexpr std::string_view kCaseEntryEnd = "        return\n"
                                            "        ;;\n";
 
 // A displayed option with a name gets an entry in the case of the previous word.
-bool hasValueCase(const ArgumentDescription& argument) {
-  return argument.kind != ArgumentKind::Flag && !argument.names.empty();
+bool hasValueCase(const ListedArgument& argument) {
+  return argument.kind() != ArgumentKind::Flag && !argument.names.empty();
 }
 
 // A positional argument, displayed or not, with a completion kind gets an entry in the case of its
 // position.
-bool hasPositionalCase(const ArgumentDescription& argument) {
-  return argument.kind == ArgumentKind::Positional &&
-         argument.completionKind.kind != CompletionKind::Kind::None;
+bool hasPositionalCase(const ArgumentNode& argument) {
+  return argument.kind() == ArgumentKind::Positional &&
+         argument.declaration->completion.kind != CompletionKind::Kind::None;
 }
 
 // The displayed names of the arguments of `kind`, each a word, separated by spaces.
-void appendNameList(std::string& out, const CommandDescription& command, ArgumentKind kind) {
+void appendNameList(std::string& out, const ListedArguments& arguments, ArgumentKind kind) {
   bool first = true;
-  for (const ArgumentDescription& argument : displayedArguments(command)) {
-    if (argument.kind != kind) continue;
+  for (const ListedArgument& argument : arguments) {
+    if (argument.kind() != kind) continue;
     for (const ArgumentName& name : argument.names) {
       if (!first) out += ' ';
       first = false;
-      appendWord(out, spelledName(name), QuoteStyle::Posix);
+      detail::appendNameWord(out, name, QuoteStyle::Posix);
     }
   }
 }
 
-void appendSubcommandCases(std::string& out, const CommandDescription& command, const std::string& prefix) {
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+void appendSubcommandCases(std::string& out, const CommandNode& command, const ListedChildren& subcommands,
+                           const std::string& prefix) {
   out += "\n    # Offer subcommand / subcommand argument completions\n"
          "    local -r subcommand=\"${unparsed_words[0]}\"\n"
          "    unset 'unparsed_words[0]'\n"
          "    unparsed_words=(\"${unparsed_words[@]}\")\n"
          "    case \"${subcommand}\" in\n";
-  detail::appendSubcommandCaseEntries(out, command, "    ", "# Offer subcommand argument completions",
-                                      "${subcommand}");
+  detail::appendSubcommandCaseEntries(out, command, subcommands, "    ",
+                                      "# Offer subcommand argument completions", "${subcommand}");
   out += "    *)\n"
          "        # Offer subcommand completions\n";
-  if (std::all_of(subcommands.begin(), subcommands.end(), [](const CommandDescription& subcommand) {
-        return detail::isPlainName(subcommand.commandName);
-      })) {
+  auto nameOf = [](const CommandNode& subcommand) -> std::string_view { return subcommand.name; };
+  if (std::all_of(subcommands.begin(), subcommands.end(),
+                  [](const CommandNode& subcommand) { return detail::isPlainName(subcommand.name); })) {
     // Plain names stand for themselves inside the quotes.
     out += "        COMPREPLY+=($(compgen -W '";
-    bool first = true;
-    for (const CommandDescription& subcommand : subcommands) {
-      if (!first) out += ' ';
-      first = false;
-      out += subcommand.commandName;
-    }
+    text::appendJoined(out, subcommands, " ", nameOf);
     out += "' -- \"${cur}\"))\n";
   } else {
     // The unquoted command substitution would split and glob such names; the shared function
@@ -336,59 +327,54 @@ void appendSubcommandCases(std::string& out, const CommandDescription& command, 
     out += "        ";
     out += prefix;
     out += "_add_completions -W ";
-    appendQuotedLines(out, subcommands, [](const CommandDescription& subcommand) -> std::string_view {
-      return subcommand.commandName;
-    });
+    appendQuotedLines(out, subcommands, nameOf);
     out += '\n';
   }
   out += "        ;;\n"
          "    esac\n";
 }
 
-void appendCommandFunction(std::string& out, const CommandDescription& command, const std::string& prefix) {
-  const bool isRoot = command.superCommands.empty();
+void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix) {
+  const bool isRoot = command.parent == nullptr;
   appendCommandFunctionName(out, command);
   out += "() {\n";
   const std::size_t bodyStart = out.size();
 
   if (isRoot) out += kRootPreamble;
 
-  const DisplayedItems<ArgumentDescription> arguments = displayedArguments(command);
-  if (std::any_of(arguments.begin(), arguments.end(), [](const ArgumentDescription& argument) {
-        return argument.kind != ArgumentKind::Positional;
+  const ListedArguments arguments = command.listedArguments(true);
+  if (std::any_of(arguments.begin(), arguments.end(), [](const ListedArgument& argument) {
+        return argument.kind() != ArgumentKind::Positional;
       })) {
     const std::string_view local = isRoot ? "local -a " : "";
     out += "    ";
     out += local;
     out += "flags=(";
-    appendNameList(out, command, ArgumentKind::Flag);
+    appendNameList(out, arguments, ArgumentKind::Flag);
     out += ")\n    ";
     out += local;
     out += "options=(";
-    appendNameList(out, command, ArgumentKind::Option);
+    appendNameList(out, arguments, ArgumentKind::Option);
     out += ")\n    ";
     out += prefix;
     out += "_offer_flags_options ";
-    out += std::to_string(detail::positionalCount(command));
+    text::appendDecimal(out, detail::positionalCount(command));
     out += '\n';
   }
 
   if (std::any_of(arguments.begin(), arguments.end(), hasValueCase)) {
     out += "\n    # Offer option value completions\n"
            "    case \"${prev}\" in\n";
-    for (const ArgumentDescription& argument : arguments) {
+    for (const ListedArgument& argument : arguments) {
       if (!hasValueCase(argument)) continue;
       out += "    ";
-      bool first = true;
-      for (const ArgumentName& name : argument.names) {
-        if (!first) out += '|';
-        first = false;
+      text::appendJoinedParts(out, argument.names, "|", [](std::string& out, const ArgumentName& name) {
         out += '\'';
-        appendQuoted(out, spelledName(name), QuoteStyle::Posix);
+        detail::appendQuotedName(out, name, QuoteStyle::Posix);
         out += '\'';
-      }
+      });
       out += ")\n";
-      appendValueLine(out, command, static_cast<std::size_t>(&argument - command.arguments.data()), prefix);
+      appendValueLine(out, command, argument, prefix);
       out += kCaseEntryEnd;
     }
     out += "    esac\n";
@@ -398,33 +384,32 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
     out += "\n    # Offer positional completions\n"
            "    case \"${positional_number}\" in\n";
     std::size_t position = 0;
-    for (std::size_t i = 0; i < command.arguments.size(); ++i) {
-      const ArgumentDescription& argument = command.arguments[i];
-      if (argument.kind != ArgumentKind::Positional) continue;
+    for (const ArgumentNode& argument : command.arguments) {
+      if (argument.kind() != ArgumentKind::Positional) continue;
       ++position;
       if (!hasPositionalCase(argument)) continue;
       out += "    ";
-      out += std::to_string(position);
+      text::appendDecimal(out, position);
       out += ")\n";
-      appendValueLine(out, command, i, prefix);
+      appendValueLine(out, command, argument.listed(), prefix);
       out += kCaseEntryEnd;
     }
     out += "    esac\n";
   }
 
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
-  if (!subcommands.empty()) appendSubcommandCases(out, command, prefix);
+  const ListedChildren subcommands = detail::scriptSubcommands(command);
+  if (!subcommands.empty()) appendSubcommandCases(out, command, subcommands, prefix);
 
   // A function needs at least one command.
   if (out.size() == bodyStart) out += "    :\n";
   out += "}\n\n";
-  for (const CommandDescription& subcommand : subcommands)
+  for (const CommandNode& subcommand : subcommands)
     appendCommandFunction(out, subcommand, prefix);
 }
 
 } // namespace
 
-void appendBashScript(std::string& out, const CommandDescription& root) {
+void appendBashScript(std::string& out, const CommandNode& root) {
   const std::string prefix = detail::scriptPrefix(root);
   out += "#!/bin/bash\n\n";
   kSharedFunctions.appendTo(out, prefix);
@@ -433,7 +418,7 @@ void appendBashScript(std::string& out, const CommandDescription& root) {
   out += "complete -o filenames -F ";
   appendCommandFunctionName(out, root);
   out += ' ';
-  appendWord(out, root.commandName, QuoteStyle::Posix);
+  appendWord(out, root.name, QuoteStyle::Posix);
 }
 
 } // namespace cli

@@ -11,7 +11,7 @@ constexpr std::size_t kScriptReserve = std::size_t{16} * 1024;
 
 } // namespace
 
-void appendCompletionScript(std::string& out, Shell shell, const CommandDescription& root) {
+void appendCompletionScript(std::string& out, Shell shell, const CommandNode& root) {
   out.reserve(out.size() + kScriptReserve);
   switch (shell) {
   case Shell::Bash:
@@ -26,7 +26,7 @@ void appendCompletionScript(std::string& out, Shell shell, const CommandDescript
   }
 }
 
-std::string completionScript(Shell shell, const CommandDescription& root) {
+std::string completionScript(Shell shell, const CommandNode& root) {
   std::string script;
   appendCompletionScript(script, shell, root);
   return script;

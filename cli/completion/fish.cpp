@@ -6,8 +6,8 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
-#include "cli/dump/displayed.hpp"
 #include "cli/model/naming.hpp"
+#include "cli/text/strings.hpp"
 
 namespace cli {
 namespace {
@@ -109,14 +109,14 @@ constexpr detail::CharacterSet kDoubleQuoteSpecials("\\\"$");
 
 // A displayed argument gets a `complete` line and an option definition when it has a name or a
 // completion kind.
-bool isCompleted(const ArgumentDescription& argument) {
-  return !argument.names.empty() || argument.completionKind.kind != CompletionKind::Kind::None;
+bool isCompleted(const ListedArgument& argument) {
+  return !argument.names.empty() || argument.declaration->completion.kind != CompletionKind::Kind::None;
 }
 
 // Appends `separator` and how `argparse` learns an option, between quotes: 'h/help', 'help', 'h',
 // with "=" for an option. Nothing for an argument with neither a short nor a long name, for which
 // it gives false.
-bool appendOptionSpec(std::string& out, const ArgumentDescription& argument, std::string_view separator) {
+bool appendOptionSpec(std::string& out, const ListedArgument& argument, std::string_view separator) {
   const ArgumentName* shortName = nullptr;
   const ArgumentName* longName = nullptr;
   for (const ArgumentName& name : argument.names) {
@@ -129,37 +129,37 @@ bool appendOptionSpec(std::string& out, const ArgumentDescription& argument, std
   if (shortName != nullptr) appendQuoted(out, shortName->text, QuoteStyle::Fish);
   if (shortName != nullptr && longName != nullptr) out += '/';
   if (longName != nullptr) appendQuoted(out, longName->text, QuoteStyle::Fish);
-  if (argument.kind == ArgumentKind::Option) out += '=';
+  if (argument.kind() == ArgumentKind::Option) out += '=';
   out += '\'';
   return true;
 }
 
 // Appends the `case` block of `command` and those of its displayed subcommands within it, each
 // line indented by `indent` spaces and the block's contents by four more.
-void appendCaseBlock(std::string& out, const CommandDescription& command, const std::string& prefix,
+void appendCaseBlock(std::string& out, const CommandNode& command, const std::string& prefix,
                      std::size_t indent) {
   out.append(indent, ' ');
   out += "case '";
-  appendQuoted(out, command.commandName, QuoteStyle::Fish, 1, kWildcardSpecials);
+  appendQuoted(out, command.name, QuoteStyle::Fish, 1, kWildcardSpecials);
   out += "'\n";
   out.append(indent + 4, ' ');
   out += prefix;
   out += "_parse_subcommand ";
-  if (std::any_of(command.arguments.begin(), command.arguments.end(), [](const ArgumentDescription& a) {
-        return a.kind == ArgumentKind::Positional && a.isRepeating;
+  if (std::any_of(command.arguments.begin(), command.arguments.end(), [](const ArgumentNode& a) {
+        return a.kind() == ArgumentKind::Positional && a.declaration->isRepeating;
       }))
     out += "-r ";
-  out += std::to_string(detail::positionalCount(command));
+  text::appendDecimal(out, detail::positionalCount(command));
   out += ' ';
   std::string_view separator;
-  for (const ArgumentDescription& argument : displayedArguments(command))
+  for (const ListedArgument& argument : command.listedArguments(true))
     if (isCompleted(argument) && appendOptionSpec(out, argument, separator)) separator = " ";
   out += '\n';
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+  const ListedChildren subcommands = detail::scriptSubcommands(command);
   if (!subcommands.empty()) {
     out.append(indent + 4, ' ');
     out += "switch $unparsed_tokens[1]\n";
-    for (const CommandDescription& subcommand : subcommands)
+    for (const CommandNode& subcommand : subcommands)
       appendCaseBlock(out, subcommand, prefix, indent + 4);
     out.append(indent + 4, ' ');
     out += "end\n";
@@ -168,22 +168,20 @@ void appendCaseBlock(std::string& out, const CommandDescription& command, const 
 
 // Appends the value token of an argument's completion kind; nothing for a flag of the kind none.
 // The text after -a is fish code, run when the completion is computed: it stands inside quotes.
-void appendValueToken(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+void appendValueToken(std::string& out, const CommandNode& command, const ListedArgument& argument,
                       const std::string& prefix) {
-  const ArgumentDescription& argument = command.arguments[argumentIndex];
-  const CompletionKind& completion = argument.completionKind;
-  if (completion.kind == CompletionKind::Kind::None && argument.kind == ArgumentKind::Flag) return;
-  out += argument.kind == ArgumentKind::Positional ? " -" : " -r";
+  const CompletionKind& completion = argument.declaration->completion;
+  if (completion.kind == CompletionKind::Kind::None && argument.kind() == ArgumentKind::Flag) return;
+  out += argument.kind() == ArgumentKind::Positional ? " -" : " -r";
   switch (completion.kind) {
   case CompletionKind::Kind::None:
     out += "fka ''";
     return;
   case CompletionKind::Kind::List:
     out += "fka '";
-    for (std::size_t i = 0; i < completion.values.size(); ++i) {
-      if (i > 0) out += ' ';
-      appendWord(out, completion.values[i], QuoteStyle::Fish, 1);
-    }
+    text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view value) {
+      appendWord(out, value, QuoteStyle::Fish, 1);
+    });
     out += '\'';
     return;
   case CompletionKind::Kind::File: {
@@ -231,7 +229,7 @@ void appendValueToken(std::string& out, const CommandDescription& command, std::
     out += "fka '(";
     out += prefix;
     out += "_custom_completion ";
-    detail::appendCallbackWords(out, command, argumentIndex, QuoteStyle::Fish, 1);
+    detail::appendCallbackWords(out, command, argument, QuoteStyle::Fish, 1);
     if (completion.kind != CompletionKind::Kind::CustomDeprecated) {
       out += " (count (";
       out += prefix;
@@ -246,31 +244,29 @@ void appendValueToken(std::string& out, const CommandDescription& command, std::
 
 // Appends the start of every `complete` line of `command`: the root's name and the condition
 // function called with the command path, a double-quoted text inside the single-quoted condition.
-void appendLineStart(std::string& out, const CommandDescription& command, const std::string& root,
-                     const std::string& prefix) {
+void appendLineStart(std::string& out, const CommandNode& command, const std::string& prefix) {
   out += "\ncomplete -c ";
-  appendQuotedText(out, root);
+  appendQuotedText(out, command.words.front());
   out += " -n '";
   out += prefix;
   out += "_should_offer_completions_for \"";
-  std::string_view separator;
-  detail::forEachCommandWord(command, [&](std::string_view name) {
-    out += separator;
-    separator = " ";
+  text::appendJoinedParts(out, command.words, " ", [](std::string& out, std::string_view name) {
     appendQuoted(out, name, QuoteStyle::Fish, 1, kDoubleQuoteSpecials);
   });
   out += '"';
 }
 
-void appendCompleteLines(std::string& out, const CommandDescription& command, const std::string& root,
-                         const std::string& prefix) {
+void appendCompleteLines(std::string& out, const CommandNode& command, const std::string& prefix) {
+  // Every line of the command starts alike: the start is written once and copied.
+  std::string lineStart;
+  appendLineStart(lineStart, command, prefix);
   std::size_t positionalNumber = 0;
-  for (const ArgumentDescription& argument : displayedArguments(command)) {
+  for (const ListedArgument& argument : command.listedArguments(true)) {
     if (!isCompleted(argument)) continue;
-    appendLineStart(out, command, root, prefix);
-    if (argument.kind == ArgumentKind::Positional) {
+    out += lineStart;
+    if (argument.kind() == ArgumentKind::Positional) {
       out += ' ';
-      out += std::to_string(++positionalNumber);
+      text::appendDecimal(out, ++positionalNumber);
     }
     out += '\'';
     for (const ArgumentName& name : argument.names) {
@@ -279,37 +275,37 @@ void appendCompleteLines(std::string& out, const CommandDescription& command, co
                                                       : " -o ";
       appendQuotedText(out, name.text);
     }
-    if (!argument.names.empty() && !argument.abstract.empty()) {
+    if (!argument.names.empty() && !argument.declaration->abstract.empty()) {
       out += " -d ";
-      appendQuotedText(out, argument.abstract);
+      appendQuotedText(out, argument.declaration->abstract);
     }
-    appendValueToken(out, command, static_cast<std::size_t>(&argument - command.arguments.data()), prefix);
+    appendValueToken(out, command, argument, prefix);
   }
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
-  for (const CommandDescription& subcommand : subcommands) {
-    appendLineStart(out, command, root, prefix);
+  const ListedChildren subcommands = detail::scriptSubcommands(command);
+  for (const CommandNode& subcommand : subcommands) {
+    out += lineStart;
     out += ' ';
-    out += std::to_string(positionalNumber + 1);
+    text::appendDecimal(out, positionalNumber + 1);
     out += "' -fa '";
-    appendWord(out, subcommand.commandName, QuoteStyle::Fish, 1);
+    appendWord(out, subcommand.name, QuoteStyle::Fish, 1);
     out += "' -d ";
-    appendQuotedText(out, subcommand.abstract);
+    appendQuotedText(out, subcommand.declaration->abstract);
   }
-  for (const CommandDescription& subcommand : subcommands)
-    appendCompleteLines(out, subcommand, root, prefix);
+  for (const CommandNode& subcommand : subcommands)
+    appendCompleteLines(out, subcommand, prefix);
 }
 
 } // namespace
 
-void appendFishScript(std::string& out, const CommandDescription& root) {
+void appendFishScript(std::string& out, const CommandNode& root) {
   const std::string prefix = detail::scriptPrefix(root);
   kConditionStart.appendTo(out, prefix);
   appendCaseBlock(out, root, prefix, 4);
   kConditionEnd.appendTo(out, prefix);
   out += "\ncomplete -c ";
-  appendQuotedText(out, root.commandName);
+  appendQuotedText(out, root.name);
   out += " -f";
-  appendCompleteLines(out, root, root.commandName, prefix);
+  appendCompleteLines(out, root, prefix);
 }
 
 } // namespace cli

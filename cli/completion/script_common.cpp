@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cli/dump/displayed.hpp"
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
@@ -30,10 +29,6 @@ void appendQuotedCharacter(std::string& out, char c, QuoteStyle style, int depth
     appendQuotedCharacter(out, inner, style, depth - 1);
 }
 
-std::string_view newlineForm(QuoteStyle style) {
-  return style == QuoteStyle::Posix ? "'$'\\n''" : "'\\n'";
-}
-
 bool isNonEmptyOf(std::string_view text, const CharacterSet& characters) {
   for (char c : text)
     if (!characters.contains(c)) return false;
@@ -41,6 +36,10 @@ bool isNonEmptyOf(std::string_view text, const CharacterSet& characters) {
 }
 
 } // namespace
+
+std::string_view newlineForm(QuoteStyle style) {
+  return style == QuoteStyle::Posix ? "'$'\\n''" : "'\\n'";
+}
 
 bool isPlainName(std::string_view text) {
   static constexpr CharacterSet kPlainNameCharacters(
@@ -59,11 +58,11 @@ void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int
                   const CharacterSet& backslashed) {
   static constexpr CharacterSet kPosixSpecials("\n'");
   static constexpr CharacterSet kFishSpecials("\n'\\");
-  const CharacterSet& specials = style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials;
+  // The characters up to the next one that needs care stand for themselves.
+  const CharacterSet stops = (style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials) | backslashed;
   while (!text.empty()) {
-    // The characters up to the next one that needs care stand for themselves.
     std::size_t run = 0;
-    while (run < text.size() && !specials.contains(text[run]) && !backslashed.contains(text[run]))
+    while (run < text.size() && !stops.contains(text[run]))
       ++run;
     out.append(text.data(), run);
     if (run == text.size()) return;
@@ -95,6 +94,21 @@ void appendWord(std::string& out, std::string_view text, QuoteStyle style, int d
   appendQuotedCharacter(out, '\'', style, depth);
 }
 
+void appendQuotedName(std::string& out, const ArgumentName& name, QuoteStyle style, int depth,
+                      const CharacterSet& backslashed) {
+  out += dashesOf(name);
+  appendQuoted(out, name.text, style, depth, backslashed);
+}
+
+void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth) {
+  // Dashes followed by a plain word, or by nothing, make a plain word.
+  if (name.text.empty() || isPlainWord(name.text)) {
+    appendSpelledName(out, name);
+    return;
+  }
+  appendWord(out, spelledName(name), style, depth);
+}
+
 void PrefixedText::appendTo(std::string& out, std::string_view prefix) const {
   out += pieces_[0];
   for (std::size_t i = 1; i < count_; ++i) {
@@ -103,9 +117,9 @@ void PrefixedText::appendTo(std::string& out, std::string_view prefix) const {
   }
 }
 
-std::string scriptPrefix(const CommandDescription& root) {
+std::string scriptPrefix(const CommandNode& root) {
   std::string prefix = "__";
-  appendFunctionNamePart(prefix, root.commandName);
+  appendFunctionNamePart(prefix, root.name);
   return prefix;
 }
 
@@ -119,18 +133,18 @@ void appendFunctionNamePart(std::string& out, std::string_view name) {
   out += text::hexBytes(name);
 }
 
-void appendCommandFunctionName(std::string& out, const CommandDescription& command) {
-  forEachCommandWord(command, [&](std::string_view name) {
+void appendCommandFunctionName(std::string& out, const CommandNode& command) {
+  for (std::string_view name : command.words) {
     out += '_';
     appendFunctionNamePart(out, name);
-  });
+  }
 }
 
-void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
+void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
+                                 const ListedChildren& subcommands, std::string_view indent,
                                  std::string_view comment, std::string_view nameWord) {
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
   // The entry's lines after its pattern; `byName` adds "_" and `nameWord` to the called name.
-  auto appendEntryBody = [&](const CommandDescription& called, bool byName) {
+  auto appendEntryBody = [&](const CommandNode& called, bool byName) {
     out += ")\n";
     if (!comment.empty()) {
       out += indent;
@@ -151,56 +165,52 @@ void appendSubcommandCaseEntries(std::string& out, const CommandDescription& com
   };
 
   bool anyPlain = false;
-  for (const CommandDescription& subcommand : subcommands) {
-    if (!isPlainName(subcommand.commandName)) continue;
+  for (const CommandNode& subcommand : subcommands) {
+    if (!isPlainName(subcommand.name)) continue;
     out += anyPlain ? "|" : indent;
     anyPlain = true;
-    out += subcommand.commandName;
+    out += subcommand.name;
   }
   if (anyPlain) appendEntryBody(command, true);
-  for (const CommandDescription& subcommand : subcommands) {
-    if (isPlainName(subcommand.commandName)) continue;
+  for (const CommandNode& subcommand : subcommands) {
+    if (isPlainName(subcommand.name)) continue;
     out += indent;
     out += '\'';
-    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix);
+    appendQuoted(out, subcommand.name, QuoteStyle::Posix);
     out += '\'';
     appendEntryBody(subcommand, false);
   }
 }
 
-void appendCallbackWords(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+void appendCallbackWords(std::string& out, const CommandNode& command, const ListedArgument& argument,
                          QuoteStyle style, int depth) {
   out += kCompletionMarker;
   // The root's name is left out: the program knows it.
-  bool isRoot = true;
-  forEachCommandWord(command, [&](std::string_view name) {
-    if (!isRoot) {
-      out += ' ';
-      appendWord(out, name, style, depth);
-    }
-    isRoot = false;
-  });
+  for (std::size_t i = 1; i < command.words.size(); ++i) {
+    out += ' ';
+    appendWord(out, command.words[i], style, depth);
+  }
   out += " -- ";
 
-  const ArgumentDescription& argument = command.arguments[argumentIndex];
-  if (argument.preferredName) {
-    appendWord(out, spelledName(*argument.preferredName), style, depth);
-  } else if (argument.kind == ArgumentKind::Positional) {
-    auto isPositional = [](const ArgumentDescription& a) { return a.kind == ArgumentKind::Positional; };
-    auto before =
-        std::count_if(command.arguments.begin(),
-                      command.arguments.begin() + static_cast<std::ptrdiff_t>(argumentIndex), isPositional);
+  if (const ArgumentName* preferred = argument.preferredName()) {
+    appendNameWord(out, *preferred, style, depth);
+  } else if (argument.kind() == ArgumentKind::Positional) {
+    std::size_t before = 0;
+    for (const ArgumentNode& declared : command.arguments) {
+      if (declared.declaration == argument.declaration) break;
+      if (declared.kind() == ArgumentKind::Positional) ++before;
+    }
     out += "positional@";
-    out += std::to_string(before);
+    text::appendDecimal(out, before);
   } else {
     out += "---";
   }
 }
 
-std::size_t positionalCount(const CommandDescription& command) {
+std::size_t positionalCount(const CommandNode& command) {
   return static_cast<std::size_t>(
       std::count_if(command.arguments.begin(), command.arguments.end(),
-                    [](const ArgumentDescription& a) { return a.kind == ArgumentKind::Positional; }));
+                    [](const ArgumentNode& a) { return a.kind() == ArgumentKind::Positional; }));
 }
 
 } // namespace cli::detail

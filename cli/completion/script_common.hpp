@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/dump/describe.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli::detail {
 
@@ -22,6 +22,14 @@ public:
       const auto byte = static_cast<unsigned char>(c);
       bits_[byte / 64] |= std::uint64_t{1} << (byte % 64);
     }
+  }
+
+  // The bytes of both sets.
+  constexpr CharacterSet operator|(const CharacterSet& other) const {
+    CharacterSet both;
+    for (std::size_t i = 0; i < bits_.size(); ++i)
+      both.bits_[i] = bits_[i] | other.bits_[i];
+    return both;
   }
 
   constexpr bool contains(char c) const {
@@ -47,6 +55,9 @@ bool isPlainWord(std::string_view text);
 // keep each line of a script one line.
 enum class QuoteStyle { Posix, Fish };
 
+// How a newline stands inside `style`'s single quotes: '$'\n'' for bash and zsh, '\n' for fish.
+std::string_view newlineForm(QuoteStyle style);
+
 // Appends `text` as it stands inside `depth` nested pairs of `style`'s single quotes, the
 // innermost around `text` itself, after putting a backslash before each character that
 // `backslashed` holds. Every newline is written in the newline form of the outermost quotes.
@@ -60,6 +71,15 @@ void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int
 // pairs of quotes. `appendWord(out, "a b", QuoteStyle::Posix)` appends 'a b'; with `depth` 1,
 // '\''a b'\''; `appendWord(out, "a\nb", QuoteStyle::Fish)` appends 'a'\n'b'.
 void appendWord(std::string& out, std::string_view text, QuoteStyle style, int depth = 0);
+
+// Appends the written form of `name` (`appendSpelledName`) as `appendQuoted` writes it: the
+// dashes stand for themselves inside any quotes.
+void appendQuotedName(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 1,
+                      const CharacterSet& backslashed = {});
+
+// Appends the written form of `name` as `appendWord` writes it: "--help" stays as it is, a name
+// with a space gets quotes around its dashes too: '--a b'.
+void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 0);
 
 // A constant text in which "%PREFIX%" stands for the script prefix, split into the pieces between
 // the placeholders when the program is compiled.
@@ -88,16 +108,9 @@ private:
   std::size_t count_ = 0;
 };
 
-// Calls `use` with each word that names `command` (`commandWords`), root first, without copying.
-template <typename Use> void forEachCommandWord(const CommandDescription& command, Use use) {
-  for (const std::string& word : command.superCommands)
-    use(std::string_view(word));
-  use(std::string_view(command.commandName));
-}
-
 // "__" followed by the root's command name: "__helper". A root name that is not plain is written
 // as `appendFunctionNamePart` writes it.
-std::string scriptPrefix(const CommandDescription& root);
+std::string scriptPrefix(const CommandNode& root);
 
 // Appends a command name as part of a function name: the name itself when `isPlainName`,
 // otherwise "@" and the hexadecimal bytes of the name: "a b" gives "@612062".
@@ -105,27 +118,34 @@ void appendFunctionNamePart(std::string& out, std::string_view name);
 
 // Appends "_" followed by the command path joined with "_", each name as `appendFunctionNamePart`
 // writes it: "_helper_reload-launch-agent".
-void appendCommandFunctionName(std::string& out, const CommandDescription& command);
+void appendCommandFunctionName(std::string& out, const CommandNode& command);
+
+// The subcommands that a script offers below `command`: its displayed children, and below the
+// root, whose script it is, the built-in `help`.
+inline ListedChildren scriptSubcommands(const CommandNode& command) {
+  return command.listedChildren(command.root(), true);
+}
 
 // Appends the entries of a bash or zsh `case` on a subcommand's name that call the subcommand's
-// function: one entry for all plain names, calling `command`'s function name followed by "_" and
-// `nameWord`, the word that expands to the name ("${subcommand}"); then one entry per other name,
-// quoted, calling its encoded function (a name that is not plain can be neither a bare pattern nor
-// part of a function name). Each entry stands at `indent`, its lines four spaces deeper, the
-// first of them `comment` when it is not empty.
-void appendSubcommandCaseEntries(std::string& out, const CommandDescription& command, std::string_view indent,
+// function: one entry for all plain names of `subcommands` (the displayed children of `command`),
+// calling `command`'s function name followed by "_" and `nameWord`, the word that expands to the
+// name ("${subcommand}"); then one entry per other name, quoted, calling its encoded function (a
+// name that is not plain can be neither a bare pattern nor part of a function name). Each entry
+// stands at `indent`, its lines four spaces deeper, the first of them `comment` when it is not empty.
+void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
+                                 const ListedChildren& subcommands, std::string_view indent,
                                  std::string_view comment, std::string_view nameWord);
 
 // Appends the words, separated by spaces and each written by `appendWord` with `style` and
-// `depth`, with which a script calls the program back for `command.arguments[argumentIndex]`:
+// `depth`, with which a script calls the program back for `argument` of `command`:
 // "---completion", the command names of the path after the root, "--", then the argument's
 // identifier: its spelled preferred name, "positional@" + its index among all positional arguments
 // of the command (hidden and private ones included), or "---". For reload-launch-agent's option:
 // ---completion reload-launch-agent -- --service-identifier.
-void appendCallbackWords(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+void appendCallbackWords(std::string& out, const CommandNode& command, const ListedArgument& argument,
                          QuoteStyle style, int depth = 0);
 
 // The number of positional arguments of the command, displayed or not.
-std::size_t positionalCount(const CommandDescription& command);
+std::size_t positionalCount(const CommandNode& command);
 
 } // namespace cli::detail

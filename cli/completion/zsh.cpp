@@ -7,7 +7,6 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
-#include "cli/dump/displayed.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
@@ -76,12 +75,16 @@ constexpr std::string_view kRootPreamble = R"SH(    emulate -RL zsh -G
 // long name, "_" and another name, or the value name, each "-" replaced by "_". Any other character
 // that a parameter name cannot hold is written as "_x" and its hexadecimal byte; a name already
 // used in the function gets "_2", "_3" and so on, so no declaration meets a read-only twin.
-std::string listVariableName(const ArgumentDescription& argument, std::vector<std::string>& used) {
+std::string listVariableName(const ListedArgument& argument, std::vector<std::string>& used) {
   std::string base = "_";
-  std::string_view source = argument.valueName;
-  if (argument.preferredName) {
-    base += argument.preferredName->kind == ArgumentName::Kind::Long ? "__" : "_";
-    source = argument.preferredName->text;
+  std::string valueName;
+  std::string_view source;
+  if (const ArgumentName* preferred = argument.preferredName()) {
+    base += preferred->kind == ArgumentName::Kind::Long ? "__" : "_";
+    source = preferred->text;
+  } else {
+    argument.appendValueName(valueName);
+    source = valueName;
   }
   for (char c : source) {
     if (c == '-' || c == '_') {
@@ -101,9 +104,9 @@ std::string listVariableName(const ArgumentDescription& argument, std::vector<st
 }
 
 // Appends the action of an `_arguments` entry, as it stands inside the entry's single quotes.
-void appendAction(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+void appendAction(std::string& out, const CommandNode& command, const ListedArgument& argument,
                   const std::string& prefix, std::string_view listVariable) {
-  const CompletionKind& completion = command.arguments[argumentIndex].completionKind;
+  const CompletionKind& completion = argument.declaration->completion;
   switch (completion.kind) {
   case CompletionKind::Kind::None:
     return;
@@ -121,11 +124,10 @@ void appendAction(std::string& out, const CommandDescription& command, std::size
     }
     // The patterns stand inside a second pair of quotes within the entry's.
     out += "_files -g '\\''";
-    for (std::size_t i = 0; i < completion.values.size(); ++i) {
-      if (i > 0) out += ' ';
+    text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view extension) {
       out += "*.";
-      appendQuoted(out, completion.values[i], QuoteStyle::Posix, 2, kGlobSpecials);
-    }
+      appendQuoted(out, extension, QuoteStyle::Posix, 2, kGlobSpecials);
+    });
     out += "'\\''";
     return;
   case CompletionKind::Kind::Directory:
@@ -142,7 +144,7 @@ void appendAction(std::string& out, const CommandDescription& command, std::size
     out += '{';
     out += prefix;
     out += "_custom_complete ";
-    detail::appendCallbackWords(out, command, argumentIndex, QuoteStyle::Posix, 1);
+    detail::appendCallbackWords(out, command, argument, QuoteStyle::Posix, 1);
     if (completion.kind != CompletionKind::Kind::CustomDeprecated) {
       out += R"sh( "${current_word_index}" "$()sh";
       out += prefix;
@@ -154,73 +156,74 @@ void appendAction(std::string& out, const CommandDescription& command, std::size
 }
 
 // Appends the line of an argument in `arg_specs`: one single-quoted entry for `_arguments`.
-void appendArgumentEntry(std::string& out, const CommandDescription& command, std::size_t argumentIndex,
+void appendArgumentEntry(std::string& out, const CommandNode& command, const ListedArgument& argument,
                          const std::string& prefix, std::string_view listVariable) {
-  const ArgumentDescription& argument = command.arguments[argumentIndex];
-  const bool repeats = argument.kind != ArgumentKind::Positional && argument.isRepeating &&
-                       (argument.parsingStrategy == ParsingStrategy::Default ||
-                        argument.parsingStrategy == ParsingStrategy::Unconditional);
+  const ArgumentSpec& declaration = *argument.declaration;
+  const bool repeats = declaration.kind != ArgumentKind::Positional && declaration.isRepeating &&
+                       (declaration.parsingStrategy == ParsingStrategy::Default ||
+                        declaration.parsingStrategy == ParsingStrategy::Unconditional);
   auto appendHelp = [&] {
-    if (argument.abstract.empty()) return;
+    if (declaration.abstract.empty()) return;
     out += '[';
-    appendQuoted(out, argument.abstract, QuoteStyle::Posix, 1, kEntrySpecials);
+    appendQuoted(out, declaration.abstract, QuoteStyle::Posix, 1, kEntrySpecials);
     out += ']';
+  };
+  auto appendEntryName = [](std::string& out, const ArgumentName& name) {
+    detail::appendQuotedName(out, name, QuoteStyle::Posix, 1, kEntrySpecials);
   };
 
   out += "        '";
   if (argument.names.size() == 1) {
     if (repeats) out += '*';
-    appendQuoted(out, spelledName(argument.names.front()), QuoteStyle::Posix, 1, kEntrySpecials);
+    appendEntryName(out, argument.names.front());
     appendHelp();
   } else if (argument.names.empty()) {
-    if (argument.isRepeating) out += '*';
+    if (declaration.isRepeating) out += '*';
   } else {
     if (repeats) {
       out += '*';
     } else {
       out += '(';
-      for (std::size_t i = 0; i < argument.names.size(); ++i) {
-        if (i > 0) out += ' ';
-        appendQuoted(out, spelledName(argument.names[i]), QuoteStyle::Posix, 1, kEntrySpecials);
-      }
+      text::appendJoinedParts(out, argument.names, " ", appendEntryName);
       out += ')';
     }
     out += "'{";
-    for (std::size_t i = 0; i < argument.names.size(); ++i) {
-      if (i > 0) out += ',';
+    text::appendJoinedParts(out, argument.names, ",", [&](std::string& out, const ArgumentName& name) {
       // Inside the braces the names stand outside the quotes: a plain one is taken as it is, any
-      // other keeps its backslashes and its characters inside quotes of its own.
-      const std::string name = spelledName(argument.names[i]);
-      if (detail::isPlainName(name)) {
-        out += name;
+      // other keeps its backslashes and its characters inside quotes of its own. Dashes followed by
+      // a plain name, or by nothing, make a plain name.
+      if (name.text.empty() || detail::isPlainName(name.text)) {
+        appendSpelledName(out, name);
       } else {
         out += '\'';
-        appendQuoted(out, name, QuoteStyle::Posix, 1, kEntrySpecials);
+        appendEntryName(out, name);
         out += '\'';
       }
-    }
+    });
     out += "}'";
     appendHelp();
   }
-  if (argument.kind != ArgumentKind::Flag) {
+  if (declaration.kind != ArgumentKind::Flag) {
     out += ':';
-    appendQuoted(out, argument.valueName, QuoteStyle::Posix, 1, kEntrySpecials);
+    std::string valueName;
+    argument.appendValueName(valueName);
+    appendQuoted(out, valueName, QuoteStyle::Posix, 1, kEntrySpecials);
     out += ':';
-    appendAction(out, command, argumentIndex, prefix, listVariable);
+    appendAction(out, command, argument, prefix, listVariable);
   }
   out += "'\n";
 }
 
-void appendSubcommandStates(std::string& out, const CommandDescription& command) {
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+void appendSubcommandStates(std::string& out, const CommandNode& command, const ListedChildren& subcommands,
+                            const ListedArguments& arguments) {
   out += "    case \"${state}\" in\n"
          "    command)\n"
          "        local -ar subcommands=(\n";
-  for (const CommandDescription& subcommand : subcommands) {
+  for (const CommandNode& subcommand : subcommands) {
     out += "            '";
-    appendQuoted(out, subcommand.commandName, QuoteStyle::Posix, 1, kCandidateSpecials);
+    appendQuoted(out, subcommand.name, QuoteStyle::Posix, 1, kCandidateSpecials);
     out += ':';
-    appendQuoted(out, subcommand.abstract, QuoteStyle::Posix);
+    appendQuoted(out, subcommand.declaration->abstract, QuoteStyle::Posix);
     out += "'\n";
   }
   out += "        )\n"
@@ -229,57 +232,57 @@ void appendSubcommandStates(std::string& out, const CommandDescription& command)
          "    arg)\n";
   // `_arguments` starts `words` at the first normal argument, so the values of the command's
   // own positional arguments come before the subcommand's name.
-  const DisplayedItems<ArgumentDescription> arguments = displayedArguments(command);
   const auto positionals =
-      std::count_if(arguments.begin(), arguments.end(),
-                    [](const ArgumentDescription& a) { return a.kind == ArgumentKind::Positional; });
+      static_cast<std::size_t>(std::count_if(arguments.begin(), arguments.end(), [](const ListedArgument& a) {
+        return a.kind() == ArgumentKind::Positional;
+      }));
   if (positionals > 0) {
     out += "        words=(\"${(@)words[";
-    out += std::to_string(positionals + 1);
+    text::appendDecimal(out, positionals + 1);
     out += ",-1]}\")\n"
            "        (( CURRENT -= ";
-    out += std::to_string(positionals);
+    text::appendDecimal(out, positionals);
     out += " ))\n";
   }
   out += "        case \"${words[1]}\" in\n";
-  detail::appendSubcommandCaseEntries(out, command, "        ", "", "${words[1]}");
+  detail::appendSubcommandCaseEntries(out, command, subcommands, "        ", "", "${words[1]}");
   out += "        esac\n"
          "        ;;\n"
          "    esac\n";
 }
 
-void appendCommandFunction(std::string& out, const CommandDescription& command, const std::string& prefix) {
-  const DisplayedItems<ArgumentDescription> arguments = displayedArguments(command);
-  const DisplayedItems<CommandDescription> subcommands = displayedSubcommands(command);
+void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix) {
+  const ListedArguments arguments = command.listedArguments(true);
+  const ListedChildren subcommands = detail::scriptSubcommands(command);
 
   appendCommandFunctionName(out, command);
   out += "() {\n";
-  if (command.superCommands.empty()) out += kRootPreamble;
+  if (command.parent == nullptr) out += kRootPreamble;
   out += "    local -i ret=1\n";
 
   std::vector<std::string> listVariables;
-  for (const ArgumentDescription& argument : arguments) {
-    if (argument.completionKind.kind != CompletionKind::Kind::List) continue;
+  for (const ListedArgument& argument : arguments) {
+    const CompletionKind& completion = argument.declaration->completion;
+    if (completion.kind != CompletionKind::Kind::List) continue;
     out += "    local -ar ";
     out += listVariableName(argument, listVariables);
     out += "=(";
     // A value is written as `_describe` reads a candidate.
-    for (std::size_t i = 0; i < argument.completionKind.values.size(); ++i) {
-      if (i > 0) out += ' ';
+    text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view value) {
       out += '\'';
-      appendQuoted(out, argument.completionKind.values[i], QuoteStyle::Posix, 1, kCandidateSpecials);
+      appendQuoted(out, value, QuoteStyle::Posix, 1, kCandidateSpecials);
       out += '\'';
-    }
+    });
     out += ")\n";
   }
 
   out += "    local -ar arg_specs=(\n";
   std::size_t listIndex = 0;
-  for (const ArgumentDescription& argument : arguments) {
+  for (const ListedArgument& argument : arguments) {
     std::string_view listVariable;
-    if (argument.completionKind.kind == CompletionKind::Kind::List) listVariable = listVariables[listIndex++];
-    appendArgumentEntry(out, command, static_cast<std::size_t>(&argument - command.arguments.data()), prefix,
-                        listVariable);
+    if (argument.declaration->completion.kind == CompletionKind::Kind::List)
+      listVariable = listVariables[listIndex++];
+    appendArgumentEntry(out, command, argument, prefix, listVariable);
   }
   if (!subcommands.empty()) {
     out += "        '(-): :->command'\n"
@@ -287,9 +290,9 @@ void appendCommandFunction(std::string& out, const CommandDescription& command, 
   }
   out += "    )\n"
          "    _arguments -w -s -S : \"${arg_specs[@]}\" && ret=0\n";
-  if (!subcommands.empty()) appendSubcommandStates(out, command);
+  if (!subcommands.empty()) appendSubcommandStates(out, command, subcommands, arguments);
   out += "\n    return \"${ret}\"\n}\n\n";
-  for (const CommandDescription& subcommand : subcommands)
+  for (const CommandNode& subcommand : subcommands)
     appendCommandFunction(out, subcommand, prefix);
 }
 
@@ -302,10 +305,10 @@ void appendCompdefWord(std::string& out, std::string_view name) {
 
 } // namespace
 
-void appendZshScript(std::string& out, const CommandDescription& root) {
+void appendZshScript(std::string& out, const CommandNode& root) {
   const std::string prefix = detail::scriptPrefix(root);
   out += "#compdef ";
-  appendCompdefWord(out, root.commandName);
+  appendCompdefWord(out, root.name);
   out += "\n\n";
   kSharedFunctions.appendTo(out, prefix);
   out += '\n';
@@ -317,7 +320,7 @@ void appendZshScript(std::string& out, const CommandDescription& root) {
   out += " ]] || compdef ";
   appendCommandFunctionName(out, root);
   out += ' ';
-  detail::appendWord(out, root.commandName, QuoteStyle::Posix);
+  detail::appendWord(out, root.name, QuoteStyle::Posix);
   out += "\n[[ \"${funcstack[1]}\" != ";
   appendCommandFunctionName(out, root);
   out += " ]] ||\n";

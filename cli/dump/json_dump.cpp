@@ -239,10 +239,10 @@ void writeCompletionMember(JsonWriter& json, const CompletionKind& completion) {
   json.endObject();
 }
 
-// An argument object: the declaration's own fields, and its names and whether it may be left out as
-// the model derives them.
-void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<const ArgumentName> names,
-                   const ArgumentName* preferredName, std::string_view valueName, bool mayBeLeftOut) {
+// An argument object: the declaration's own fields, and its names, value name and whether it may
+// be left out as the model derives them.
+void writeArgument(JsonWriter& json, const ListedArgument& listed, std::string& valueName) {
+  const ArgumentSpec& argument = *listed.declaration;
   json.startObject();
   json.textMember("abstract", argument.abstract);
   if (!argument.allValueDescriptions.empty()) {
@@ -253,76 +253,60 @@ void writeArgument(JsonWriter& json, const ArgumentSpec& argument, std::span<con
   writeCompletionMember(json, argument.completion);
   if (argument.defaultValue) json.textMember("defaultValue", *argument.defaultValue);
   json.textMember("discussion", argument.discussion);
-  json.booleanMember("isOptional", mayBeLeftOut);
+  json.booleanMember("isOptional", listed.mayBeLeftOut);
   json.booleanMember("isRepeating", argument.isRepeating);
   json.key("kind");
   json.text(kindText(argument.kind));
-  if (!names.empty()) {
+  if (!listed.names.empty()) {
     json.key("names");
     json.startArray();
-    for (const ArgumentName& name : names)
+    for (const ArgumentName& name : listed.names)
       writeName(json, name);
     json.endArray();
   }
   json.key("parsingStrategy");
   json.text(strategyText(argument.parsingStrategy));
-  if (preferredName) {
+  const ArgumentName* preferred = listed.preferredName();
+  if (preferred) {
     json.key("preferredName");
-    writeName(json, *preferredName);
+    writeName(json, *preferred);
   }
   json.textMember("sectionTitle", argument.sectionTitle);
-  json.booleanMember("shouldDisplay", argument.visibility == Visibility::Default);
+  json.booleanMember("shouldDisplay", listed.isDisplayed());
+  valueName.clear();
+  listed.appendValueName(valueName);
   json.textMember("valueName", valueName);
   json.endObject();
 }
 
-// The version and help flags: optional, single, default visibility and strategy, and named
-// after their first name that is not short, like any flag without a declared value name.
-void writeBuiltInFlag(JsonWriter& json, const BuiltInFlag& flag) {
-  const ArgumentSpec argument{.kind = ArgumentKind::Flag, .abstract = flag.abstract, .isOptional = true};
-  const ArgumentName* preferred = preferredName(flag.names);
-  writeArgument(json, argument, flag.names, preferred, preferred ? std::string_view(preferred->text) : "",
-                true);
-}
-
-// The command object of `command` and everything below it. The built-in `help` command follows the
-// children of the top command alone, described below it.
-void writeCommand(JsonWriter& json, const CommandNode& command, bool isTop) {
+// The command object of `command` and everything below it, `top` being the command that the dump
+// describes.
+void writeCommand(JsonWriter& json, const CommandNode& command, const CommandNode& top,
+                  std::string& scratch) {
   const CommandSpec& declaration = *command.declaration;
   json.startObject();
   json.textMember("abstract", declaration.abstract);
-  if (!command.arguments.empty() || !command.builtInFlags.empty()) {
+  const ListedArguments arguments = command.listedArguments(false);
+  if (!arguments.empty()) {
     json.key("arguments");
     json.startArray();
-    std::string valueName;
-    for (const ArgumentNode& argument : command.arguments) {
-      valueName.clear();
-      argument.appendValueName(valueName);
-      writeArgument(json, *argument.declaration, argument.names, argument.preferredName(), valueName,
-                    argument.mayBeLeftOut);
-    }
-    for (const BuiltInFlag& flag : command.builtInFlags)
-      writeBuiltInFlag(json, flag);
+    for (const ListedArgument& argument : arguments)
+      writeArgument(json, argument, scratch);
     json.endArray();
   }
   json.key("commandName");
   json.text(command.name);
-  // A default subcommand that is not a child is named all the same.
-  if (declaration.defaultSubcommand)
-    json.textMember("defaultSubcommand", commandName(*declaration.defaultSubcommand));
+  if (std::optional<std::string> name = command.defaultSubcommandName())
+    json.textMember("defaultSubcommand", *name);
   json.textMember("discussion", declaration.discussion);
-  json.booleanMember("shouldDisplay", declaration.shouldDisplay);
+  json.booleanMember("shouldDisplay", command.isDisplayed());
 
-  std::vector<const CommandNode*> children;
-  for (const CommandNode* child : command.children())
-    if (!child->isBuiltInHelp) children.push_back(child);
-  std::optional<CommandNode> help;
-  if (isTop) children.push_back(&help.emplace(kHelpSubcommand, &command));
+  const ListedChildren children = command.listedChildren(top, false);
   if (!children.empty()) {
     json.key("subcommands");
     json.startArray();
-    for (const CommandNode* child : children)
-      writeCommand(json, *child, false);
+    for (const CommandNode& child : children)
+      writeCommand(json, child, top, scratch);
     json.endArray();
   }
 
@@ -357,7 +341,8 @@ std::string renderHelpDump(const CommandNode& command) {
     JsonWriter json(buffer);
     json.startObject();
     json.key("command");
-    writeCommand(json, command, true);
+    std::string scratch;
+    writeCommand(json, command, command, scratch);
     json.key("serializationVersion");
     json.integer(0);
     json.endObject();

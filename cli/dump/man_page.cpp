@@ -168,83 +168,82 @@ void appendText(std::string& out, std::string_view text, std::string_view paragr
   }
 }
 
-std::string commandPath(const CommandDescription& command) {
-  return text::join(commandWords(command), " ");
+std::string commandPath(const CommandNode& command) {
+  return text::join(command.words, " ");
 }
 
-std::vector<std::string> quotedNames(const ArgumentDescription& argument) {
-  std::vector<std::string> names;
-  for (const ArgumentName& name : argument.names)
-    names.push_back(quoted(spelledName(name)));
-  return names;
+// The value name of `argument`, quoted as one macro argument.
+std::string quotedValueName(const ListedArgument& argument) {
+  std::string valueName;
+  argument.appendValueName(valueName);
+  return quoted(valueName);
 }
 
 // The argument as a synopsis shows it: names in bold and a value in italics, an optional one in
 // brackets and a repeating one followed by "...". The alternating-font macros put roman text
 // between the bold names or after the italic value.
-void appendSynopsisArgument(std::string& out, const ArgumentDescription& argument) {
-  bool optional = argument.isOptional;
-  std::string close = std::string(argument.isRepeating ? " ..." : "") + (optional ? "]" : "");
+void appendSynopsisArgument(std::string& out, const ListedArgument& argument) {
+  bool optional = argument.mayBeLeftOut;
+  std::string close = std::string(argument.declaration->isRepeating ? " ..." : "") + (optional ? "]" : "");
   std::string closing = close.empty() ? "" : " " + quoted(close);
-  if (argument.kind == ArgumentKind::Positional) {
+  if (argument.kind() == ArgumentKind::Positional) {
     if (optional) {
-      out += ".RI \"[\" " + quoted(argument.valueName) + closing + "\n";
+      out += ".RI \"[\" " + quotedValueName(argument) + closing + "\n";
     } else {
-      out += (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
+      out += (close.empty() ? ".I " : ".IR ") + quotedValueName(argument) + closing + "\n";
     }
     return;
   }
-  std::string names = optional ? ".RB \"[\"" : ".BR";
+  out += optional ? ".RB \"[\"" : ".BR";
   // A named argument without a name (a fault of its definition) adds no word.
-  if (std::string joined = text::join(quotedNames(argument), " \"|\" "); !joined.empty())
-    names += " " + joined;
-  if (argument.kind == ArgumentKind::Option) {
-    out += names + "\n" + (close.empty() ? ".I " : ".IR ") + quoted(argument.valueName) + closing + "\n";
+  if (!argument.names.empty()) out += ' ';
+  text::appendJoinedParts(out, argument.names, " \"|\" ", [](std::string& out, const ArgumentName& name) {
+    out += quoted(spelledName(name));
+  });
+  if (argument.kind() == ArgumentKind::Option) {
+    out += "\n" + std::string(close.empty() ? ".I " : ".IR ") + quotedValueName(argument) + closing + "\n";
   } else {
-    out += names + closing + "\n";
+    out += closing + "\n";
   }
 }
 
-bool hasDisplayedPositionals(const CommandDescription& command) {
-  for (const ArgumentDescription& argument : command.arguments)
-    if (argument.shouldDisplay && argument.kind == ArgumentKind::Positional) return true;
-  return false;
-}
-
-bool hasDisplayedSubcommands(const CommandDescription& command) {
-  for (const CommandDescription& sub : command.subcommands)
-    if (sub.shouldDisplay) return true;
+bool hasDisplayedPositionals(const CommandNode& command) {
+  for (const ListedArgument& argument : command.listedArguments(true))
+    if (argument.kind() == ArgumentKind::Positional) return true;
   return false;
 }
 
 // One synopsis per displayed command, the command's arguments hanging after its path.
-void appendSynopsis(std::string& out, const CommandDescription& command) {
+void appendSynopsis(std::string& out, const CommandNode& command, const CommandNode& top) {
   out += ".SY " + quoted(commandPath(command)) + "\n";
-  for (const ArgumentDescription& argument : command.arguments)
-    if (argument.shouldDisplay) appendSynopsisArgument(out, argument);
-  if (hasDisplayedSubcommands(command)) {
-    out += command.defaultSubcommand ? ".RI [ subcommand ]\n" : ".I subcommand\n";
+  for (const ListedArgument& argument : command.listedArguments(true))
+    appendSynopsisArgument(out, argument);
+  const ListedChildren subcommands = command.listedChildren(top, true);
+  if (!subcommands.empty()) {
+    out += command.declaration->defaultSubcommand != nullptr ? ".RI [ subcommand ]\n" : ".I subcommand\n";
   }
   out += ".YS\n";
-  for (const CommandDescription& sub : command.subcommands)
-    if (sub.shouldDisplay) appendSynopsis(out, sub);
+  for (const CommandNode& sub : subcommands)
+    appendSynopsis(out, sub, top);
 }
 
 // The term of an argument's entry: its names, and its value in italics.
-std::string entryTerm(const ArgumentDescription& argument) {
-  if (argument.kind == ArgumentKind::Positional) return ".I " + quoted(argument.valueName);
-  std::string names = text::join(spelledNames(argument), ", ");
-  if (argument.kind == ArgumentKind::Flag) return ".B " + quoted(names);
-  return ".BI " + quoted(names + " ") + " " + quoted(argument.valueName);
+std::string entryTerm(const ListedArgument& argument) {
+  if (argument.kind() == ArgumentKind::Positional) return ".I " + quotedValueName(argument);
+  std::string names;
+  text::appendJoinedParts(names, argument.names, ", ",
+                          [](std::string& out, const ArgumentName& name) { appendSpelledName(out, name); });
+  if (argument.kind() == ArgumentKind::Flag) return ".B " + quoted(names);
+  return ".BI " + quoted(names + " ") + " " + quotedValueName(argument);
 }
 
 // The argument's abstract and discussion, each paragraph of the discussion indented with the
 // entry's description.
-void appendEntryText(std::string& out, const ArgumentDescription& argument) {
-  appendText(out, argument.abstract, ".IP");
-  if (hasText(argument.discussion)) {
+void appendEntryText(std::string& out, const ListedArgument& argument) {
+  appendText(out, argument.declaration->abstract, ".IP");
+  if (hasText(argument.declaration->discussion)) {
     appendParagraphBreak(out, ".IP");
-    appendText(out, argument.discussion, ".IP");
+    appendText(out, argument.declaration->discussion, ".IP");
   }
 }
 
@@ -253,26 +252,26 @@ void appendEntryText(std::string& out, const ArgumentDescription& argument) {
 struct OptionEntry {
   std::string entry; // the rendered term and texts
   bool rootTakesIt = false;
-  std::vector<std::string> commands; // the paths of the commands below the root that take it
+  std::vector<const CommandNode*> commands; // the commands below the root that take it
 };
 
-void collectOptions(std::vector<OptionEntry>& entries, const CommandDescription& command, bool isRoot) {
-  for (const ArgumentDescription& argument : command.arguments) {
-    if (!argument.shouldDisplay || argument.kind == ArgumentKind::Positional) continue;
+void collectOptions(std::vector<OptionEntry>& entries, const CommandNode& command, const CommandNode& top) {
+  for (const ListedArgument& argument : command.listedArguments(true)) {
+    if (argument.kind() == ArgumentKind::Positional) continue;
     std::string entry = ".TP\n" + entryTerm(argument) + "\n";
     appendEntryText(entry, argument);
     auto found =
         std::find_if(entries.begin(), entries.end(), [&](const OptionEntry& e) { return e.entry == entry; });
     if (found == entries.end())
       found = entries.insert(entries.end(), OptionEntry{.entry = std::move(entry), .commands = {}});
-    if (isRoot) {
+    if (&command == &top) {
       found->rootTakesIt = true;
     } else {
-      found->commands.push_back(commandPath(command));
+      found->commands.push_back(&command);
     }
   }
-  for (const CommandDescription& sub : command.subcommands)
-    if (sub.shouldDisplay) collectOptions(entries, sub, false);
+  for (const CommandNode& sub : command.listedChildren(top, true))
+    collectOptions(entries, sub, top);
 }
 
 // "a, b or c" for the texts {"a", "b", "c"}.
@@ -307,39 +306,42 @@ void appendBuiltInOptions(std::string& out, std::span<const std::string_view> sh
 
 // OPTIONS: every option and flag of the displayed commands in the order of the tree, each with
 // the commands that take it when the root does not, then the built-in requests.
-void appendOptions(std::string& out, const CommandDescription& root,
-                   std::span<const std::string_view> shells) {
+void appendOptions(std::string& out, const CommandNode& root, std::span<const std::string_view> shells) {
   std::vector<OptionEntry> entries;
-  collectOptions(entries, root, true);
+  collectOptions(entries, root, root);
   for (const OptionEntry& entry : entries) {
     out += entry.entry;
     if (entry.rootTakesIt) continue;
     out += ".IP\n";
-    appendText(out, "Used with " + text::join(entry.commands, ", ") + ".", ".IP");
+    std::string usedWith = "Used with ";
+    text::appendJoinedParts(usedWith, entry.commands, ", ", [](std::string& out, const CommandNode* command) {
+      text::appendJoined(out, command->words, " ");
+    });
+    usedWith += '.';
+    appendText(out, usedWith, ".IP");
   }
   appendBuiltInOptions(out, shells);
 }
 
 // The positional arguments of a command, which OPTIONS does not list.
-void appendPositionals(std::string& out, const CommandDescription& command) {
-  for (const ArgumentDescription& argument : command.arguments) {
-    if (!argument.shouldDisplay || argument.kind != ArgumentKind::Positional) continue;
+void appendPositionals(std::string& out, const CommandNode& command) {
+  for (const ListedArgument& argument : command.listedArguments(true)) {
+    if (argument.kind() != ArgumentKind::Positional) continue;
     out += ".TP\n" + entryTerm(argument) + "\n";
     appendEntryText(out, argument);
   }
 }
 
-void appendCommands(std::string& out, const CommandDescription& command) {
-  for (const CommandDescription& sub : command.subcommands) {
-    if (!sub.shouldDisplay) continue;
+void appendCommands(std::string& out, const CommandNode& command, const CommandNode& top) {
+  for (const CommandNode& sub : command.listedChildren(top, true)) {
     out += ".SS " + quoted(commandPath(sub)) + "\n";
-    appendText(out, sub.abstract, ".PP");
-    if (hasText(sub.discussion)) {
+    appendText(out, sub.declaration->abstract, ".PP");
+    if (hasText(sub.declaration->discussion)) {
       appendParagraphBreak(out, ".PP");
-      appendText(out, sub.discussion, ".PP");
+      appendText(out, sub.declaration->discussion, ".PP");
     }
     appendPositionals(out, sub);
-    appendCommands(out, sub);
+    appendCommands(out, sub, top);
   }
 }
 
@@ -366,26 +368,28 @@ void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
 
 } // namespace
 
-std::string manPage(const CommandDescription& root, const ManualText& text) {
-  std::string out = ".TH " + quoted(text::uppercased(root.commandName)) + " " + quoted(text.section) + " " +
+std::string manPage(const CommandNode& root, const ManualText& text) {
+  const CommandSpec& declaration = *root.declaration;
+  std::string out = ".TH " + quoted(text::uppercased(root.name)) + " " + quoted(text.section) + " " +
                     quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
-  std::string_view summary = text.summary.empty() ? std::string_view(root.abstract) : text.summary;
+  std::string_view summary = text.summary.empty() ? declaration.abstract : text.summary;
   // The NAME line is one input line, without the trailing blanks that roff would keep.
-  std::string nameLine = roff(oneLine(root.commandName));
+  std::string nameLine = roff(oneLine(root.name));
   if (!summary.empty()) nameLine += " \\- " + roff(oneLine(summary));
   while (!nameLine.empty() && nameLine.back() == ' ')
     nameLine.pop_back();
   out += ".SH NAME\n" + nameLine + "\n.SH SYNOPSIS\n";
-  appendSynopsis(out, root);
+  appendSynopsis(out, root, root);
 
   out += ".SH DESCRIPTION\n";
   if (!text.description.empty()) {
     appendBlocks(out, text.description);
   } else {
-    appendText(out, hasText(root.abstract) ? std::string_view(root.abstract) : root.commandName, ".PP");
-    if (hasText(root.discussion)) {
+    appendText(out, hasText(declaration.abstract) ? declaration.abstract : std::string_view(root.name),
+               ".PP");
+    if (hasText(declaration.discussion)) {
       appendParagraphBreak(out, ".PP");
-      appendText(out, root.discussion, ".PP");
+      appendText(out, declaration.discussion, ".PP");
     }
   }
   if (hasDisplayedPositionals(root)) {
@@ -394,9 +398,9 @@ std::string manPage(const CommandDescription& root, const ManualText& text) {
   }
   out += ".SH OPTIONS\n";
   appendOptions(out, root, text.completionShells);
-  if (hasDisplayedSubcommands(root)) {
+  if (!root.listedChildren(root, true).empty()) {
     out += ".SH COMMANDS\n";
-    appendCommands(out, root);
+    appendCommands(out, root, root);
   }
   for (const ManualSection& section : text.sections) {
     out += ".SH " + quoted(section.title) + "\n";

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/dump/describe.hpp"
+#include "cli/model/tree.hpp"
 
 namespace cli {
 
@@ -47,7 +47,7 @@ struct ManualText {
   std::span<const std::string_view> completionShells{};
 };
 
-// The page for `root` (the top command object of the root's dump): NAME, SYNOPSIS (one line per
+// The page for `root` and the commands below it, the built-in `help` included: NAME, SYNOPSIS (one line per
 // displayed command), DESCRIPTION, ARGUMENTS (the root's positional arguments, when it has any),
 // OPTIONS (every option and flag of the displayed commands, once each, then the completion-script
 // and JSON-description requests that every command answers), COMMANDS (each displayed command
@@ -59,6 +59,6 @@ struct ManualText {
 // whose abstract runs to the next paragraph macro; the paragraphs that the page adds to an entry
 // (the commands that take it, the requests' second paragraphs) start with no option name, and the
 // last entry has a second paragraph, so that its abstract ends at a paragraph macro too.
-std::string manPage(const CommandDescription& root, const ManualText& text);
+std::string manPage(const CommandNode& root, const ManualText& text);
 
 } // namespace cli

@@ -13,7 +13,6 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/exit/error_text.hpp"
 #include "cli/exit/write.hpp"
@@ -78,7 +77,7 @@ public:
   ExitMessage operator()(const parse_error::CompletionScriptRequested& request) const {
     std::variant<Shell, ParseError> chosen = chooseShell(request.shell, environment_);
     if (const Shell* shell = std::get_if<Shell>(&chosen))
-      return helpMessage(completionScript(*shell, describeTopCommand(tree_.root())));
+      return helpMessage(completionScript(*shell, tree_.root()));
     // The script is the whole tree's: a shell it cannot be written for is the root's failure.
     return failureMessage(std::get<ParseError>(chosen), tree_.root(), tree_);
   }

@@ -127,7 +127,7 @@ void appendSubcommandEntries(HelpSection& section, const CommandNode& parent, st
                              std::size_t count) {
   for (const std::size_t end = next + count; next < end; ++next) {
     const CommandNode& child = *parent.children()[next];
-    if (child.declaration->shouldDisplay)
+    if (child.isDisplayed())
       section.entries.push_back(
           {subcommandLabel(parent, child), std::string(child.declaration->abstract), {}});
   }
@@ -232,8 +232,8 @@ HelpScreen HelpScreen::build(const CommandNode& command, Visibility level) {
       options.entries.push_back(std::move(entry));
     begin = end;
   }
-  for (const BuiltInFlag& flag : command.builtInFlags)
-    options.entries.push_back({namesLabel(flag.names), std::string(flag.abstract), {}});
+  for (const ListedArgument& flag : command.builtInFlags)
+    options.entries.push_back({namesLabel(flag.names), std::string(flag.declaration->abstract), {}});
 
   // The children stand in declaration order: the subcommands, then each group's commands.
   HelpSection subcommands{"Subcommands", {}};

@@ -32,7 +32,8 @@ struct BuiltInRequest {
   // whose names are the help names in force.
   std::string_view name;
   BuiltInScope scope;
-  // The text that help screens and descriptions list it with; empty for a request they never list.
+  // The text that help screens and the outputs describing the tree list it with; empty for a request
+  // they never list.
   std::string_view abstract;
 };
 
@@ -53,13 +54,15 @@ constexpr const BuiltInRequest& builtIn(BuiltInKind kind) {
 // The first argument of a completion script's call-back to the program.
 inline constexpr std::string_view kCompletionMarker = builtIn(BuiltInKind::CompletionCallback).name;
 
-// The listed requests in the order help screens and descriptions list them.
+// The listed requests in the order help screens and the outputs describing the tree list them.
 inline constexpr BuiltInKind kListedBuiltIns[] = {BuiltInKind::Version, BuiltInKind::Help};
 
-// A built-in flag as help screens and descriptions list it.
-struct BuiltInFlag {
-  std::span<const ArgumentName> names; // into the node that lists the flag
-  std::string_view abstract;
-};
+// The declaration of a listed request as a flag, the names aside (they are those in force on the
+// node that lists it): optional, single, default visibility and strategy, with the table's text.
+constexpr ArgumentSpec builtInFlagDeclaration(BuiltInKind kind) {
+  return {.kind = ArgumentKind::Flag, .abstract = builtIn(kind).abstract, .isOptional = true};
+}
+inline constexpr ArgumentSpec kListedBuiltInDeclarations[] = {builtInFlagDeclaration(kListedBuiltIns[0]),
+                                                              builtInFlagDeclaration(kListedBuiltIns[1])};
 
 } // namespace cli

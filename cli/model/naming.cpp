@@ -133,7 +133,7 @@ std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument) {
 }
 
 void appendSpelledName(std::string& out, const ArgumentName& name) {
-  out.append(name.kind == ArgumentName::Kind::Long ? "--" : "-").append(name.text);
+  out.append(dashesOf(name)).append(name.text);
 }
 
 std::string spelledName(const ArgumentName& name) {

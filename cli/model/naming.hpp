@@ -35,6 +35,11 @@ std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> request
 // or flag declares no name list.
 std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument);
 
+// The dashes before a name's text: "--" for a long name, "-" for the others.
+constexpr std::string_view dashesOf(const ArgumentName& name) {
+  return name.kind == ArgumentName::Kind::Long ? "--" : "-";
+}
+
 // "--text", "-c" or "-text"; the first form appends it to `out`.
 void appendSpelledName(std::string& out, const ArgumentName& name);
 std::string spelledName(const ArgumentName& name);

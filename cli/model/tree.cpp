@@ -77,14 +77,15 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
   else if (parent != nullptr)
     version = parent->version;
 
-  for (BuiltInKind kind : kListedBuiltIns) {
-    const BuiltInRequest& request = builtIn(kind);
+  for (std::size_t listed = 0; listed < std::size(kListedBuiltIns); ++listed) {
+    const BuiltInKind kind = kListedBuiltIns[listed];
+    const ArgumentSpec* flag = &kListedBuiltInDeclarations[listed];
     if (kind == BuiltInKind::Version && version) {
-      versionName_ = ArgumentName::longName(std::string(request.name));
-      builtInFlags.push_back({std::span(&versionName_, 1), request.abstract});
+      versionName_ = ArgumentName::longName(std::string(builtIn(kind).name));
+      builtInFlags.push_back({flag, std::span(&versionName_, 1), true});
     }
     if (kind == BuiltInKind::Help && !helpNamesAt(Visibility::Default).empty())
-      builtInFlags.push_back({helpNamesAt(Visibility::Default), request.abstract});
+      builtInFlags.push_back({flag, helpNamesAt(Visibility::Default), true});
   }
 }
 
@@ -116,6 +117,27 @@ std::span<const CommandNode* const> CommandNode::children() const {
     allChildrenResolved_ = true;
   }
   return children_;
+}
+
+ListedChildren CommandNode::listedChildren(const CommandNode& top, bool displayedOnly) const {
+  std::span<const CommandNode* const> declared = children();
+  if (!declared.empty() && declared.back()->isBuiltInHelp) declared = declared.first(declared.size() - 1);
+  return {declared, this == &top ? &helpBelow() : nullptr, displayedOnly};
+}
+
+const CommandNode& CommandNode::helpBelow() const {
+  if (appendedHelp_ != nullptr) return *appendedHelp_;
+  if (helpBelow_ == nullptr) {
+    CommandNode& help = resolved_.emplace_back(kHelpSubcommand, this);
+    help.isBuiltInHelp = true;
+    helpBelow_ = &help;
+  }
+  return *helpBelow_;
+}
+
+std::optional<std::string> CommandNode::defaultSubcommandName() const {
+  if (declaration->defaultSubcommand == nullptr) return std::nullopt;
+  return commandName(*declaration->defaultSubcommand);
 }
 
 const CommandNode* CommandNode::childNamed(std::string_view word) const {

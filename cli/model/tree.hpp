@@ -28,6 +28,28 @@ extern const CommandSpec kHelpSubcommand;
 // The key of its words, the path of the command whose help it shows.
 inline constexpr std::string_view kHelpSubcommandWords = "subcommands";
 
+// An argument as dumps, completion scripts and manual pages list it: a declared argument, or one of
+// the built-in flags version and help, whose declaration holds the text of the built-in table and
+// whose names are those in force on the node. Its texts are written where they are shown.
+struct ListedArgument {
+  const ArgumentSpec* declaration = nullptr;
+  std::span<const ArgumentName> names{}; // empty for a positional argument
+  // Whether the command line may leave the argument out: it is declared optional, it has a
+  // default value, or it is a flag.
+  bool mayBeLeftOut = false;
+
+  ArgumentKind kind() const { return declaration->kind; }
+  // Whether the dump, the scripts and the manual page show it: default visibility.
+  bool isDisplayed() const { return declaration->visibility == Visibility::Default; }
+  // The first name that is not short, else the first; none for a positional argument.
+  const ArgumentName* preferredName() const { return cli::preferredName(names); }
+  // "service-identifier" and "<service-identifier>".
+  void appendValueName(std::string& out) const { cli::appendValueName(out, *declaration, preferredName()); }
+  void appendValuePlaceholder(std::string& out) const {
+    cli::appendValuePlaceholder(out, *declaration, preferredName());
+  }
+};
+
 // One argument of a command, resolved: its declaration and its names. Its texts are written where
 // they are shown, by the functions below.
 struct ArgumentNode {
@@ -39,14 +61,14 @@ struct ArgumentNode {
 
   const std::string_view& key() const { return declaration->key; }
   ArgumentKind kind() const { return declaration->kind; }
+  // The argument as the dump, the scripts and the manual page list it.
+  ListedArgument listed() const { return {declaration, names, mayBeLeftOut}; }
   // The first name that is not short, else the first; none for a positional argument.
   const ArgumentName* preferredName() const { return cli::preferredName(names); }
   // "service-identifier", "<service-identifier>", and the synopsis as the usage string shows it:
   // "[--name <value>]" (without the brackets when `forceRequired`).
-  void appendValueName(std::string& out) const { cli::appendValueName(out, *declaration, preferredName()); }
-  void appendValuePlaceholder(std::string& out) const {
-    cli::appendValuePlaceholder(out, *declaration, preferredName());
-  }
+  void appendValueName(std::string& out) const { listed().appendValueName(out); }
+  void appendValuePlaceholder(std::string& out) const { listed().appendValuePlaceholder(out); }
   void appendSynopsis(std::string& out, bool forceRequired = false) const {
     cli::appendSynopsis(out, *declaration, preferredName(), forceRequired);
   }
@@ -57,6 +79,9 @@ ArgumentNode resolvedArgument(const ArgumentSpec& declaration);
 
 // A list of a command's arguments, such as those visible at one level.
 using ArgumentNodes = std::vector<const ArgumentNode*>;
+
+class ListedArguments;
+class ListedChildren;
 
 // One command at its place in the tree, resolved. Nodes never move, so nodes, their arguments and
 // their names may be pointed at for as long as the tree lives.
@@ -77,7 +102,22 @@ struct CommandNode {
   // The version in force: that of the nearest command that declares one; none when none does.
   std::optional<std::string_view> version{};
   // "--version" when there is a version, then the help names when there are any.
-  std::vector<BuiltInFlag> builtInFlags{};
+  std::vector<ListedArgument> builtInFlags{};
+
+  // Whether help screens, the scripts and the manual page show the command.
+  bool isDisplayed() const { return declaration->shouldDisplay; }
+  // The arguments as the dump, the scripts and the manual page list them: the declared ones (every
+  // visibility), then the built-in flags; only the displayed ones when `displayedOnly`.
+  ListedArguments listedArguments(bool displayedOnly) const;
+  // The commands that a dump or a completion script lists below this one: the declared children,
+  // then the built-in `help` when this command is `top`, the command that the output describes
+  // (`helpBelow`); only the displayed ones when `displayedOnly`.
+  ListedChildren listedChildren(const CommandNode& top, bool displayedOnly) const;
+  // The built-in `help` command below this one, as a dump or a script of this command lists it:
+  // the tree's `help` below the root, resolved on the first request below any other command.
+  const CommandNode& helpBelow() const;
+  // The command name of the default subcommand, which need not be a child; none without one.
+  std::optional<std::string> defaultSubcommandName() const;
 
   // The arguments shown at `level`, in declaration order.
   const ArgumentNodes& visible(Visibility level) const {
@@ -120,11 +160,126 @@ private:
   ArgumentName versionName_{}; // "--version", named by the version flag
   // The root's `help`, its last child when it has declared ones; set by the tree.
   const CommandNode* appendedHelp_ = nullptr;
+  // `helpBelow` of a command other than the tree's root, once asked for.
+  mutable const CommandNode* helpBelow_ = nullptr;
   // The children resolved so far, by index of the declared order (empty until one is asked for),
   // and where they live: a list keeps each node in place as it grows.
   mutable std::vector<const CommandNode*> children_{};
   mutable std::list<CommandNode> resolved_{};
   mutable bool allChildrenResolved_ = false;
+};
+
+// The arguments of `CommandNode::listedArguments`, in order, for a range `for`.
+class ListedArguments {
+public:
+  class Iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = ListedArgument;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = ListedArgument;
+
+    Iterator(const ListedArguments& list, const ArgumentNode* declared, const ListedArgument* flag)
+        : list_(&list), declared_(declared), flag_(flag) {
+      skip();
+    }
+    ListedArgument operator*() const {
+      return declared_ != list_->declaredEnd_ ? declared_->listed() : *flag_;
+    }
+    Iterator& operator++() {
+      if (declared_ != list_->declaredEnd_)
+        ++declared_;
+      else
+        ++flag_;
+      skip();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const {
+      return declared_ == other.declared_ && flag_ == other.flag_;
+    }
+
+  private:
+    // Passes over the arguments that are not listed.
+    void skip() {
+      if (!list_->displayedOnly_) return;
+      while (declared_ != list_->declaredEnd_ && declared_->declaration->visibility != Visibility::Default)
+        ++declared_;
+      if (declared_ != list_->declaredEnd_) return;
+      while (flag_ != list_->flagsEnd_ && !flag_->isDisplayed())
+        ++flag_;
+    }
+
+    const ListedArguments* list_;
+    const ArgumentNode* declared_;
+    const ListedArgument* flag_;
+  };
+
+  ListedArguments(const std::vector<ArgumentNode>& declared, const std::vector<ListedArgument>& flags,
+                  bool displayedOnly)
+      : declared_(declared.data()), declaredEnd_(declared.data() + declared.size()), flags_(flags.data()),
+        flagsEnd_(flags.data() + flags.size()), displayedOnly_(displayedOnly) {}
+  Iterator begin() const { return {*this, declared_, flags_}; }
+  Iterator end() const { return {*this, declaredEnd_, flagsEnd_}; }
+  bool empty() const { return begin() == end(); }
+
+private:
+  const ArgumentNode* declared_;
+  const ArgumentNode* declaredEnd_;
+  const ListedArgument* flags_;
+  const ListedArgument* flagsEnd_;
+  bool displayedOnly_;
+};
+
+inline ListedArguments CommandNode::listedArguments(bool displayedOnly) const {
+  return {arguments, builtInFlags, displayedOnly};
+}
+
+// The commands of `CommandNode::listedChildren`, in order, for a range `for`.
+class ListedChildren {
+public:
+  class Iterator {
+  public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = const CommandNode*;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = const CommandNode&;
+
+    Iterator(const ListedChildren& list, std::size_t at) : list_(&list), at_(list.skipped(at)) {}
+    const CommandNode& operator*() const { return list_->at(at_); }
+    const CommandNode* operator->() const { return &list_->at(at_); }
+    Iterator& operator++() {
+      at_ = list_->skipped(at_ + 1);
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+  private:
+    const ListedChildren* list_;
+    std::size_t at_;
+  };
+
+  ListedChildren(std::span<const CommandNode* const> declared, const CommandNode* help, bool displayedOnly)
+      : declared_(declared), help_(help), displayedOnly_(displayedOnly) {}
+  Iterator begin() const { return {*this, 0}; }
+  Iterator end() const { return {*this, size()}; }
+  bool empty() const { return begin() == end(); }
+
+private:
+  std::size_t size() const { return declared_.size() + (help_ != nullptr ? 1 : 0); }
+  const CommandNode& at(std::size_t index) const {
+    return index < declared_.size() ? *declared_[index] : *help_;
+  }
+  std::size_t skipped(std::size_t index) const {
+    while (displayedOnly_ && index < size() && !at(index).isDisplayed())
+      ++index;
+    return index;
+  }
+
+  std::span<const CommandNode* const> declared_;
+  const CommandNode* help_;
+  bool displayedOnly_;
 };
 
 // The chain of nodes from the root down to one command, root first; never empty.

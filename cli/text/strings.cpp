@@ -1,5 +1,8 @@
 #include "cli/text/strings.hpp"
 
+#include <iterator>
+#include <limits>
+
 namespace cli::text {
 
 std::string indentLines(std::string_view text, std::size_t spaces) {
@@ -35,6 +38,12 @@ std::string hexBytes(std::string_view text) {
     result += kDigits[byte & 0xf];
   }
   return result;
+}
+
+void appendDecimal(std::string& out, std::size_t value) {
+  char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+  out.append(digits, written.ptr);
 }
 
 bool isDecimalDigits(std::string_view text) {

@@ -26,6 +26,21 @@ void appendJoined(std::string& out, const Range& parts, std::string_view separat
   }
 }
 
+// Appends to `out`, for each of `parts` in order, what `appendPart(out, part)` appends, with
+// `separator` between each two: for parts that are written rather than given as texts.
+// `appendJoinedParts(out, names, "|", [](std::string& out, const ArgumentName& name) {
+// appendSpelledName(out, name); })` appends "-h|--help".
+template <typename Range, typename AppendPart>
+void appendJoinedParts(std::string& out, const Range& parts, std::string_view separator,
+                       AppendPart appendPart) {
+  bool first = true;
+  for (const auto& part : parts) {
+    if (!first) out += separator;
+    first = false;
+    appendPart(out, part);
+  }
+}
+
 // `appendJoined` into a new text: `join({"", "a"}, "', '")` gives "', 'a"; no parts give "".
 template <typename Range, typename Project = std::identity>
 std::string join(const Range& parts, std::string_view separator, Project project = {}) {
@@ -44,6 +59,9 @@ std::string hangingIndent(std::string_view text, std::size_t spaces);
 
 // Every byte of `text` as two lower-case hexadecimal digits: `hexBytes("a b")` gives "612062".
 std::string hexBytes(std::string_view text);
+
+// Appends `value` in decimal digits: 42 appends "42".
+void appendDecimal(std::string& out, std::size_t value);
 
 // True for a non-empty text of the ASCII digits 0-9 alone.
 bool isDecimalDigits(std::string_view text);

@@ -123,11 +123,11 @@ TEST_F(BashCompletion, CompletesFilesAndDirectories) {
 }
 
 TEST_F(BashCompletion, LoadsTheHostileScriptWithoutRunningItsTexts) {
-  const cli::CommandDescription tree = script_fixtures::describedTree(script_fixtures::kHostile);
+  const cli::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHostile);
   const std::string script =
       directory_.write("scripts/hostile.bash", cli::completionScript(cli::Shell::Bash, tree));
-  const std::string root = tree.commandName;
-  const std::string leaf = tree.subcommands[0].commandName;
+  const std::string root = tree.name;
+  const std::string leaf = tree.children()[0]->name;
   // A candidate is one line: the newline of the leaf's name splits it in two.
   const std::string leafStart = "le'af:$(touch pwned-leaf)";
   const Lines values = {

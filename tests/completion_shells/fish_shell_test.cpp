@@ -99,8 +99,7 @@ TEST_F(FishCompletion, CompletesTheFixtureThroughTheCallback) {
 }
 
 TEST_F(FishCompletion, CompletesTheHostileTreeWithoutRunningItsTexts) {
-  const cli::CommandDescription tree =
-      completion_shells::withRootName(script_fixtures::describedTree(script_fixtures::kHostile), "hostile");
+  const cli::CommandNode& tree = completion_shells::withRootName(script_fixtures::kHostile, "hostile");
   const std::string script =
       directory_.write("scripts/hostile.fish", cli::completionScript(cli::Shell::Fish, tree));
   // fish prints the second line of a description as a line of its own, and splits a name with a

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include "tests/support/tree_nodes.hpp"
 
 namespace completion_shells {
 namespace {
@@ -84,21 +87,12 @@ std::vector<std::vector<std::string>> completeOnTerminal(const ScratchDirectory&
   return candidates;
 }
 
-namespace {
-
-void renameBelow(cli::CommandDescription& command, const std::string& name) {
-  for (cli::CommandDescription& subcommand : command.subcommands) {
-    subcommand.superCommands[0] = name;
-    renameBelow(subcommand, name);
-  }
-}
-
-} // namespace
-
-cli::CommandDescription withRootName(cli::CommandDescription tree, const std::string& name) {
-  tree.commandName = name;
-  renameBelow(tree, name);
-  return tree;
+const cli::CommandNode& withRootName(const cli::CommandSpec& root, const std::string& name) {
+  static std::deque<std::string> names;
+  static std::deque<cli::CommandSpec> roots;
+  cli::CommandSpec& renamed = roots.emplace_back(root);
+  renamed.commandName = names.emplace_back(name);
+  return testing_support::treeOf(renamed).root();
 }
 
 std::string generatedScript(const std::string& binary, const std::string& shell) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/dump/describe.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/support/run_process.hpp"
 #include "tests/support/temporary_folder.hpp"
 
@@ -48,8 +48,9 @@ std::vector<std::vector<std::string>> completeOnTerminal(const ScratchDirectory&
                                                          const std::string& mode, const std::string& script,
                                                          const std::vector<std::string>& lines);
 
-// `tree` with its root renamed `name`, down to the `superCommands` of every command below it.
-cli::CommandDescription withRootName(cli::CommandDescription tree, const std::string& name);
+// The root of the tree of `root` renamed `name`; the tree and its declaration are kept until the
+// process ends.
+const cli::CommandNode& withRootName(const cli::CommandSpec& root, const std::string& name);
 
 // The completion script that `binary` prints for `shell`.
 std::string generatedScript(const std::string& binary, const std::string& shell);

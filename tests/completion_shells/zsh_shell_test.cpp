@@ -99,8 +99,7 @@ TEST_P(ZshCompletion, CompletesTheFixtureThroughTheCallback) {
 }
 
 TEST_P(ZshCompletion, CompletesTheHostileTreeWithoutRunningItsTexts) {
-  const cli::CommandDescription tree =
-      completion_shells::withRootName(script_fixtures::describedTree(script_fixtures::kHostile), "hostile");
+  const cli::CommandNode& tree = completion_shells::withRootName(script_fixtures::kHostile, "hostile");
   const std::string script = install("_hostile", cli::completionScript(cli::Shell::Zsh, tree));
   expectCompletions(script, {
                                 {"hostile pl", {"plain"}},
@@ -121,7 +120,7 @@ TEST(ZshScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   std::optional<std::string> zsh = completion_shells::findProgram("zsh");
   ASSERT_TRUE(zsh.has_value()) << "zsh is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
-  const cli::CommandDescription tree = script_fixtures::describedTree(script_fixtures::kHostile);
+  const cli::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHostile);
   const std::string file = directory.write("hostile.zsh", cli::completionScript(cli::Shell::Zsh, tree));
   directory.write("functions/_hostile", cli::completionScript(cli::Shell::Zsh, tree));
 

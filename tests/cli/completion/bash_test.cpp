@@ -135,7 +135,7 @@ TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
   const std::string root = functionText(script, "_tool");
   EXPECT_EQ(root.substr(root.find("    case \"${subcommand}\"")),
             "    case \"${subcommand}\" in\n"
-            "    ok)\n"
+            "    ok|help)\n"
             "        # Offer subcommand argument completions\n"
             "        \"_tool_${subcommand}\"\n"
             "        ;;\n"
@@ -149,7 +149,7 @@ TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
             "        ;;\n"
             "    *)\n"
             "        # Offer subcommand completions\n"
-            "        __tool_add_completions -W 'ok'$'\\n''a b'$'\\n''it'\\''s'\n"
+            "        __tool_add_completions -W 'ok'$'\\n''a b'$'\\n''it'\\''s'$'\\n''help'\n"
             "        ;;\n"
             "    esac\n"
             "}\n");

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/dump/displayed.hpp"
 #include "tests/cli/completion/script_fixtures.hpp"
 
 namespace {
@@ -160,101 +160,108 @@ TEST(FunctionNames, KeepPlainNamesAndEncodeTheRest) {
   }
 }
 
-std::string functionName(const cli::CommandDescription& command) {
+std::string functionName(const cli::CommandNode& command) {
   std::string out = "<";
   appendCommandFunctionName(out, command);
   return out;
 }
 
 TEST(FunctionNames, JoinTheCommandPath) {
-  cli::CommandDescription tree = script_fixtures::describedTree(script_fixtures::kHelper);
+  const cli::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHelper);
   EXPECT_EQ(scriptPrefix(tree), "__helper");
   EXPECT_EQ(functionName(tree), "<_helper");
-  EXPECT_EQ(functionName(tree.subcommands[0]), "<_helper_reload-launch-agent");
-  EXPECT_EQ(functionName(tree.subcommands[1]), "<_helper_help");
+  EXPECT_EQ(functionName(*tree.children()[0]), "<_helper_reload-launch-agent");
+  EXPECT_EQ(functionName(tree.helpBelow()), "<_helper_help");
 
-  cli::CommandDescription odd;
-  odd.superCommands = {"root", "a b"};
-  odd.commandName = "c";
-  EXPECT_EQ(functionName(odd), "<_root_@612062_c");
-  odd.superCommands.clear();
-  odd.commandName = "a b";
-  EXPECT_EQ(scriptPrefix(odd), "__@612062");
+  static constexpr cli::CommandSpec kC = {.typeName = "C", .commandName = "c"};
+  static constexpr const cli::CommandSpec* kSpacedChildren[] = {&kC};
+  static constexpr cli::CommandSpec kSpaced = {
+      .typeName = "AB", .commandName = "a b", .subcommands = kSpacedChildren};
+  static constexpr const cli::CommandSpec* kRootChildren[] = {&kSpaced};
+  static constexpr cli::CommandSpec kRoot = {.typeName = "Root", .subcommands = kRootChildren};
+  EXPECT_EQ(functionName(testing_support::nodeAt({&kRoot, &kSpaced, &kC})), "<_root_@612062_c");
+  EXPECT_EQ(scriptPrefix(testing_support::nodeAt({&kSpaced})), "__@612062");
 }
 
-std::string callbackWords(const cli::CommandDescription& command, std::size_t argumentIndex,
+// The callback words of the argument at `argumentIndex` among those that `command` lists.
+std::string callbackWords(const cli::CommandNode& command, std::size_t argumentIndex,
                           QuoteStyle style = QuoteStyle::Posix, int depth = 0) {
   std::string out = "<";
-  appendCallbackWords(out, command, argumentIndex, style, depth);
+  for (const cli::ListedArgument& argument : command.listedArguments(false))
+    if (argumentIndex-- == 0) appendCallbackWords(out, command, argument, style, depth);
   return out;
 }
 
 TEST(CallbackWords, NameThePathAndTheArgument) {
-  cli::CommandDescription helper = script_fixtures::describedTree(script_fixtures::kHelper);
-  EXPECT_EQ(callbackWords(helper.subcommands[0], 0),
+  const cli::CommandNode& helper = script_fixtures::describedTree(script_fixtures::kHelper);
+  EXPECT_EQ(callbackWords(*helper.children()[0], 0),
             "<---completion reload-launch-agent -- --service-identifier");
 
-  cli::CommandDescription rich = script_fixtures::describedTree(script_fixtures::kRich);
-  const cli::CommandDescription& build = rich.subcommands[0];
+  const cli::CommandNode& rich = script_fixtures::describedTree(script_fixtures::kRich);
+  const cli::CommandNode& build = *rich.children()[0];
   // build: word, fetched, legacy, internalToken (private), target, extra (hidden), files, help.
   EXPECT_EQ(callbackWords(build, 4), "<---completion build -- positional@0");
   EXPECT_EQ(callbackWords(build, 6), "<---completion build -- positional@2");
   EXPECT_EQ(callbackWords(rich, 0), "<---completion -- --verbose");
-  const cli::CommandDescription& add = rich.subcommands[1].subcommands[0];
+  const cli::CommandNode& add = *rich.children()[1]->children()[0];
   EXPECT_EQ(callbackWords(add, 1), "<---completion remote add -- positional@0");
 
-  cli::CommandDescription nameless;
-  nameless.commandName = "root";
-  cli::ArgumentDescription option;
-  option.kind = cli::ArgumentKind::Option;
-  nameless.arguments.push_back(option);
-  EXPECT_EQ(callbackWords(nameless, 0), "<---completion -- ---");
+  static constexpr cli::ArgumentSpec kNameless[] = {{.key = "nameless",
+                                                     .kind = cli::ArgumentKind::Option,
+                                                     .nameSpec = std::span<const cli::NameRequest>{}}};
+  static constexpr cli::CommandSpec kRoot = {.typeName = "Root", .arguments = kNameless};
+  EXPECT_EQ(callbackWords(testing_support::nodeAt({&kRoot}), 0), "<---completion -- ---");
 }
 
 // Each word is written as `appendWord` writes it; the root's name is left out.
 TEST(CallbackWords, AreWordsOfTheShellsCode) {
-  cli::CommandDescription command;
-  command.superCommands = {"root's", "a b"};
-  command.commandName = "c'd";
-  cli::ArgumentDescription option;
-  option.kind = cli::ArgumentKind::Option;
-  option.preferredName = cli::ArgumentName::longName("it's");
-  command.arguments.push_back(option);
+  static constexpr cli::NameRequest kQuoteName[] = {cli::NameRequest::customLong("it's")};
+  static constexpr cli::ArgumentSpec kOption[] = {{.key = "option", .nameSpec = kQuoteName}};
+  static constexpr cli::CommandSpec kLeaf = {.typeName = "Leaf", .commandName = "c'd", .arguments = kOption};
+  static constexpr const cli::CommandSpec* kMiddleChildren[] = {&kLeaf};
+  static constexpr cli::CommandSpec kMiddle = {
+      .typeName = "Middle", .commandName = "a b", .subcommands = kMiddleChildren};
+  static constexpr const cli::CommandSpec* kRootChildren[] = {&kMiddle};
+  static constexpr cli::CommandSpec kRoot = {
+      .typeName = "Root", .commandName = "root's", .subcommands = kRootChildren};
+  const cli::CommandNode& command = testing_support::nodeAt({&kRoot, &kMiddle, &kLeaf});
   EXPECT_EQ(callbackWords(command, 0), "<---completion 'a b' 'c'\\''d' -- '--it'\\''s'");
   EXPECT_EQ(callbackWords(command, 0, QuoteStyle::Fish), "<---completion 'a b' 'c\\'d' -- '--it\\'s'");
   EXPECT_EQ(callbackWords(command, 0, QuoteStyle::Posix, 1),
             "<---completion '\\''a b'\\'' '\\''c'\\''\\'\\'''\\''d'\\'' -- '\\''--it'\\''\\'\\'''\\''s'\\''");
 }
 
-TEST(DisplayedItems, LeaveOutHiddenAndPrivateOnesButCountEveryPositional) {
-  cli::CommandDescription rich = script_fixtures::describedTree(script_fixtures::kRich);
-  std::vector<std::string> subcommands;
-  for (const cli::CommandDescription& subcommand : cli::displayedSubcommands(rich))
-    subcommands.push_back(subcommand.commandName);
-  EXPECT_EQ(subcommands, (std::vector<std::string>{"build", "remote", "help"}));
+std::vector<std::string> names(const cli::ListedChildren& children) {
+  std::vector<std::string> out;
+  for (const cli::CommandNode& child : children)
+    out.push_back(child.name);
+  return out;
+}
 
-  const cli::CommandDescription& build = rich.subcommands[0];
+TEST(ScriptSubcommands, AreTheDisplayedChildrenAndHelpBelowTheRoot) {
+  const cli::CommandNode& rich = script_fixtures::describedTree(script_fixtures::kRich);
+  EXPECT_EQ(names(scriptSubcommands(rich)), (std::vector<std::string>{"build", "remote", "help"}));
+
+  const cli::CommandNode& build = *rich.children()[0];
+  EXPECT_EQ(names(scriptSubcommands(build)), std::vector<std::string>{});
   std::vector<std::string> arguments;
-  for (const cli::ArgumentDescription& argument : cli::displayedArguments(build))
-    arguments.push_back(argument.valueName);
+  for (const cli::ListedArgument& argument : build.listedArguments(true))
+    argument.appendValueName(arguments.emplace_back());
   EXPECT_EQ(arguments, (std::vector<std::string>{"word", "fetched", "legacy", "target", "files", "help"}));
   EXPECT_EQ(positionalCount(build), 3u);
 
-  // Items left out at both ends, then every item left out.
-  cli::CommandDescription edges;
-  for (bool shown : {false, true, false}) {
-    edges.subcommands.emplace_back();
-    edges.subcommands.back().shouldDisplay = shown;
-    edges.subcommands.back().commandName = std::to_string(edges.subcommands.size());
-  }
-  subcommands.clear();
-  for (const cli::CommandDescription& subcommand : cli::displayedSubcommands(edges))
-    subcommands.push_back(subcommand.commandName);
-  EXPECT_EQ(subcommands, (std::vector<std::string>{"2"}));
-  EXPECT_FALSE(cli::displayedSubcommands(edges).empty());
-  edges.subcommands[1].shouldDisplay = false;
-  EXPECT_TRUE(cli::displayedSubcommands(edges).empty());
-  EXPECT_TRUE(cli::displayedArguments(edges).empty());
+  // Children left out at both ends, then every child left out.
+  static constexpr cli::CommandSpec kHidden = {.typeName = "Hidden", .shouldDisplay = false};
+  static constexpr cli::CommandSpec kShown = {.typeName = "Shown"};
+  static constexpr const cli::CommandSpec* kEdgeChildren[] = {&kHidden, &kShown, &kHidden};
+  static constexpr const cli::CommandSpec* kHiddenChildren[] = {&kHidden};
+  static constexpr cli::CommandSpec kEdges = {.typeName = "Edges", .subcommands = kEdgeChildren};
+  static constexpr cli::CommandSpec kAllHidden = {.typeName = "AllHidden", .subcommands = kHiddenChildren};
+  static constexpr const cli::CommandSpec* kRootChildren[] = {&kEdges, &kAllHidden};
+  static constexpr cli::CommandSpec kRoot = {.typeName = "Root", .subcommands = kRootChildren};
+  EXPECT_EQ(names(scriptSubcommands(testing_support::nodeAt({&kRoot, &kEdges}))),
+            std::vector<std::string>{"shown"});
+  EXPECT_TRUE(scriptSubcommands(testing_support::nodeAt({&kRoot, &kAllHidden})).empty());
 }
 
 } // namespace

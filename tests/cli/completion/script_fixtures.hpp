@@ -2,13 +2,15 @@
 // kind and visibility, and a tree whose every text is hostile to the shells.
 #pragma once
 
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/completion/shell.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/model/command.hpp"
+#include "cli/model/tree.hpp"
 #include "tests/support/helper_shaped_tree.hpp"
 #include "tests/support/tree_nodes.hpp"
 
@@ -208,22 +210,29 @@ inline std::string functionText(const std::string& script, const std::string& na
   return script.substr(start, end == std::string::npos ? std::string::npos : end + 3 - start);
 }
 
-// A tree of `names` below a root named `root`, each command without arguments.
-inline cli::CommandDescription namedTree(const std::string& root, const std::vector<std::string>& names) {
-  cli::CommandDescription tree;
-  tree.commandName = root;
+// The root of a tree of `names` below a root named `root`, each command without arguments or help
+// names; the tree and its declarations are kept until the process ends.
+inline const cli::CommandNode& namedTree(const std::string& root, const std::vector<std::string>& names) {
+  static std::deque<std::string> texts;
+  static std::deque<cli::CommandSpec> commands;
+  static std::deque<std::vector<const cli::CommandSpec*>> childLists;
+  std::vector<const cli::CommandSpec*>& children = childLists.emplace_back();
   for (const std::string& name : names) {
-    cli::CommandDescription subcommand;
-    subcommand.superCommands = {root};
-    subcommand.commandName = name;
-    tree.subcommands.push_back(subcommand);
+    const std::string& text = texts.emplace_back(name);
+    children.push_back(&commands.emplace_back(cli::CommandSpec{.typeName = text, .commandName = text}));
   }
-  return tree;
+  const std::string& rootName = texts.emplace_back(root);
+  const cli::CommandSpec& top =
+      commands.emplace_back(cli::CommandSpec{.typeName = rootName,
+                                             .commandName = rootName,
+                                             .subcommands = children,
+                                             .helpNames = std::span<const cli::NameRequest>{}});
+  return testing_support::treeOf(top).root();
 }
 
-// The top command object of the dump of `root`, as the generators receive it.
-inline cli::CommandDescription describedTree(const cli::CommandSpec& root) {
-  return cli::describeTopCommand(testing_support::nodeAt({&root}));
+// The root of the resolved tree of `root`, as the generators receive it.
+inline const cli::CommandNode& describedTree(const cli::CommandSpec& root) {
+  return testing_support::nodeAt({&root});
 }
 
 } // namespace script_fixtures

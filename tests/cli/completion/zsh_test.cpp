@@ -167,11 +167,14 @@ TEST(ZshScript, SubcommandPairsEscapeNamesAndQuotesButNotColonsOfAbstracts) {
 // `_arguments` starts `words` at the first normal argument: a command's own positional values
 // are dropped before its subcommand's name is looked at.
 TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
-  cli::CommandDescription tree = script_fixtures::namedTree("tool", {"sub"});
-  cli::ArgumentDescription item;
-  item.kind = cli::ArgumentKind::Positional;
-  item.valueName = "item";
-  tree.arguments.push_back(item);
+  static constexpr cli::ArgumentSpec kItem[] = {{.key = "item", .kind = cli::ArgumentKind::Positional}};
+  static constexpr cli::CommandSpec kSub = {.typeName = "Sub"};
+  static constexpr const cli::CommandSpec* kChildren[] = {&kSub};
+  static constexpr cli::CommandSpec kTool = {.typeName = "Tool",
+                                             .subcommands = kChildren,
+                                             .helpNames = std::span<const cli::NameRequest>{},
+                                             .arguments = kItem};
+  const cli::CommandNode& tree = script_fixtures::describedTree(kTool);
   const std::string root = functionText(cli::completionScript(cli::Shell::Zsh, tree), "_tool");
   EXPECT_EQ(root.substr(root.find("    local -ar arg_specs=(")),
             "    local -ar arg_specs=(\n"
@@ -184,6 +187,7 @@ TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
             "    command)\n"
             "        local -ar subcommands=(\n"
             "            'sub:'\n"
+            "            'help:Show subcommand help information.'\n"
             "        )\n"
             "        _describe -V subcommand subcommands\n"
             "        ;;\n"
@@ -191,7 +195,7 @@ TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
             "        words=(\"${(@)words[2,-1]}\")\n"
             "        (( CURRENT -= 1 ))\n"
             "        case \"${words[1]}\" in\n"
-            "        sub)\n"
+            "        sub|help)\n"
             "            \"_tool_${words[1]}\"\n"
             "            ;;\n"
             "        esac\n"
@@ -211,12 +215,13 @@ TEST(ZshScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
             "            'ok:'\n"
             "            'a\\:b:'\n"
             "            'it'\\''s:'\n"
+            "            'help:Show subcommand help information.'\n"
             "        )\n"
             "        _describe -V subcommand subcommands\n"
             "        ;;\n"
             "    arg)\n"
             "        case \"${words[1]}\" in\n"
-            "        ok)\n"
+            "        ok|help)\n"
             "            \"_tool_${words[1]}\"\n"
             "            ;;\n"
             "        'a:b')\n"

@@ -107,12 +107,12 @@ TEST(ManPage, RendersTheTreeAndTheProgramsSections) {
                   .sections = kKitSections,
                   .seeAlso = kKitSeeAlso,
                   .completionShells = kKitShells};
-  testing_support::expectMatchesGolden(manPage(describeTopCommand(testing_support::nodeAt({&kKit})), text),
-                                       "man/kit.1");
+  testing_support::expectMatchesGolden(manPage(testing_support::nodeAt({&kKit}), text), "man/kit.1");
 }
 
 // Without the program's texts: the root's abstract and discussion, its positional argument under
-// ARGUMENTS, and the completion-script request without shell names.
+// ARGUMENTS, and the completion-script request without shell names; the built-in `help` is listed
+// below a root without children too.
 TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
   static constexpr ArgumentSpec arguments[] = {
       {.key = "file", .kind = ArgumentKind::Positional, .abstract = "The file to use."}};
@@ -121,8 +121,7 @@ TEST(ManPage, FallsBackToTheTreesTextsWithoutTheProgramsOwn) {
                                        .abstract = "Do one thing",
                                        .discussion = "Really only one.",
                                        .arguments = arguments};
-  EXPECT_EQ(manPage(describeCommand(testing_support::nodeAt({&root})),
-                    ManualText{.date = "2026-01-02", .source = "tiny 1"}),
+  EXPECT_EQ(manPage(testing_support::nodeAt({&root}), ManualText{.date = "2026-01-02", .source = "tiny 1"}),
             R"(.TH "TINY" "1" "2026-01-02" "tiny 1" ""
 .SH NAME
 tiny \- Do one thing
@@ -130,6 +129,10 @@ tiny \- Do one thing
 .SY "tiny"
 .I "file"
 .RB "[" "\-h" "|" "\-\-help" "]"
+.I subcommand
+.YS
+.SY "tiny help"
+.RI "[" "subcommands" " ...]"
 .YS
 .SH DESCRIPTION
 Do one thing
@@ -155,14 +158,19 @@ counts anywhere before \(dq\-\-\(dq, and the script covers every command.
 Write a JSON description of the command and the commands below it.
 .IP
 Every command takes it; a help option on the same command line wins over it.
+.SH COMMANDS
+.SS "tiny help"
+Show subcommand help information.
+.TP
+.I "subcommands"
 )");
 }
 
 // What DESCRIPTION holds for a root whose abstract is `abstract`, or for the program's own blocks.
 std::string descriptionOf(std::string_view abstract, std::span<const ManualBlock> blocks = {}) {
   const CommandSpec root = {.typeName = "Tiny", .commandName = "tiny", .abstract = abstract};
-  std::string page = manPage(describeCommand(testing_support::nodeAt({&root})),
-                             ManualText{.date = "2026-01-02", .description = blocks});
+  std::string page =
+      manPage(testing_support::nodeAt({&root}), ManualText{.date = "2026-01-02", .description = blocks});
   std::size_t start = page.find(".SH DESCRIPTION\n") + 16;
   return page.substr(start, page.find(".SH OPTIONS\n") - start);
 }
@@ -195,8 +203,7 @@ TEST(ManPage, SetsEveryCharacterAsASCIIAndStartsNoEmptyParagraph) {
   EXPECT_EQ(descriptionOf("", blocks), "A\n.PP\nB\n");
   // The NAME line: one input line, without trailing blanks.
   const CommandSpec spaced = {.typeName = "Spaced", .commandName = "two\nlines\t "};
-  const std::string page =
-      manPage(describeCommand(testing_support::nodeAt({&spaced})), ManualText{.date = "2026-01-02"});
+  const std::string page = manPage(testing_support::nodeAt({&spaced}), ManualText{.date = "2026-01-02"});
   EXPECT_EQ(page.substr(page.find(".SH NAME\n"), page.find(".SH SYNOPSIS") - page.find(".SH NAME\n")),
             ".SH NAME\ntwo lines\n");
 }
@@ -213,12 +220,15 @@ TEST(ManPage, KeepsEveryTextOutOfRoffRequests) {
       {"a\\\n.SH INJECTED", "\\\n"},
   };
   for (const Case& c : cases) {
-    CommandDescription root = describeTopCommand(testing_support::nodeAt({&kKit}));
-    root.abstract = c.text;
-    root.subcommands[0].abstract = c.text;
-    root.subcommands[0].discussion = c.text;
-    root.subcommands[0].arguments[0].abstract = c.text;
-    root.subcommands[0].arguments[0].valueName = c.text;
+    const ArgumentSpec arguments[] = {
+        {.key = "target", .kind = ArgumentKind::Positional, .valueName = c.text, .abstract = c.text},
+        {.key = "output", .valueName = c.text, .abstract = c.text},
+    };
+    const CommandSpec build = {
+        .typeName = "Build", .abstract = c.text, .discussion = c.text, .arguments = arguments};
+    const CommandSpec* const children[] = {&build};
+    const CommandSpec kit = {.typeName = "Kit", .abstract = c.text, .subcommands = children};
+    const CommandNode& root = testing_support::nodeAt({&kit});
     const ManualBlock blocks[] = {{.text = c.text},
                                   {.kind = Kind::Term, .term = c.text, .text = c.text},
                                   {.kind = Kind::Display, .text = c.text}};

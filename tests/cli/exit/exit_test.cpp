@@ -12,7 +12,6 @@
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/dump/describe.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/exit/command_line.hpp"
 #include "cli/help/help_screen.hpp"
@@ -78,7 +77,7 @@ TEST_F(ExitOutcome, ScriptRequestsAnswerForTheWholeTree) {
       {{"--generate-completion-script"}, {{"SHELL", "/usr/local/bin/fish/"}}, cli::Shell::Fish},
       {{"--generate-completion-script", "--help"}, {{"SHELL", "bash"}}, cli::Shell::Bash},
   };
-  const cli::CommandDescription top = cli::describeTopCommand(helper_shape::helperTree().root());
+  const cli::CommandNode& top = helper_shape::helperTree().root();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
     expectEnd(respondTo(row.args, row.environment), 0, cli::completionScript(row.shell, top) + "\n", "");

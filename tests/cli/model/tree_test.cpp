@@ -1,11 +1,12 @@
 // The resolved tree: command names, the words and tool path of a node, the help names and version
-// in force, the built-in flags, visible arguments, lookups by name, and the arguments' resolved
-// names agreeing with their derivations.
+// in force, the built-in flags, visible arguments, the arguments and children as outputs list them,
+// lookups by name, and the arguments' resolved names agreeing with their derivations.
 #include "cli/model/tree.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -134,13 +135,13 @@ TEST(HelpNames, ComeFromNearestDeclaringCommand) {
 }
 
 // "names: abstract" for each flag, names spelled and joined by spaces.
-std::vector<std::string> listed(const std::vector<BuiltInFlag>& flags) {
+std::vector<std::string> listed(const std::vector<ListedArgument>& flags) {
   std::vector<std::string> out;
-  for (const BuiltInFlag& flag : flags) {
+  for (const ListedArgument& flag : flags) {
     std::string line;
     for (const ArgumentName& name : flag.names)
       line += spelledName(name) + " ";
-    out.push_back(line + "| " + std::string(flag.abstract));
+    out.push_back(line + "| " + std::string(flag.declaration->abstract));
   }
   return out;
 }
@@ -279,6 +280,157 @@ TEST(ArgumentNodes, AgreeWithTheDerivations) {
     EXPECT_EQ(written, argumentSynopsis(*argument.declaration, true));
   }
 }
+
+namespace listing {
+
+// tool (help names -? and --assist)
+//   sub-command (version 2.0; help names -? only)
+//     leaf (no help names)
+//   grouped: extra (not displayed)
+constexpr NameRequest kToolHelp[] = {NameRequest::customShort("?"), NameRequest::customLong("assist")};
+constexpr NameRequest kSubHelp[] = {NameRequest::customShort("?")};
+constexpr std::span<const NameRequest> kNoHelp{};
+
+constexpr ArgumentSpec kLeafArguments[] = {{.key = "path", .kind = ArgumentKind::Positional}};
+constexpr CommandSpec kLeaf = {.typeName = "Leaf", .helpNames = kNoHelp, .arguments = kLeafArguments};
+constexpr const CommandSpec* kSubChildren[] = {&kLeaf};
+constexpr CommandSpec kSub = {
+    .typeName = "SubCommand", .version = "2.0", .subcommands = kSubChildren, .helpNames = kSubHelp};
+constexpr CommandSpec kExtra = {.typeName = "Extra", .shouldDisplay = false};
+constexpr const CommandSpec* kExtraGroup[] = {&kExtra};
+constexpr SubcommandGroup kToolGroups[] = {{.title = "More", .commands = kExtraGroup}};
+constexpr const CommandSpec* kToolChildren[] = {&kSub};
+constexpr ArgumentSpec kToolArguments[] = {
+    {.key = "shown", .kind = ArgumentKind::Flag, .isOptional = true},
+    {.key = "tucked", .valueName = "x", .visibility = Visibility::Hidden},
+    {.key = "secret", .kind = ArgumentKind::Positional, .visibility = Visibility::Private},
+};
+constexpr CommandSpec kTool = {
+    .typeName = "Tool",
+    .subcommands = kToolChildren,
+    .groupedSubcommands = kToolGroups,
+    .helpNames = kToolHelp,
+    .arguments = kToolArguments,
+};
+
+struct ArgumentSummary {
+  std::vector<std::string> names; // written forms
+  std::string valueName;
+  bool isDisplayed = true;
+  std::string abstract;
+  friend bool operator==(const ArgumentSummary&, const ArgumentSummary&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const ArgumentSummary& a) {
+    out << "{";
+    for (const std::string& name : a.names)
+      out << name << " ";
+    return out << a.valueName << " " << a.isDisplayed << " '" << a.abstract << "'}";
+  }
+};
+
+std::vector<ArgumentSummary> summaries(const CommandNode& command, bool displayedOnly = false) {
+  std::vector<ArgumentSummary> result;
+  for (const ListedArgument& argument : command.listedArguments(displayedOnly)) {
+    ArgumentSummary summary{{}, {}, argument.isDisplayed(), std::string(argument.declaration->abstract)};
+    argument.appendValueName(summary.valueName);
+    for (const ArgumentName& name : argument.names)
+      summary.names.push_back(spelledName(name));
+    result.push_back(summary);
+  }
+  return result;
+}
+
+// The paths of `command` and of the commands listed below it, `top` being the command described.
+std::vector<std::string> commandPaths(const CommandNode& command, const CommandNode& top,
+                                      bool displayedOnly = false) {
+  std::vector<std::string> result{toolPath(command)};
+  for (const CommandNode& child : command.listedChildren(top, displayedOnly))
+    for (std::string& below : commandPaths(child, top, displayedOnly))
+      result.push_back(std::move(below));
+  return result;
+}
+
+const ArgumentSummary kAssist{{"-?", "--assist"}, "assist", true, "Show help information."};
+const ArgumentSummary kVersion{{"--version"}, "version", true, "Show the version."};
+
+TEST(ListedArguments, AreTheDeclaredOnesOfEveryVisibilityThenTheBuiltInFlags) {
+  EXPECT_EQ(summaries(nodeAt({&kTool})), (std::vector<ArgumentSummary>{
+                                             {{"--shown"}, "shown", true, ""},
+                                             {{"--tucked"}, "x", false, ""},
+                                             {{}, "secret", false, ""},
+                                             kAssist,
+                                         }));
+  EXPECT_EQ(summaries(nodeAt({&kTool}), true),
+            (std::vector<ArgumentSummary>{{{"--shown"}, "shown", true, ""}, kAssist}));
+  EXPECT_EQ(summaries(nodeAt({&kTool, &kSub})),
+            (std::vector<ArgumentSummary>{kVersion, {{"-?"}, "?", true, "Show help information."}}));
+  // The version is inherited down the path; the empty help names leave the help flag out.
+  EXPECT_EQ(summaries(nodeAt({&kTool, &kSub, &kLeaf})),
+            (std::vector<ArgumentSummary>{{{}, "path", true, ""}, kVersion}));
+  // Nothing listed at either end, then nothing at all.
+  static constexpr ArgumentSpec kHiddenOnly[] = {{.key = "a", .visibility = Visibility::Hidden}};
+  static constexpr CommandSpec kQuiet = {.typeName = "Quiet", .helpNames = kNoHelp, .arguments = kHiddenOnly};
+  EXPECT_TRUE(nodeAt({&kQuiet}).listedArguments(true).empty());
+  EXPECT_FALSE(nodeAt({&kQuiet}).listedArguments(false).empty());
+}
+
+TEST(ListedArguments, SayWhetherAnArgumentMayBeLeftOut) {
+  static constexpr ArgumentSpec arguments[] = {
+      {.key = "verbose", .kind = ArgumentKind::Flag},
+      {.key = "level", .kind = ArgumentKind::Option, .defaultValue = "1"},
+      {.key = "name", .kind = ArgumentKind::Option},
+      {.key = "path", .kind = ArgumentKind::Positional, .isOptional = true},
+      {.key = "file", .kind = ArgumentKind::Positional},
+  };
+  static constexpr CommandSpec command = {.typeName = "Command", .arguments = arguments};
+  std::vector<std::string> optional;
+  for (const ListedArgument& argument : nodeAt({&command}).listedArguments(false)) {
+    std::string line;
+    argument.appendValueName(line);
+    optional.push_back(line + (argument.mayBeLeftOut ? " may be left out" : " is required"));
+  }
+  EXPECT_EQ(optional,
+            (std::vector<std::string>{"verbose may be left out", "level may be left out", "name is required",
+                                      "path may be left out", "file is required", "help may be left out"}));
+}
+
+TEST(ListedChildren, AreTheChildrenThenHelpBelowTheTopCommandOnly) {
+  const CommandNode& tool = nodeAt({&kTool});
+  EXPECT_EQ(commandPaths(tool, tool),
+            (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool extra",
+                                      "tool help"}));
+  EXPECT_EQ(commandPaths(tool, tool, true),
+            (std::vector<std::string>{"tool", "tool sub-command", "tool sub-command leaf", "tool help"}));
+  const CommandNode& sub = nodeAt({&kTool, &kSub});
+  EXPECT_EQ(commandPaths(sub, tool), (std::vector<std::string>{"tool sub-command", "tool sub-command leaf"}));
+  const CommandNode& leaf = nodeAt({&kTool, &kSub, &kLeaf});
+  EXPECT_EQ(commandPaths(leaf, leaf),
+            (std::vector<std::string>{"tool sub-command leaf", "tool sub-command leaf help"}));
+  // Below the root `help` is the tree's; a root without children lists it all the same.
+  const CommandTree& tree = testing_support::treeOf(kTool);
+  EXPECT_EQ(&tree.root().helpBelow(), &tree.help());
+  const CommandNode& lone = nodeAt({&kLeaf});
+  EXPECT_EQ(commandPaths(lone, lone), (std::vector<std::string>{"leaf", "leaf help"}));
+  EXPECT_TRUE(lone.children().empty());
+  // The help command declares no help names and inherits the version of the path.
+  const CommandNode& help = sub.helpBelow();
+  EXPECT_EQ(&sub.helpBelow(), &help);
+  EXPECT_EQ(help.declaration->abstract, "Show subcommand help information.");
+  EXPECT_EQ(summaries(help), (std::vector<ArgumentSummary>{
+                                 {{}, "subcommands", true, ""},
+                                 {{"-h", "--help", "-help"}, "help", false, ""},
+                                 kVersion,
+                             }));
+}
+
+TEST(DefaultSubcommandName, NamesTheDefaultEvenWhenItIsNoChild) {
+  static constexpr const CommandSpec* kChildren[] = {&kLeaf};
+  static constexpr CommandSpec kParent = {
+      .typeName = "Parent", .subcommands = kChildren, .defaultSubcommand = &kExtra};
+  EXPECT_EQ(nodeAt({&kParent}).defaultSubcommandName(), "extra");
+  EXPECT_EQ(nodeAt({&kTool}).defaultSubcommandName(), std::nullopt);
+}
+
+} // namespace listing
 
 } // namespace
 } // namespace cli
