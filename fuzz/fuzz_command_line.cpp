@@ -35,9 +35,10 @@ std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
                                        const cli::Environment& environment) {
   if (!instance.path.empty() && instance.path.back()->declaration == &app::kReloadLaunchAgent) {
     // The reload runs launchctl; reaching it with an identifier is the outcome here.
-    const std::string* identifier = instance.values.text("serviceIdentifier");
-    fuzz::require(identifier != nullptr, "a reload always has its identifier");
-    fuzz::require(identifier->find('/') == std::string::npos, "a reload never gets an identifier with '/'");
+    const std::optional<std::string_view> identifier = instance.values.text(app::kServiceIdentifier);
+    fuzz::require(identifier.has_value(), "a reload always has its identifier");
+    fuzz::require(identifier->find('/') == std::string_view::npos,
+                  "a reload never gets an identifier with '/'");
     return std::nullopt;
   }
   static NoProcesses processes;

@@ -60,7 +60,9 @@ TEST(Hyphenated, SplitsCamelCaseWords) {
       EXPECT_FALSE(hasCommandName(command, std::string_view(c.expected).substr(0, c.expected.size() - 1)))
           << c.text;
     }
-    if (c.text != c.expected) EXPECT_FALSE(hasCommandName(command, c.text)) << c.text;
+    if (c.text != c.expected) {
+      EXPECT_FALSE(hasCommandName(command, c.text)) << c.text;
+    }
   }
 }
 
