@@ -38,6 +38,9 @@ export CANNOT_START="$CANNOT_START:LaunchctlRunner.RunsARealTool"
 # failed writes and of the descriptors a tool gets run natively.
 export CANNOT_START="$CANNOT_START:HostileStreams.AFailedWriteIsReportedAndIsNoSuccess"
 export CANNOT_START="$CANNOT_START:HostileChild.ToolGetsTheStandardDescriptorsOnly"
+# Valgrind's own memory does not fit the 64 MiB address space that the long help request is
+# answered in; that case runs natively, like the other rows of a tight address-space limit.
+export CANNOT_START="$CANNOT_START:HostileArguments.AnswersALongHelpRequestWithinSixtyFourMebibytes"
 
 run_one() {
   local folder=$1 executable=$2 logs=$3
