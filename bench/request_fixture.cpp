@@ -8,7 +8,7 @@
 #include "app/command_tree.hpp"
 #include "app/process_runner.hpp"
 #include "app/run.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "cli/parse/parser.hpp"
 
 namespace bench {

@@ -10,7 +10,7 @@
 #include "app/process_runner.hpp"
 #include "app/run.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "fuzz/fuzz_input.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/command_tree.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "cli/model/tree.hpp"
 #include "tests/app/scripted_runner.hpp"
 #include "tests/support/fake_environment.hpp"
