@@ -2,7 +2,6 @@
 #include "app/run.hpp"
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "app/command_tree.hpp"
@@ -26,7 +25,7 @@ std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli:
 
 void runHelper(int argc, char** argv, std::string_view launchctlPath) {
   PosixProcessRunner processes;
-  const LaunchctlRunner launchctl(processes, std::string(launchctlPath));
+  const LaunchctlRunner launchctl(processes, launchctlPath);
   cli::runCommandLine(argc, argv, kHelper,
                       [&](const cli::CommandInstance& instance, const cli::Environment& environment) {
                         return run(instance, environment, launchctl);
