@@ -14,6 +14,19 @@
 namespace app {
 namespace {
 
+// Appends `component` to `path` as `appendingPathComponent` joins them, in place.
+void appendPathComponent(std::string& path, std::string_view component) {
+  while (!path.empty() && path.back() == '/')
+    path.pop_back();
+  while (!component.empty() && component.front() == '/')
+    component.remove_prefix(1);
+  while (!component.empty() && component.back() == '/')
+    component.remove_suffix(1);
+  path += '/';
+  path += component;
+  if (path.size() > 1 && path.back() == '/') path.pop_back();
+}
+
 bool isAbsolute(std::string_view path) {
   return !path.empty() && path.front() == '/';
 }
@@ -157,22 +170,27 @@ HomeFolderLookup homeFolder(const cli::Environment& environment) {
 }
 
 std::string appendingPathComponent(std::string_view base, std::string_view component) {
-  while (!base.empty() && base.back() == '/')
-    base.remove_suffix(1);
-  while (!component.empty() && component.front() == '/')
-    component.remove_prefix(1);
-  while (!component.empty() && component.back() == '/')
-    component.remove_suffix(1);
-  std::string joined(base);
-  joined += '/';
-  joined += component;
-  if (joined.size() > 1 && joined.back() == '/') joined.pop_back();
+  std::string joined;
+  joined.reserve(base.size() + 1 + component.size());
+  joined += base;
+  appendPathComponent(joined, component);
   return joined;
 }
 
 std::string propertyListPath(std::string_view home, std::string_view identifier) {
-  std::string folder = appendingPathComponent(home, "Library/LaunchAgents");
-  return appendingPathComponent(folder, std::string(identifier) + ".plist");
+  constexpr std::string_view kAgentsFolder = "Library/LaunchAgents";
+  constexpr std::string_view kSuffix = ".plist";
+  // The identifier and its suffix make one component: an identifier that ends in "/" keeps it.
+  std::string fileName;
+  fileName.reserve(identifier.size() + kSuffix.size());
+  fileName += identifier;
+  fileName += kSuffix;
+  std::string path;
+  path.reserve(home.size() + kAgentsFolder.size() + fileName.size() + 2);
+  path += home;
+  appendPathComponent(path, kAgentsFolder);
+  appendPathComponent(path, fileName);
+  return path;
 }
 
 } // namespace app

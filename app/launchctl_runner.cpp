@@ -1,15 +1,23 @@
 // Running the launchd control tool and turning how it ended into the run's error.
 #include "app/launchctl_runner.hpp"
 
-namespace app {
+#include <span>
+#include <string>
 
-std::optional<cli::Outcome> LaunchctlRunner::run(const std::vector<std::string>& arguments) const {
-  // Nothing of the helper's own environment reaches the tool.
-  static const std::vector<std::string> kEnvironment = {"PATH=/usr/bin"};
-  ProcessEnd end = processes_.run(toolPath_, arguments, kEnvironment);
+namespace app {
+namespace {
+
+// Nothing of the helper's own environment reaches the tool.
+constexpr std::string_view kEnvironment[] = {"PATH=/usr/bin"};
+
+} // namespace
+
+std::optional<cli::Outcome> LaunchctlRunner::run(std::initializer_list<std::string_view> arguments) const {
+  ProcessEnd end = processes_.run(
+      toolPath_, std::span<const std::string_view>(arguments.begin(), arguments.size()), kEnvironment);
   if (end.succeeded()) return std::nullopt;
-  if (end.kind == ProcessEnd::Kind::NotLaunched) return cli::SystemError{end.value};
-  return cli::CommandError{std::string(kRestartFailedMessage)};
+  if (end.kind == ProcessEnd::Kind::NotLaunched) return cli::report::systemFailure(end.value);
+  return cli::report::commandFailure(std::string(kRestartFailedMessage));
 }
 
 } // namespace app

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 // glibc 2.34 and later have a file action that closes every descriptor from a number on.
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
@@ -19,15 +22,48 @@
 namespace app {
 namespace {
 
-// posix_spawn takes `char* const[]` but never writes through it.
-std::vector<char*> nullTerminated(const std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  pointers.reserve(words.size() + 1);
-  for (const std::string& word : words)
-    pointers.push_back(const_cast<char*>(word.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
-}
+// The child's words as posix_spawn takes them: the program path and the arguments, then the
+// environment, each list ended by a null pointer, the words ended by NUL bytes in one text.
+class SpawnWords {
+public:
+  SpawnWords(std::string_view path, std::span<const std::string_view> arguments,
+             std::span<const std::string_view> environment) {
+    std::size_t bytes = path.size() + 1;
+    for (std::string_view word : arguments)
+      bytes += word.size() + 1;
+    for (std::string_view word : environment)
+      bytes += word.size() + 1;
+    // Reserved whole, so that the pointers into the text stay where they point.
+    text_.reserve(bytes);
+    pointers_.reserve(arguments.size() + environment.size() + 3);
+    add(path);
+    for (std::string_view word : arguments)
+      add(word);
+    pointers_.push_back(nullptr);
+    environmentStart_ = pointers_.size();
+    for (std::string_view word : environment)
+      add(word);
+    pointers_.push_back(nullptr);
+  }
+  // The pointers point into the object's own text.
+  SpawnWords(const SpawnWords&) = delete;
+  SpawnWords& operator=(const SpawnWords&) = delete;
+
+  const char* path() const { return pointers_.front(); }
+  char* const* argv() const { return pointers_.data(); }
+  char* const* envp() const { return pointers_.data() + environmentStart_; }
+
+private:
+  void add(std::string_view word) {
+    pointers_.push_back(text_.data() + text_.size());
+    text_ += word;
+    text_ += '\0';
+  }
+
+  std::string text_;
+  std::vector<char*> pointers_;
+  std::size_t environmentStart_ = 0;
+};
 
 // Marks `descriptor`, when it is open, to be closed as the child starts its program: for a
 // descriptor that no file action may name, since it is at or above the limit on open descriptors.
@@ -188,14 +224,9 @@ private:
 
 } // namespace
 
-ProcessEnd PosixProcessRunner::run(const std::string& path, const std::vector<std::string>& arguments,
-                                   const std::vector<std::string>& environment) {
-  std::vector<std::string> words;
-  words.reserve(arguments.size() + 1);
-  words.push_back(path);
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv = nullTerminated(words);
-  std::vector<char*> envp = nullTerminated(environment);
+ProcessEnd PosixProcessRunner::run(std::string_view path, std::span<const std::string_view> arguments,
+                                   std::span<const std::string_view> environment) {
+  const SpawnWords words(path, arguments, environment);
 
   FileActions actions;
   if (int error = actions.discardStandardOutput(); error != 0) return ProcessEnd::notLaunched(error);
@@ -207,7 +238,7 @@ ProcessEnd PosixProcessRunner::run(const std::string& path, const std::vector<st
   ChildStatusKept keepStatus;
   pid_t child = 0;
   if (int error =
-          posix_spawn(&child, path.c_str(), actions.get(), attributes.get(), argv.data(), envp.data());
+          posix_spawn(&child, words.path(), actions.get(), attributes.get(), words.argv(), words.envp());
       error != 0) {
     return ProcessEnd::notLaunched(error);
   }

@@ -1,8 +1,8 @@
 // The product's process runner: posix_spawn, no shell, standard output sent to /dev/null.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <span>
+#include <string_view>
 
 #include "app/process_runner.hpp"
 
@@ -18,8 +18,8 @@ namespace app {
 // output closed.
 class PosixProcessRunner final : public ProcessRunner {
 public:
-  ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment) override;
+  ProcessEnd run(std::string_view path, std::span<const std::string_view> arguments,
+                 std::span<const std::string_view> environment) override;
 };
 
 } // namespace app

@@ -2,8 +2,8 @@
 // through, so tests can stand in for the real processes.
 #pragma once
 
-#include <string>
-#include <vector>
+#include <span>
+#include <string_view>
 
 namespace app {
 
@@ -33,8 +33,8 @@ public:
   // Runs the executable at the absolute path `path` with the argument words `arguments` (not
   // counting the program name) and exactly the variables `environment` ("NAME=value" each),
   // waits for it to end and tells how it ended. Its standard output is discarded.
-  virtual ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment) = 0;
+  virtual ProcessEnd run(std::string_view path, std::span<const std::string_view> arguments,
+                         std::span<const std::string_view> environment) = 0;
 };
 
 } // namespace app

@@ -2,13 +2,12 @@
 #include "app/run.hpp"
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "app/command_tree.hpp"
 #include "app/posix_process_runner.hpp"
 #include "app/reload_launch_agent.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 
 namespace app {
 
@@ -18,16 +17,15 @@ std::optional<cli::Outcome> run(const cli::CommandInstance& instance, const cli:
   if (selected == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
   if (selected == &kReloadLaunchAgent) {
     std::optional<std::string_view> identifier = instance.values.text(kServiceIdentifier);
-    if (!identifier)
-      return cli::ParseOutcome{cli::ParseError::noValue(std::string(kServiceIdentifier)), instance.path};
+    if (!identifier) return cli::report::missingValue(instance, kServiceIdentifier);
     return reloadLaunchAgent(*identifier, launchctl, environment);
   }
-  return cli::ParseOutcome{cli::ParseError::invalidState(), instance.path};
+  return cli::report::invalidState(instance);
 }
 
 void runHelper(int argc, char** argv, std::string_view launchctlPath) {
   PosixProcessRunner processes;
-  const LaunchctlRunner launchctl(processes, std::string(launchctlPath));
+  const LaunchctlRunner launchctl(processes, launchctlPath);
   cli::runCommandLine(argc, argv, kHelper,
                       [&](const cli::CommandInstance& instance, const cli::Environment& environment) {
                         return run(instance, environment, launchctl);

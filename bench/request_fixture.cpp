@@ -3,12 +3,14 @@
 
 #include <cstdlib>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <variant>
 
 #include "app/command_tree.hpp"
 #include "app/process_runner.hpp"
 #include "app/run.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "cli/parse/parser.hpp"
 
 namespace bench {
@@ -63,8 +65,8 @@ namespace {
 // Aborts: the reload is not part of the in-process benchmarks.
 class NoProcesses final : public app::ProcessRunner {
 public:
-  app::ProcessEnd run(const std::string&, const std::vector<std::string>&,
-                      const std::vector<std::string>&) override {
+  app::ProcessEnd run(std::string_view, std::span<const std::string_view>,
+                      std::span<const std::string_view>) override {
     std::abort();
   }
 };

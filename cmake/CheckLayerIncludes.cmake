@@ -1,5 +1,6 @@
 # Fails when a product source includes a project header from a folder its library does not link:
-# a lower rung including a higher one, or a sibling including a sibling.
+# a lower rung including a higher one, or a sibling including a sibling. The build runs it before
+# it compiles the product (see LayerRules.cmake).
 #   cmake -DRULES=<rules file> -DROOT=<source root> -P CheckLayerIncludes.cmake
 # The rules file has one line per folder: "<folder>:<allowed folder> <allowed folder> ...".
 cmake_minimum_required(VERSION 3.25)

@@ -1,6 +1,8 @@
 # The layer ladder as data: each product library records its folder, and the folders that a
 # library's sources may include from are its own and those of every product library it links,
-# directly or through others. `tests/build` checks every include of the product against them.
+# directly or through others (cli/text -> cli/model -> cli/help, cli/parse, cli/dump ->
+# cli/completion -> cli/exit -> cli/entry -> app). The build checks every include of the product
+# against them before it compiles a product library, and `tests/build` checks it again.
 
 # helper_layer_folder(target folder): `target`'s sources live in `folder` (relative to the root).
 function(helper_layer_folder target folder)
@@ -31,15 +33,34 @@ function(_helper_reachable_folders target out)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
-# helper_write_layer_rules(file): one line per product folder, "<folder>:<allowed> <allowed> ...".
+# helper_write_layer_rules(file): one line per product folder, "<folder>:<allowed> <allowed> ...";
+# and the build step that refuses an include against them: every product library waits for it,
+# and it runs again whenever a source of the product or the rules change.
 function(helper_write_layer_rules file)
   get_property(targets GLOBAL PROPERTY HELPER_LAYER_TARGETS)
   set(lines "")
+  set(sources "")
   foreach(target IN LISTS targets)
     get_target_property(folder ${target} HELPER_LAYER_FOLDER)
     _helper_reachable_folders(${target} allowed)
     list(JOIN allowed " " allowed)
     string(APPEND lines "${folder}:${allowed}\n")
+    file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.hpp"
+         "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${folder_sources})
   endforeach()
   file(GENERATE OUTPUT "${file}" CONTENT "${lines}")
+
+  set(check "${PROJECT_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake")
+  set(stamp "${CMAKE_BINARY_DIR}/layer_includes.checked")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" "-DRULES=${file}" "-DROOT=${PROJECT_SOURCE_DIR}" -P "${check}"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+    DEPENDS "${file}" "${check}" ${sources}
+    COMMENT "Checking the product's includes against the layer order"
+    VERBATIM)
+  add_custom_target(helper_layer_includes DEPENDS "${stamp}")
+  foreach(target IN LISTS targets)
+    add_dependencies(${target} helper_layer_includes)
+  endforeach()
 endfunction()

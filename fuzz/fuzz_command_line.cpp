@@ -2,6 +2,7 @@
 // Input: NUL-separated words; the first four are COLUMNS, LINES, SHELL and CLI_SHELL ("\x01" for
 // unset), the rest is the argument vector.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -10,7 +11,7 @@
 #include "app/process_runner.hpp"
 #include "app/run.hpp"
 #include "cli/completion/shell.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "fuzz/fuzz_input.hpp"
 
 namespace {
@@ -24,8 +25,8 @@ const cli::CommandTree& helperTree() {
 // The reload is checked where it would start launchctl; no process is ever started.
 class NoProcesses final : public app::ProcessRunner {
 public:
-  app::ProcessEnd run(const std::string&, const std::vector<std::string>&,
-                      const std::vector<std::string>&) override {
+  app::ProcessEnd run(std::string_view, std::span<const std::string_view>,
+                      std::span<const std::string_view>) override {
     fuzz::require(false, "a reload is never run here");
     return {};
   }

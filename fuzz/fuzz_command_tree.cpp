@@ -15,7 +15,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/dump/json_dump.hpp"
 #include "cli/dump/man_page.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "cli/exit/error_text.hpp"
 #include "cli/model/naming.hpp"
 #include "fuzz/command_tree_input.hpp"

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "bench/large_tree/large_tree.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 
 namespace large_tree {
 

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 #include "cli/model/command.hpp"
@@ -53,5 +55,34 @@ struct SystemError {
 
 using Outcome = std::variant<ParseOutcome, EarlyExit, ValidationError, ExitRequest, CommandError, SystemError,
                              DefinitionError>;
+
+// How a command's run reports a failure, each named for what went wrong; the exit routine words
+// and ends them as it does the parse's own failures. A clean stop is an `EarlyExit`.
+namespace report {
+
+// The argument `key` of the command that `instance` selected has no value: "Missing expected
+// argument ..." with the usage of that command.
+inline Outcome missingValue(const CommandInstance& instance, std::string_view key) {
+  return ParseOutcome{ParseError::noValue(std::string(key)), instance.path};
+}
+// The run met a state that parsing rules out: the internal error, with the usage of the command
+// that `instance` selected.
+inline Outcome invalidState(const CommandInstance& instance) {
+  return ParseOutcome{ParseError::invalidState(), instance.path};
+}
+// The run rejects its input: `message` with the root's usage block.
+inline Outcome validationFailure(std::string message) {
+  return ValidationError{std::move(message)};
+}
+// The run failed: `errorDescription` is the text shown, status 1.
+inline Outcome commandFailure(std::string errorDescription) {
+  return CommandError{std::move(errorDescription)};
+}
+// A call to the system failed with the errno value `code`: the system's description, status 1.
+inline Outcome systemFailure(int code) {
+  return SystemError{code};
+}
+
+} // namespace report
 
 } // namespace cli

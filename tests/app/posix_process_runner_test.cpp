@@ -13,9 +13,11 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
+#include <initializer_list>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,13 @@ using app::PosixProcessRunner;
 using app::ProcessEnd;
 using testing_support::AgentFolder;
 
+// `path` run by a fresh runner with the words `arguments` and the variables `environment`.
+ProcessEnd spawn(std::string_view path, std::initializer_list<std::string_view> arguments,
+                 std::initializer_list<std::string_view> environment) {
+  PosixProcessRunner runner;
+  return runner.run(path, {arguments.begin(), arguments.size()}, {environment.begin(), environment.size()});
+}
+
 // True when this process has no child left to reap: the runner has waited for its child, and a
 // grandchild it left behind is not ours.
 bool noChildLeft() {
@@ -42,17 +51,15 @@ bool noChildLeft() {
 }
 
 ProcessEnd runFake(const AgentFolder& agents, const std::string& subcommand) {
-  PosixProcessRunner runner;
-  return runner.run(HELPER_FAKE_LAUNCHCTL, {subcommand, agents.plist("agent")}, {"PATH=/usr/bin"});
+  return spawn(HELPER_FAKE_LAUNCHCTL, {subcommand, agents.plist("agent")}, {"PATH=/usr/bin"});
 }
 
 TEST(PosixProcessRunner, PassesWordsVerbatimAndExactlyTheGivenEnvironment) {
   AgentFolder agents;
   // Words a shell would split, expand or glob arrive as they are.
   std::string path = agents.folder() + "/it's $HOME * a \"b\".plist";
-  PosixProcessRunner runner;
   ProcessEnd end =
-      runner.run(HELPER_FAKE_LAUNCHCTL, {"load", path, ""}, {"PATH=/usr/bin", "GREETING=hello world"});
+      spawn(HELPER_FAKE_LAUNCHCTL, {"load", path, ""}, {"PATH=/usr/bin", "GREETING=hello world"});
   EXPECT_EQ(end, ProcessEnd::exited(0));
   EXPECT_EQ(agents.log(),
             "call\narg load\narg " + path + "\narg \nenv GREETING=hello world\nenv PATH=/usr/bin\n");
@@ -112,8 +119,7 @@ TEST(PosixProcessRunner, ReportsTheErrnoOfAFailedLaunch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    PosixProcessRunner runner;
-    EXPECT_EQ(runner.run(c.path, {"load", "x"}, {"PATH=/usr/bin"}), ProcessEnd::notLaunched(c.error));
+    EXPECT_EQ(spawn(c.path, {"load", "x"}, {"PATH=/usr/bin"}), ProcessEnd::notLaunched(c.error));
   }
 }
 
@@ -196,8 +202,7 @@ TEST(PosixProcessRunner, ChildGetsTheStandardDescriptorsOnly) {
   AgentFolder agents;
   InheritableDescriptor seven(7);
   InheritableDescriptor eight(8);
-  PosixProcessRunner runner;
-  EXPECT_EQ(runner.run(HELPER_OPEN_DESCRIPTORS_PATH, {agents.folder() + "/descriptors"}, {}),
+  EXPECT_EQ(spawn(HELPER_OPEN_DESCRIPTORS_PATH, {agents.folder() + "/descriptors"}, {}),
             ProcessEnd::exited(0));
   EXPECT_EQ(agents.read("descriptors"), "0 1 2\n");
 }

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/command_tree.hpp"
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 #include "cli/model/tree.hpp"
+#include "tests/app/outcome_summary.hpp"
 #include "tests/app/scripted_runner.hpp"
 #include "tests/support/fake_environment.hpp"
 #include "tests/support/tree_nodes.hpp"
@@ -31,6 +32,38 @@ TEST(Run, HelperAloneAsksForItsOwnHelp) {
   EXPECT_EQ(stop->kind, cli::EarlyExit::Kind::HelpRequest);
   EXPECT_EQ(stop->command, &app::kHelper);
   EXPECT_TRUE(processes.calls().empty());
+}
+
+// A run that meets what parsing rules out reports it in the layer's words: a reload without its
+// identifier as the missing argument of its command, a command the helper does not know as the
+// internal error. No tool is started.
+TEST(Run, ReportsWhatParsingRulesOut) {
+  struct Case {
+    const char* name;
+    cli::CommandPath path;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"reload without an identifier", testing_support::pathAt({&app::kHelper, &app::kReloadLaunchAgent}),
+       "64 err: Error: Missing expected argument '--service-identifier <service-identifier>'\n"
+       "Help:  --service-identifier <service-identifier>  The service identifier of the service.\n"
+       "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
+       "  See 'helper reload-launch-agent --help' for more information."},
+      {"no command",
+       {},
+       "64 err: Error: Internal error. Invalid state while parsing command-line arguments.\n"
+       "Usage: helper <subcommand>\n"
+       "  See 'helper --help' for more information."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedRunner processes({ProcessEnd::exited(0)});
+    const cli::CommandInstance instance{.path = c.path, .values = {}};
+    EXPECT_EQ(app_testing::outcomeSummary(app::run(instance, testing_support::fakeEnvironment(),
+                                                   app::LaunchctlRunner(processes, "/bin/launchctl"))),
+              c.summary);
+    EXPECT_TRUE(processes.calls().empty());
+  }
 }
 
 // The reload from the command line to what the process ends with, in this process: the tool,

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <deque>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,9 +24,10 @@ public:
   // Ends the calls with `ends` in turn, and every call past them as the last of them.
   explicit ScriptedRunner(std::deque<app::ProcessEnd> ends) : ends_(std::move(ends)) {}
 
-  app::ProcessEnd run(const std::string& path, const std::vector<std::string>& arguments,
-                      const std::vector<std::string>& environment) override {
-    calls_.push_back({path, arguments, environment});
+  app::ProcessEnd run(std::string_view path, std::span<const std::string_view> arguments,
+                      std::span<const std::string_view> environment) override {
+    calls_.push_back(
+        {std::string(path), {arguments.begin(), arguments.end()}, {environment.begin(), environment.end()}});
     app::ProcessEnd end = ends_.front();
     if (ends_.size() > 1) ends_.pop_front();
     return end;

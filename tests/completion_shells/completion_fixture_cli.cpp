@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 
 namespace {
 

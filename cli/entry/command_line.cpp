@@ -1,5 +1,5 @@
 // The entry point: the resolved tree, the parse with its completion call-back, the run and the exit.
-#include "cli/exit/command_line.hpp"
+#include "cli/entry/command_line.hpp"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
