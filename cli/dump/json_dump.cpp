@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <span>
