@@ -50,7 +50,11 @@ public:
 
 private:
   void makeRoom(std::size_t count) {
-    if (text_.size() - written_ < count) text_.resize(std::max(2 * text_.size(), written_ + count));
+    if (text_.size() - written_ < count) grow(count);
+  }
+  // Kept out of the writer's every put, which it would make several times longer.
+  [[gnu::noinline]] void grow(std::size_t count) {
+    text_.resize(std::max(2 * text_.size(), written_ + count));
   }
 
   std::string& text_;
