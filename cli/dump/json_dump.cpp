@@ -101,7 +101,7 @@ public:
     startValue();
     char digits[20];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
-    out_.put(std::string_view(digits, written.ptr));
+    out_.put(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
   }
   void startObject() { open('{'); }
   void endObject() { close('}'); }
