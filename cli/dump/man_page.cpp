@@ -96,11 +96,17 @@ void appendQuotedValue(std::string& out, std::string_view text) {
   out += '"';
 }
 
-// A name as it is written, "--name" or "-n", as one macro argument.
+// A name as it is written, "--name" or "-n", escaped; it starts with a dash, which takes no
+// escape for the start of a line.
+void appendRoffName(std::string& out, const ArgumentName& name) {
+  appendRoff(out, dashesOf(name), RoffPlace::InLine);
+  appendRoff(out, name.text, RoffPlace::InLine);
+}
+
+// The name as one macro argument.
 void appendQuotedName(std::string& out, const ArgumentName& name) {
   out += '"';
-  appendRoff(out, dashesOf(name), RoffPlace::OneLine);
-  appendRoff(out, name.text, RoffPlace::InLine);
+  appendRoffName(out, name);
   out += '"';
 }
 
@@ -268,10 +274,7 @@ void appendEntryTerm(std::string& out, const ListedArgument& argument) {
     return;
   }
   out += argument.kind() == ArgumentKind::Flag ? ".B \"" : ".BI \"";
-  text::appendJoinedParts(out, argument.names, ", ", [](std::string& out, const ArgumentName& name) {
-    appendRoff(out, dashesOf(name), RoffPlace::InLine);
-    appendRoff(out, name.text, RoffPlace::InLine);
-  });
+  text::appendJoinedParts(out, argument.names, ", ", appendRoffName);
   if (argument.kind() == ArgumentKind::Flag) {
     out += "\"\n";
     return;
