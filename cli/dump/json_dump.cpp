@@ -25,12 +25,14 @@ namespace {
 // Enough for the document of a small tree in one allocation.
 constexpr std::size_t kInitialCapacity = 4096;
 
-// The document's text as it is written: bytes go straight into the one string, which is kept
-// longer than what has been written (twice as long when it runs full) and cut to it at the end,
-// so that writing a few bytes is a copy without the string's own bookkeeping.
+// The document's text as it is written: bytes are appended straight into the one string, which is
+// kept longer than what has been written (twice as long when it runs full) and cut to it at the
+// end, so that writing a few bytes is a copy without the string's own bookkeeping.
 class Output {
 public:
-  explicit Output(std::string& text) : text_(text) { text_.resize(kInitialCapacity); }
+  explicit Output(std::string& text) : text_(text), written_(text.size()) {
+    text_.resize(written_ + kInitialCapacity);
+  }
 
   void put(char c) {
     makeRoom(1);
@@ -52,13 +54,14 @@ private:
   void makeRoom(std::size_t count) {
     if (text_.size() - written_ < count) grow(count);
   }
-  // Kept out of the writer's every put, which it would make several times longer.
+  // Out of line: inlined into every put, it made the writer's code a quarter larger and the dump
+  // request touch more pages of the image.
   [[gnu::noinline]] void grow(std::size_t count) {
     text_.resize(std::max(2 * text_.size(), written_ + count));
   }
 
   std::string& text_;
-  std::size_t written_ = 0;
+  std::size_t written_;
 };
 
 // The writer of one document, appending to one text: every member of an object and every element
