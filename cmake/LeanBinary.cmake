@@ -1,10 +1,11 @@
 # A lean release binary. `helper` is a short-lived process, so what it costs is start-up and the
 # pages of its image that a request touches.
 #
-# The completion scripts and the JSON dump are written once per installation, not on every call:
-# their generators are compiled for size, so that those requests touch few pages.
+# The completion scripts are written once per installation, not on every call: their generators
+# are compiled for size, so that those requests touch few pages. The JSON dump is not: its writer
+# puts a few bytes at a time, and compiled for size each of those small copies becomes a call, a
+# third more instructions for the dump, while its code at the default level fills no more pages.
 target_compile_options(helper_cli_completion PRIVATE $<$<CONFIG:Release>:-Os>)
-target_compile_options(helper_cli_dump PRIVATE $<$<CONFIG:Release>:-Os>)
 
 # The static link on Linux (HELPER_STATIC_LINK, on in the release preset): no dynamic loader
 # resolves libstdc++ and libc at each start. With lld the functions are laid out in the order of

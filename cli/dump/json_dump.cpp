@@ -3,18 +3,16 @@
 #include "cli/dump/json_dump.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
@@ -24,63 +22,94 @@
 namespace cli {
 namespace {
 
-// The C allocator of RapidJSON's buffers, reporting a failure as `std::bad_alloc` as the standard
-// containers do, so that a document that cannot be held is given up as a whole.
-struct Allocator {
-  // Part of what RapidJSON asks of an allocator, though its writer never reads it.
-  [[maybe_unused]] static constexpr bool kNeedFree = true;
-  void* Malloc(std::size_t size) { return size == 0 ? nullptr : checked(std::malloc(size)); }
-  void* Realloc(void* original, std::size_t /*originalSize*/, std::size_t newSize) {
-    if (newSize == 0) {
-      std::free(original);
-      return nullptr;
-    }
-    return checked(std::realloc(original, newSize));
-  }
-  static void Free(void* memory) { std::free(memory); }
-
-private:
-  static void* checked(void* memory) {
-    if (memory == nullptr) throw std::bad_alloc();
-    return memory;
-  }
-};
-
-using Buffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, Allocator>;
-using PrettyWriter = rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, Allocator>;
-
-// Indentation as one run of spaces; RapidJSON's own fast form serves its default allocator alone,
-// and the writer finds this one by the buffer's type.
-void PutN(Buffer& buffer, char c, std::size_t count) {
-  std::memset(buffer.Push(count), c, count);
-}
-
 // Enough for the document of a small tree in one allocation.
 constexpr std::size_t kInitialCapacity = 4096;
 
-// The writer of one document: two-space indentation, texts made well-formed UTF-8 before the
-// writer escapes them.
+// The document's text as it is written: bytes are appended straight into the one string, which is
+// kept longer than what has been written (twice as long when it runs full) and cut to it at the
+// end, so that writing a few bytes is a copy without the string's own bookkeeping.
+class Output {
+public:
+  explicit Output(std::string& text) : text_(text), written_(text.size()) {
+    text_.resize(written_ + kInitialCapacity);
+  }
+
+  void put(char c) {
+    makeRoom(1);
+    text_[written_++] = c;
+  }
+  void put(std::string_view bytes) {
+    makeRoom(bytes.size());
+    bytes.copy(text_.data() + written_, bytes.size());
+    written_ += bytes.size();
+  }
+  void put(std::size_t count, char c) {
+    makeRoom(count);
+    std::fill_n(text_.data() + written_, count, c);
+    written_ += count;
+  }
+  void finish() { text_.resize(written_); }
+
+private:
+  void makeRoom(std::size_t count) {
+    if (text_.size() - written_ < count) grow(count);
+  }
+  // Out of line: inlined into every put, it made the writer's code a quarter larger and the dump
+  // request touch more pages of the image.
+  [[gnu::noinline]] void grow(std::size_t count) {
+    text_.resize(std::max(2 * text_.size(), written_ + count));
+  }
+
+  std::string& text_;
+  std::size_t written_;
+};
+
+// The writer of one document, appending to one text: every member of an object and every element
+// of an array on a line of its own, indented two spaces a level, a key followed by ": ", an empty
+// object or array as "{}" or "[]". A text is escaped as JSON requires and no further: the
+// quotation mark, the backslash and the control characters ("\b", "\f", "\n", "\r", "\t", the
+// others as "\u001f" with small hexadecimal digits); a text that is not well-formed UTF-8 is
+// mended first.
 class JsonWriter {
 public:
-  explicit JsonWriter(Buffer& buffer) : writer_(buffer, &allocator_) { writer_.SetIndent(' ', 2); }
+  explicit JsonWriter(std::string& out) : out_(out) {}
+
+  // Cuts the text to the document.
+  void finish() { out_.finish(); }
 
   // A key that the dump names itself: ASCII letters.
-  void key(std::string_view key) { writer_.Key(key.data(), size(key)); }
+  void key(std::string_view key) {
+    startValue();
+    out_.put('"');
+    out_.put(key);
+    out_.put("\": ");
+    afterKey_ = true;
+  }
   // A key that a declaration gives.
   void textKey(std::string_view key) {
-    std::string_view valid = validUtf8(key);
-    writer_.Key(valid.data(), size(valid));
+    startValue();
+    appendString(key);
+    out_.put(": ");
+    afterKey_ = true;
   }
   void text(std::string_view text) {
-    std::string_view valid = validUtf8(text);
-    writer_.String(valid.data(), size(valid));
+    startValue();
+    appendString(text);
   }
-  void boolean(bool value) { writer_.Bool(value); }
-  void integer(int value) { writer_.Int(value); }
-  void startObject() { writer_.StartObject(); }
-  void endObject() { writer_.EndObject(); }
-  void startArray() { writer_.StartArray(); }
-  void endArray() { writer_.EndArray(); }
+  void boolean(bool value) {
+    startValue();
+    out_.put(value ? "true" : "false");
+  }
+  void integer(int value) {
+    startValue();
+    char digits[20];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), value);
+    out_.put(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  }
+  void startObject() { open('{'); }
+  void endObject() { close('}'); }
+  void startArray() { open('['); }
+  void endArray() { close(']'); }
 
   // A member whose value is a text, left out when the text is empty.
   void textMember(std::string_view name, std::string_view value) {
@@ -106,19 +135,106 @@ public:
   }
 
 private:
-  // `text` itself when it is well-formed, else its mended copy.
-  std::string_view validUtf8(std::string_view text) {
-    if (text::isValidUtf8(text)) return text;
-    mended_.clear();
-    text::appendValidUtf8(mended_, text);
-    return mended_;
+  // What comes before a value: nothing after its key or at the top; else the comma after the
+  // member before it, and its own line.
+  void startValue() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (depth_ == 0) return;
+    newLine(!empty_, depth_);
+    empty_ = false;
   }
-  static rapidjson::SizeType size(std::string_view text) {
-    return static_cast<rapidjson::SizeType>(text.size());
+  void open(char bracket) {
+    startValue();
+    out_.put(bracket);
+    ++depth_;
+    empty_ = true;
+  }
+  // The object or array that closes was a member of the one around it, which is therefore not
+  // empty.
+  void close(char bracket) {
+    --depth_;
+    if (!empty_) newLine(false, depth_);
+    out_.put(bracket);
+    empty_ = false;
+  }
+  // A line break, after a comma when `comma`, and the indentation of `depth` levels.
+  void newLine(bool comma, std::size_t depth) {
+    static constexpr std::string_view kBreak = ",\n                                ";
+    const std::string_view line = kBreak.substr(comma ? 0 : 1);
+    const std::size_t breakSize = comma ? 2 : 1;
+    const std::size_t spaces = 2 * depth;
+    const std::size_t inLine = std::min(spaces, line.size() - breakSize);
+    out_.put(line.substr(0, breakSize + inLine));
+    if (spaces > inLine) out_.put(spaces - inLine, ' ');
   }
 
-  Allocator allocator_;
-  PrettyWriter writer_;
+  // The bytes that a JSON string escapes: the control characters, the quotation mark and the
+  // backslash.
+  static constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (std::size_t c = 0; c < 0x20; ++c)
+      escaped[c] = true;
+    escaped['"'] = true;
+    escaped['\\'] = true;
+    return escaped;
+  }();
+
+  void appendString(std::string_view text) {
+    if (!text::isValidUtf8(text)) {
+      mended_.clear();
+      text::appendValidUtf8(mended_, text);
+      text = mended_;
+    }
+    out_.put('"');
+    std::size_t plainFrom = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      const auto c = static_cast<unsigned char>(text[at]);
+      if (!kEscaped[c]) continue;
+      out_.put(text.substr(plainFrom, at - plainFrom));
+      appendEscape(c);
+      plainFrom = at + 1;
+    }
+    out_.put(text.substr(plainFrom));
+    out_.put('"');
+  }
+  void appendEscape(unsigned char c) {
+    out_.put('\\');
+    switch (c) {
+    case '"':
+    case '\\':
+      out_.put(static_cast<char>(c));
+      return;
+    case '\b':
+      out_.put('b');
+      return;
+    case '\f':
+      out_.put('f');
+      return;
+    case '\n':
+      out_.put('n');
+      return;
+    case '\r':
+      out_.put('r');
+      return;
+    case '\t':
+      out_.put('t');
+      return;
+    default:
+      break;
+    }
+    static constexpr std::string_view kDigits = "0123456789abcdef";
+    out_.put("u00");
+    out_.put(kDigits[c >> 4]);
+    out_.put(kDigits[c & 0xf]);
+  }
+
+  Output out_;
+  std::size_t depth_ = 0;
+  bool empty_ = true;     // no member or element yet in the object or array that is open
+  bool afterKey_ = false; // a key was written, its value comes next
   std::string mended_;
 };
 
@@ -320,25 +436,14 @@ void writeCommand(JsonWriter& json, const CommandNode& command, const CommandNod
   json.endObject();
 }
 
-// The writer spells the code of a control character with capital hexadecimal digits ("\u001F");
-// the dump has always written small ones ("\u001f"). Backslashes occur only in escapes.
-void lowercaseCodeEscapes(std::string& json) {
-  for (std::size_t at = json.find('\\'); at != std::string::npos; at = json.find('\\', at + 2)) {
-    if (json[at + 1] != 'u') continue;
-    for (std::size_t digit = at + 2; digit < at + 6; ++digit)
-      if (json[digit] >= 'A' && json[digit] <= 'F') json[digit] = static_cast<char>(json[digit] - 'A' + 'a');
-  }
-}
-
 } // namespace
 
 std::string renderHelpDump(const CommandNode& command) {
   // A document that cannot be held in memory is not produced; the exit routine then writes
   // nothing.
   try {
-    Allocator allocator;
-    Buffer buffer(&allocator, kInitialCapacity);
-    JsonWriter json(buffer);
+    std::string document;
+    JsonWriter json(document);
     json.startObject();
     json.key("command");
     std::string scratch;
@@ -346,8 +451,7 @@ std::string renderHelpDump(const CommandNode& command) {
     json.key("serializationVersion");
     json.integer(0);
     json.endObject();
-    std::string document(buffer.GetString(), buffer.GetSize());
-    lowercaseCodeEscapes(document);
+    json.finish();
     return document;
   } catch (const std::bad_alloc&) {
     return {};

@@ -29,17 +29,21 @@ void appendUnicodeEscape(std::string& out, std::int32_t codepoint) {
   out += ']';
 }
 
-// Escapes text for roff: backslashes, hyphens (so that options keep their plain hyphen-minus),
-// double quotes (which would end a macro argument), and a control character ("." or "'") at the
-// start of a line, which roff would take as a request. A tab becomes a space, any other control
-// character, which roff cannot set, shows in caret notation ("^A" for 0x01, "^?" for 0x7f), and
-// every character beyond ASCII is a Unicode escape (`appendUnicodeEscape`), so that the page is
-// plain ASCII: `roff(".a-b\tc\x01é")` gives "\\&.a\\-b c^A\\[u00E9]".
-std::string roff(std::string_view text) {
-  std::string out;
-  bool lineStart = true;
+// Where escaped text stands on a line of roff input: running text from the start of a line, its
+// line feeds kept; or one line (a macro argument takes one), a line feed becoming a space, from the
+// start of the line or after other text.
+enum class RoffPlace { Lines, OneLine, InLine };
+
+// Appends text escaped for roff: backslashes, hyphens (so that options keep their plain
+// hyphen-minus), double quotes (which would end a macro argument), and a control character ("."
+// or "'") at the start of a line, which roff would take as a request. A tab becomes a space, any
+// other control character, which roff cannot set, shows in caret notation ("^A" for 0x01, "^?"
+// for 0x7f), and every character beyond ASCII is a Unicode escape (`appendUnicodeEscape`), so that
+// the page is plain ASCII: ".a-b\tc\x01é" appends "\\&.a\\-b c^A\\[u00E9]".
+void appendRoff(std::string& out, std::string_view text, RoffPlace place = RoffPlace::Lines) {
+  bool lineStart = place != RoffPlace::InLine;
   for (std::size_t at = 0; at < text.size();) {
-    const char c = text[at];
+    char c = text[at];
     if (static_cast<unsigned char>(c) >= 0x80) {
       text::CodePoint character = text::codePointAt(text, at);
       appendUnicodeEscape(out, character.codepoint);
@@ -48,6 +52,7 @@ std::string roff(std::string_view text) {
       continue;
     }
     ++at;
+    if (c == '\n' && place != RoffPlace::Lines) c = ' ';
     if (lineStart && (c == '.' || c == '\'')) out += "\\&";
     if (c == '\\' || c == '\x1c') {
       // The caret notation of 0x1c is "^\".
@@ -66,36 +71,43 @@ std::string roff(std::string_view text) {
     }
     lineStart = c == '\n';
   }
-  return out;
-}
-
-// A macro takes one line: a line feed in one of its arguments becomes a space.
-std::string oneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '\n') c = ' ';
-  return out;
 }
 
 // One macro argument: quoted, so that spaces stay inside it.
-std::string quoted(std::string_view text) {
-  return "\"" + roff(oneLine(text)) + "\"";
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  appendRoff(out, text, RoffPlace::OneLine);
+  out += '"';
 }
 
 // A macro argument that is not text to set but a value, such as a date: only backslashes and
 // double quotes are escaped, so that its hyphens stay plain characters.
-std::string quotedValue(std::string_view text) {
-  std::string out = "\"";
-  for (char c : oneLine(text)) {
+void appendQuotedValue(std::string& out, std::string_view text) {
+  out += '"';
+  for (char c : text) {
     if (c == '\\') {
       out += "\\e";
     } else if (c == '"') {
       out += "\\(dq";
     } else {
-      out += c;
+      out += c == '\n' ? ' ' : c;
     }
   }
-  return out + "\"";
+  out += '"';
+}
+
+// A name as it is written, "--name" or "-n", escaped; it starts with a dash, which takes no
+// escape for the start of a line.
+void appendRoffName(std::string& out, const ArgumentName& name) {
+  appendRoff(out, dashesOf(name), RoffPlace::InLine);
+  appendRoff(out, name.text, RoffPlace::InLine);
+}
+
+// The name as one macro argument.
+void appendQuotedName(std::string& out, const ArgumentName& name) {
+  out += '"';
+  appendRoffName(out, name);
+  out += '"';
 }
 
 // Input lines of running text stay within this many bytes, which manual page linters ask for;
@@ -106,7 +118,8 @@ constexpr std::size_t kMaxLineBytes = 80;
 // escaped bytes (a longer word keeps a line of its own). A tab separates words like a space, so
 // that no input line ends in the space that a tab is set as.
 void appendFilledLine(std::string& out, std::string_view line) {
-  std::string pending;
+  std::size_t lineFrom = out.size(); // where the input line being filled starts
+  bool started = false;
   std::size_t start = 0;
   while (start < line.size()) {
     std::size_t end = line.find_first_of(" \t", start);
@@ -114,15 +127,22 @@ void appendFilledLine(std::string& out, std::string_view line) {
     std::string_view word = line.substr(start, end - start);
     start = end + 1;
     if (word.empty()) continue;
-    std::string candidate = pending.empty() ? std::string(word) : pending + " " + std::string(word);
-    if (!pending.empty() && roff(candidate).size() > kMaxLineBytes) {
-      out += roff(pending) + "\n";
-      pending = std::string(word);
-    } else {
-      pending = candidate;
+    if (!started) {
+      appendRoff(out, word, RoffPlace::OneLine);
+      started = true;
+      continue;
     }
+    // The word joins the line, unless that makes the line too long: then it starts the next one.
+    const std::size_t wordFrom = out.size();
+    out += ' ';
+    appendRoff(out, word, RoffPlace::InLine);
+    if (out.size() - lineFrom <= kMaxLineBytes) continue;
+    out.resize(wordFrom);
+    out += '\n';
+    lineFrom = out.size();
+    appendRoff(out, word, RoffPlace::OneLine);
   }
-  if (!pending.empty()) out += roff(pending) + "\n";
+  if (started) out += '\n';
 }
 
 // True when `text` has something to set: a character other than spaces, tabs and line feeds.
@@ -168,43 +188,59 @@ void appendText(std::string& out, std::string_view text, std::string_view paragr
   }
 }
 
-std::string commandPath(const CommandNode& command) {
-  return text::join(command.words, " ");
+// The path of a command, its words separated by spaces, as one macro argument.
+void appendQuotedPath(std::string& out, const CommandNode& command) {
+  out += '"';
+  RoffPlace place = RoffPlace::OneLine;
+  for (std::string_view word : command.words) {
+    if (place == RoffPlace::InLine) out += ' ';
+    appendRoff(out, word, place);
+    place = RoffPlace::InLine;
+  }
+  out += '"';
 }
 
-// The value name of `argument`, quoted as one macro argument.
-std::string quotedValueName(const ListedArgument& argument) {
+// The value name of `argument` as one macro argument.
+void appendQuotedValueName(std::string& out, const ListedArgument& argument) {
   std::string valueName;
   argument.appendValueName(valueName);
-  return quoted(valueName);
+  appendQuoted(out, valueName);
+}
+
+// What follows a synopsis argument in roman type: "..." after a repeating one, the bracket that
+// closes an optional one, as one macro argument after a space (its characters need no escape).
+void appendSynopsisClosing(std::string& out, const ListedArgument& argument) {
+  const bool repeating = argument.declaration->isRepeating;
+  if (!repeating && !argument.mayBeLeftOut) return;
+  out += " \"";
+  if (repeating) out += " ...";
+  if (argument.mayBeLeftOut) out += ']';
+  out += '"';
 }
 
 // The argument as a synopsis shows it: names in bold and a value in italics, an optional one in
 // brackets and a repeating one followed by "...". The alternating-font macros put roman text
 // between the bold names or after the italic value.
 void appendSynopsisArgument(std::string& out, const ListedArgument& argument) {
-  bool optional = argument.mayBeLeftOut;
-  std::string close = std::string(argument.declaration->isRepeating ? " ..." : "") + (optional ? "]" : "");
-  std::string closing = close.empty() ? "" : " " + quoted(close);
+  const bool optional = argument.mayBeLeftOut;
+  const bool closed = optional || argument.declaration->isRepeating;
   if (argument.kind() == ArgumentKind::Positional) {
-    if (optional) {
-      out += ".RI \"[\" " + quotedValueName(argument) + closing + "\n";
-    } else {
-      out += (close.empty() ? ".I " : ".IR ") + quotedValueName(argument) + closing + "\n";
-    }
+    out += optional ? ".RI \"[\" " : closed ? ".IR " : ".I ";
+    appendQuotedValueName(out, argument);
+    appendSynopsisClosing(out, argument);
+    out += '\n';
     return;
   }
   out += optional ? ".RB \"[\"" : ".BR";
   // A named argument without a name (a fault of its definition) adds no word.
   if (!argument.names.empty()) out += ' ';
-  text::appendJoinedParts(out, argument.names, " \"|\" ", [](std::string& out, const ArgumentName& name) {
-    out += quoted(spelledName(name));
-  });
+  text::appendJoinedParts(out, argument.names, " \"|\" ", appendQuotedName);
   if (argument.kind() == ArgumentKind::Option) {
-    out += "\n" + std::string(close.empty() ? ".I " : ".IR ") + quotedValueName(argument) + closing + "\n";
-  } else {
-    out += closing + "\n";
+    out += closed ? "\n.IR " : "\n.I ";
+    appendQuotedValueName(out, argument);
   }
+  appendSynopsisClosing(out, argument);
+  out += '\n';
 }
 
 bool hasDisplayedPositionals(const CommandNode& command) {
@@ -215,7 +251,9 @@ bool hasDisplayedPositionals(const CommandNode& command) {
 
 // One synopsis per displayed command, the command's arguments hanging after its path.
 void appendSynopsis(std::string& out, const CommandNode& command, const CommandNode& top) {
-  out += ".SY " + quoted(commandPath(command)) + "\n";
+  out += ".SY ";
+  appendQuotedPath(out, command);
+  out += '\n';
   for (const ListedArgument& argument : command.listedArguments(true))
     appendSynopsisArgument(out, argument);
   const ListedChildren subcommands = command.listedChildren(top, true);
@@ -227,14 +265,23 @@ void appendSynopsis(std::string& out, const CommandNode& command, const CommandN
     appendSynopsis(out, sub, top);
 }
 
-// The term of an argument's entry: its names, and its value in italics.
-std::string entryTerm(const ListedArgument& argument) {
-  if (argument.kind() == ArgumentKind::Positional) return ".I " + quotedValueName(argument);
-  std::string names;
-  text::appendJoinedParts(names, argument.names, ", ",
-                          [](std::string& out, const ArgumentName& name) { appendSpelledName(out, name); });
-  if (argument.kind() == ArgumentKind::Flag) return ".B " + quoted(names);
-  return ".BI " + quoted(names + " ") + " " + quotedValueName(argument);
+// The term of an argument's entry, on a line of its own: its names, and its value in italics.
+void appendEntryTerm(std::string& out, const ListedArgument& argument) {
+  if (argument.kind() == ArgumentKind::Positional) {
+    out += ".I ";
+    appendQuotedValueName(out, argument);
+    out += '\n';
+    return;
+  }
+  out += argument.kind() == ArgumentKind::Flag ? ".B \"" : ".BI \"";
+  text::appendJoinedParts(out, argument.names, ", ", appendRoffName);
+  if (argument.kind() == ArgumentKind::Flag) {
+    out += "\"\n";
+    return;
+  }
+  out += " \" ";
+  appendQuotedValueName(out, argument);
+  out += '\n';
 }
 
 // The argument's abstract and discussion, each paragraph of the discussion indented with the
@@ -250,20 +297,32 @@ void appendEntryText(std::string& out, const ListedArgument& argument) {
 // An entry of OPTIONS: an option or flag, listed once for every command that takes it with the
 // same names, value and texts.
 struct OptionEntry {
-  std::string entry; // the rendered term and texts
+  std::size_t from = 0; // where its rendered term and texts start among the rendered entries
+  std::size_t size = 0;
   bool rootTakesIt = false;
   std::vector<const CommandNode*> commands; // the commands below the root that take it
 };
 
-void collectOptions(std::vector<OptionEntry>& entries, const CommandNode& command, const CommandNode& top) {
+// Renders the entry of each option and flag of the displayed commands once, one after another
+// into `rendered`, so that an entry equal to an earlier one is found and merged into it before the
+// page lists the commands that take each.
+void collectOptions(std::string& rendered, std::vector<OptionEntry>& entries, const CommandNode& command,
+                    const CommandNode& top) {
   for (const ListedArgument& argument : command.listedArguments(true)) {
     if (argument.kind() == ArgumentKind::Positional) continue;
-    std::string entry = ".TP\n" + entryTerm(argument) + "\n";
-    appendEntryText(entry, argument);
-    auto found =
-        std::find_if(entries.begin(), entries.end(), [&](const OptionEntry& e) { return e.entry == entry; });
-    if (found == entries.end())
-      found = entries.insert(entries.end(), OptionEntry{.entry = std::move(entry), .commands = {}});
+    const std::size_t from = rendered.size();
+    rendered += ".TP\n";
+    appendEntryTerm(rendered, argument);
+    appendEntryText(rendered, argument);
+    const std::string_view all = rendered;
+    const std::string_view entry = all.substr(from);
+    auto found = std::find_if(entries.begin(), entries.end(),
+                              [&](const OptionEntry& e) { return all.substr(e.from, e.size) == entry; });
+    if (found == entries.end()) {
+      found = entries.insert(entries.end(), OptionEntry{.from = from, .size = entry.size(), .commands = {}});
+    } else {
+      rendered.resize(from);
+    }
     if (&command == &top) {
       found->rootTakesIt = true;
     } else {
@@ -271,13 +330,18 @@ void collectOptions(std::vector<OptionEntry>& entries, const CommandNode& comman
     }
   }
   for (const CommandNode& sub : command.listedChildren(top, true))
-    collectOptions(entries, sub, top);
+    collectOptions(rendered, entries, sub, top);
 }
 
 // "a, b or c" for the texts {"a", "b", "c"}.
-std::string alternatives(std::span<const std::string_view> texts) {
-  if (texts.size() < 2) return text::join(texts, "");
-  return text::join(texts.first(texts.size() - 1), ", ") + " or " + std::string(texts.back());
+void appendAlternatives(std::string& out, std::span<const std::string_view> texts) {
+  if (texts.size() < 2) {
+    text::appendJoined(out, texts, "");
+    return;
+  }
+  text::appendJoined(out, texts.first(texts.size() - 1), ", ");
+  out += " or ";
+  out += texts.back();
 }
 
 // The requests that every command answers besides its own options: the completion script,
@@ -285,20 +349,27 @@ std::string alternatives(std::span<const std::string_view> texts) {
 // ends the description before it for readers that take an entry up to the next paragraph macro.
 void appendBuiltInOptions(std::string& out, std::span<const std::string_view> shells) {
   // Bold name, then the value in italics between roman brackets, on the one line of the term.
-  out += ".TP\n.BR " + quoted("--" + std::string(builtIn(BuiltInKind::CompletionScript).name)) + " \" [\\fI" +
-         roff("shell") + "\\fR]\"\n";
-  appendText(out,
-             shells.empty()
-                 ? "Write the completion script for the named shell."
-                 : "Write the completion script for the named shell: " + alternatives(shells) + ".",
-             ".IP");
+  out += ".TP\n.BR ";
+  appendQuotedName(out, ArgumentName::longName(std::string(builtIn(BuiltInKind::CompletionScript).name)));
+  out += " \" [\\fI";
+  appendRoff(out, "shell", RoffPlace::InLine);
+  out += "\\fR]\"\n";
+  std::string sentence = "Write the completion script for the named shell";
+  if (!shells.empty()) {
+    sentence += ": ";
+    appendAlternatives(sentence, shells);
+  }
+  sentence += '.';
+  appendText(out, sentence, ".IP");
   out += ".IP\n";
   appendText(out,
              "The shell's name follows as the next word or after \"=\"; without it, the shell is the last "
              "part of the path in the SHELL environment variable. The option counts anywhere before \"--\", "
              "and the script covers every command.",
              ".IP");
-  out += ".TP\n.B " + quoted("--" + std::string(builtIn(BuiltInKind::DumpHelp).name)) + "\n";
+  out += ".TP\n.B ";
+  appendQuotedName(out, ArgumentName::longName(std::string(builtIn(BuiltInKind::DumpHelp).name)));
+  out += '\n';
   appendText(out, "Write a JSON description of the command and the commands below it.", ".IP");
   out += ".IP\n";
   appendText(out, "Every command takes it; a help option on the same command line wins over it.", ".IP");
@@ -307,13 +378,15 @@ void appendBuiltInOptions(std::string& out, std::span<const std::string_view> sh
 // OPTIONS: every option and flag of the displayed commands in the order of the tree, each with
 // the commands that take it when the root does not, then the built-in requests.
 void appendOptions(std::string& out, const CommandNode& root, std::span<const std::string_view> shells) {
+  std::string rendered;
   std::vector<OptionEntry> entries;
-  collectOptions(entries, root, root);
+  collectOptions(rendered, entries, root, root);
+  std::string usedWith;
   for (const OptionEntry& entry : entries) {
-    out += entry.entry;
+    out.append(rendered, entry.from, entry.size);
     if (entry.rootTakesIt) continue;
     out += ".IP\n";
-    std::string usedWith = "Used with ";
+    usedWith = "Used with ";
     text::appendJoinedParts(usedWith, entry.commands, ", ", [](std::string& out, const CommandNode* command) {
       text::appendJoined(out, command->words, " ");
     });
@@ -327,14 +400,17 @@ void appendOptions(std::string& out, const CommandNode& root, std::span<const st
 void appendPositionals(std::string& out, const CommandNode& command) {
   for (const ListedArgument& argument : command.listedArguments(true)) {
     if (argument.kind() != ArgumentKind::Positional) continue;
-    out += ".TP\n" + entryTerm(argument) + "\n";
+    out += ".TP\n";
+    appendEntryTerm(out, argument);
     appendEntryText(out, argument);
   }
 }
 
 void appendCommands(std::string& out, const CommandNode& command, const CommandNode& top) {
   for (const CommandNode& sub : command.listedChildren(top, true)) {
-    out += ".SS " + quoted(commandPath(sub)) + "\n";
+    out += ".SS ";
+    appendQuotedPath(out, sub);
+    out += '\n';
     appendText(out, sub.declaration->abstract, ".PP");
     if (hasText(sub.declaration->discussion)) {
       appendParagraphBreak(out, ".PP");
@@ -354,12 +430,17 @@ void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
       appendText(out, block.text, ".PP");
       break;
     case ManualBlock::Kind::Term:
-      out += ".TP\n.B " + quoted(block.term) + "\n";
+      out += ".TP\n.B ";
+      appendQuoted(out, block.term);
+      out += '\n';
       appendText(out, block.text, ".IP");
       break;
     case ManualBlock::Kind::Display:
       out += ".IP\n.EX\n";
-      if (!block.text.empty()) out += roff(block.text) + "\n";
+      if (!block.text.empty()) {
+        appendRoff(out, block.text);
+        out += '\n';
+      }
       out += ".EE\n";
       break;
     }
@@ -370,15 +451,29 @@ void appendBlocks(std::string& out, std::span<const ManualBlock> blocks) {
 
 std::string manPage(const CommandNode& root, const ManualText& text) {
   const CommandSpec& declaration = *root.declaration;
-  std::string out = ".TH " + quoted(text::uppercased(root.name)) + " " + quoted(text.section) + " " +
-                    quotedValue(text.date) + " " + quoted(text.source) + " " + quoted(text.manual) + "\n";
+  std::string out = ".TH ";
+  appendQuoted(out, text::uppercased(root.name));
+  out += ' ';
+  appendQuoted(out, text.section);
+  out += ' ';
+  appendQuotedValue(out, text.date);
+  out += ' ';
+  appendQuoted(out, text.source);
+  out += ' ';
+  appendQuoted(out, text.manual);
+  out += '\n';
   std::string_view summary = text.summary.empty() ? declaration.abstract : text.summary;
   // The NAME line is one input line, without the trailing blanks that roff would keep.
-  std::string nameLine = roff(oneLine(root.name));
-  if (!summary.empty()) nameLine += " \\- " + roff(oneLine(summary));
-  while (!nameLine.empty() && nameLine.back() == ' ')
-    nameLine.pop_back();
-  out += ".SH NAME\n" + nameLine + "\n.SH SYNOPSIS\n";
+  out += ".SH NAME\n";
+  const std::size_t nameLine = out.size();
+  appendRoff(out, root.name, RoffPlace::OneLine);
+  if (!summary.empty()) {
+    out += " \\- ";
+    appendRoff(out, summary, RoffPlace::OneLine);
+  }
+  while (out.size() > nameLine && out.back() == ' ')
+    out.pop_back();
+  out += "\n.SH SYNOPSIS\n";
   appendSynopsis(out, root, root);
 
   out += ".SH DESCRIPTION\n";
@@ -403,16 +498,22 @@ std::string manPage(const CommandNode& root, const ManualText& text) {
     appendCommands(out, root, root);
   }
   for (const ManualSection& section : text.sections) {
-    out += ".SH " + quoted(section.title) + "\n";
+    out += ".SH ";
+    appendQuoted(out, section.title);
+    out += '\n';
     appendBlocks(out, section.blocks);
   }
   if (!text.seeAlso.empty()) {
     out += ".SH SEE ALSO\n";
     for (std::size_t i = 0; i < text.seeAlso.size(); ++i) {
-      out += ".BR " + quoted(text.seeAlso[i].name) + " " +
-             quoted("(" + std::string(text.seeAlso[i].section) + ")");
+      out += ".BR ";
+      appendQuoted(out, text.seeAlso[i].name);
+      // The section in parentheses, which need no escape.
+      out += " \"(";
+      appendRoff(out, text.seeAlso[i].section, RoffPlace::InLine);
+      out += ")\"";
       if (i + 1 < text.seeAlso.size()) out += " ,";
-      out += "\n";
+      out += '\n';
     }
   }
   return out;
