@@ -1,9 +1,17 @@
 # A lean release binary. `helper` is a short-lived process, so what it costs is start-up and the
 # pages of its image that a request touches.
 #
-# The completion scripts and the JSON dump are written once per installation, not on every call:
-# their generators are compiled for size, so that those requests touch few pages.
-target_compile_options(helper_cli_completion PRIVATE $<$<CONFIG:Release>:-Os>)
+# The JSON dump is written once per installation, not on every call: its generator is compiled
+# for size, so that the request touches few pages.
+#
+# The completion scripts' generators are compiled with -O2, not -O3 and not -Os. Under -Os every
+# copy of a text into the script is a `rep movsb`, which costs one step a byte, and the scripts are
+# nearly all copied text: -Os costs the helper's bash script 56,700 instructions against 46,000
+# with -O2, and `cloud`'s 29 a byte against 22. -O3 is no faster than -O2 and writes 113 KiB of
+# code where -O2 writes 60 KiB and -Os 22 KiB; with the functions of a request laid out together
+# (helper_symbol_order.txt), a script request touches 770 KiB with -O2, below the 850 KiB of the
+# -Os build.
+target_compile_options(helper_cli_completion PRIVATE $<$<CONFIG:Release>:-O2>)
 target_compile_options(helper_cli_dump PRIVATE $<$<CONFIG:Release>:-Os>)
 
 # The static link on Linux (HELPER_STATIC_LINK, on in the release preset): no dynamic loader
