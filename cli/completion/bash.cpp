@@ -210,7 +210,7 @@ constexpr std::string_view kRootPreamble = R"SH(    trap "$(shopt -p); $(shopt -
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself.
-constexpr detail::CharacterSet kGlobSpecials("*?[]|()!@+\\");
+constexpr detail::QuoteRule kGlobQuotes(QuoteStyle::Posix, detail::CharacterSet("*?[]|()!@+\\"));
 
 // Appends the texts that `textOf` gives for `items` as one single-quoted word, one a line.
 template <typename Items, typename TextOf>
@@ -218,7 +218,7 @@ void appendQuotedLines(std::string& out, const Items& items, TextOf textOf) {
   out += '\'';
   text::appendJoinedParts(
       out, items, detail::newlineForm(QuoteStyle::Posix),
-      [&](std::string& out, const auto& item) { appendQuoted(out, textOf(item), QuoteStyle::Posix); });
+      [&](std::string& out, const auto& item) { appendQuoted(out, textOf(item), detail::kPosixQuotes); });
   out += '\'';
 }
 
@@ -244,7 +244,7 @@ void appendValueLine(std::string& out, const CommandNode& command, const ListedA
     }
     out += " -o plusdirs -fX '!*.@(";
     text::appendJoinedParts(out, completion.values, "|", [](std::string& out, std::string_view extension) {
-      appendQuoted(out, extension, QuoteStyle::Posix, 1, kGlobSpecials);
+      appendQuoted(out, extension, kGlobQuotes, 1);
     });
     out += ")'";
     break;
@@ -253,7 +253,7 @@ void appendValueLine(std::string& out, const CommandNode& command, const ListedA
     break;
   case CompletionKind::Kind::ShellCommand:
     out += " -W \"$(eval '";
-    appendQuoted(out, completion.command, QuoteStyle::Posix);
+    appendQuoted(out, completion.command, detail::kPosixQuotes);
     out += "')\"";
     break;
   case CompletionKind::Kind::Custom:
@@ -370,7 +370,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
       out += "    ";
       text::appendJoinedParts(out, argument.names, "|", [](std::string& out, const ArgumentName& name) {
         out += '\'';
-        detail::appendQuotedName(out, name, QuoteStyle::Posix);
+        detail::appendQuotedName(out, name, detail::kPosixQuotes);
         out += '\'';
       });
       out += ")\n";

@@ -95,17 +95,17 @@ end
 // Appends `text` between single quotes, as literal text.
 void appendQuotedText(std::string& out, std::string_view text) {
   out += '\'';
-  appendQuoted(out, text, QuoteStyle::Fish);
+  appendQuoted(out, text, detail::kFishQuotes);
   out += '\'';
 }
 
 // `case` reads its argument as a wildcard pattern even inside quotes, so in a command name as a
 // `case` label these characters get a backslash of their own before the quoting.
-constexpr detail::CharacterSet kWildcardSpecials("*?\\");
+constexpr detail::QuoteRule kCaseLabelQuotes(QuoteStyle::Fish, detail::CharacterSet("*?\\"));
 
 // In the command path of the condition, a double-quoted text inside the single-quoted condition,
 // these characters get a backslash.
-constexpr detail::CharacterSet kDoubleQuoteSpecials("\\\"$");
+constexpr detail::QuoteRule kConditionPathQuotes(QuoteStyle::Fish, detail::CharacterSet("\\\"$"));
 
 // A displayed argument gets a `complete` line and an option definition when it has a name or a
 // completion kind.
@@ -126,9 +126,9 @@ bool appendOptionSpec(std::string& out, const ListedArgument& argument, std::str
   if (shortName == nullptr && longName == nullptr) return false;
   out += separator;
   out += '\'';
-  if (shortName != nullptr) appendQuoted(out, shortName->text, QuoteStyle::Fish);
+  if (shortName != nullptr) appendQuoted(out, shortName->text, detail::kFishQuotes);
   if (shortName != nullptr && longName != nullptr) out += '/';
-  if (longName != nullptr) appendQuoted(out, longName->text, QuoteStyle::Fish);
+  if (longName != nullptr) appendQuoted(out, longName->text, detail::kFishQuotes);
   if (argument.kind() == ArgumentKind::Option) out += '=';
   out += '\'';
   return true;
@@ -140,7 +140,7 @@ void appendCaseBlock(std::string& out, const CommandNode& command, const std::st
                      std::size_t indent) {
   out.append(indent, ' ');
   out += "case '";
-  appendQuoted(out, command.name, QuoteStyle::Fish, 1, kWildcardSpecials);
+  appendQuoted(out, command.name, kCaseLabelQuotes, 1);
   out += "'\n";
   out.append(indent + 4, ' ');
   out += prefix;
@@ -192,24 +192,24 @@ void appendValueToken(std::string& out, const CommandNode& command, const Listed
     const std::string_view directory = "(string replace -r -- '[^/]*$' '' (commandline -t))";
     out += "fa '(";
     if (completion.values.size() == 1) {
-      appendQuoted(out, "set -l files ", QuoteStyle::Fish);
-      appendQuoted(out, directory, QuoteStyle::Fish);
-      appendQuoted(out, "*.'", QuoteStyle::Fish);
-      appendQuoted(out, completion.values.front(), QuoteStyle::Fish, 2);
-      appendQuoted(out, "'", QuoteStyle::Fish);
+      appendQuoted(out, "set -l files ", detail::kFishQuotes);
+      appendQuoted(out, directory, detail::kFishQuotes);
+      appendQuoted(out, "*.'", detail::kFishQuotes);
+      appendQuoted(out, completion.values.front(), detail::kFishQuotes, 2);
+      appendQuoted(out, "'", detail::kFishQuotes);
     } else {
-      appendQuoted(out, "set -l exts", QuoteStyle::Fish);
+      appendQuoted(out, "set -l exts", detail::kFishQuotes);
       for (std::string_view extension : completion.values) {
-        appendQuoted(out, " '", QuoteStyle::Fish);
-        appendQuoted(out, extension, QuoteStyle::Fish, 2);
-        appendQuoted(out, "'", QuoteStyle::Fish);
+        appendQuoted(out, " '", detail::kFishQuotes);
+        appendQuoted(out, extension, detail::kFishQuotes, 2);
+        appendQuoted(out, "'", detail::kFishQuotes);
       }
-      appendQuoted(out, "; set -l files ", QuoteStyle::Fish);
-      appendQuoted(out, directory, QuoteStyle::Fish);
-      appendQuoted(out, "*.$exts", QuoteStyle::Fish);
+      appendQuoted(out, "; set -l files ", detail::kFishQuotes);
+      appendQuoted(out, directory, detail::kFishQuotes);
+      appendQuoted(out, "*.$exts", detail::kFishQuotes);
     }
     appendQuoted(out, "; printf '%s\\n' $files; __fish_complete_directories (commandline -t)",
-                 QuoteStyle::Fish);
+                 detail::kFishQuotes);
     out += ")'";
     return;
   }
@@ -220,7 +220,7 @@ void appendValueToken(std::string& out, const CommandNode& command, const Listed
     return;
   case CompletionKind::Kind::ShellCommand:
     out += "fka '(";
-    appendQuoted(out, completion.command, QuoteStyle::Fish);
+    appendQuoted(out, completion.command, detail::kFishQuotes);
     out += ")'";
     return;
   case CompletionKind::Kind::Custom:
@@ -251,7 +251,7 @@ void appendLineStart(std::string& out, const CommandNode& command, const std::st
   out += prefix;
   out += "_should_offer_completions_for \"";
   text::appendJoinedParts(out, command.words, " ", [](std::string& out, std::string_view name) {
-    appendQuoted(out, name, QuoteStyle::Fish, 1, kDoubleQuoteSpecials);
+    appendQuoted(out, name, kConditionPathQuotes, 1);
   });
   out += '"';
 }

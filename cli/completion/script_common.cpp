@@ -54,26 +54,22 @@ bool isPlainWord(std::string_view text) {
   return isNonEmptyOf(text, kPlainWordCharacters);
 }
 
-void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth,
-                  const CharacterSet& backslashed) {
-  static constexpr CharacterSet kPosixSpecials("\n'");
-  static constexpr CharacterSet kFishSpecials("\n'\\");
+void appendQuoted(std::string& out, std::string_view text, const QuoteRule& rule, int depth) {
   // The characters up to the next one that needs care stand for themselves.
-  const CharacterSet stops = (style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials) | backslashed;
   while (!text.empty()) {
     std::size_t run = 0;
-    while (run < text.size() && !stops.contains(text[run]))
+    while (run < text.size() && !rule.stopsAt(text[run]))
       ++run;
     out.append(text.data(), run);
     if (run == text.size()) return;
     const char c = text[run];
     text.remove_prefix(run + 1);
     if (c == '\n') {
-      out += newlineForm(style);
+      out += newlineForm(rule.style());
       continue;
     }
-    if (backslashed.contains(c)) appendQuotedCharacter(out, '\\', style, depth);
-    appendQuotedCharacter(out, c, style, depth);
+    if (rule.isBackslashed(c)) appendQuotedCharacter(out, '\\', rule.style(), depth);
+    appendQuotedCharacter(out, c, rule.style(), depth);
   }
 }
 
@@ -87,17 +83,16 @@ void appendWord(std::string& out, std::string_view text, QuoteStyle style, int d
   for (char c : text) {
     // The word's own quotes hold the newline form, which the outer quotes then escape.
     if (c == '\n')
-      appendQuoted(out, newlineForm(style), style, depth);
+      appendQuoted(out, newlineForm(style), plainRule(style), depth);
     else
       appendQuotedCharacter(out, c, style, depth + 1);
   }
   appendQuotedCharacter(out, '\'', style, depth);
 }
 
-void appendQuotedName(std::string& out, const ArgumentName& name, QuoteStyle style, int depth,
-                      const CharacterSet& backslashed) {
+void appendQuotedName(std::string& out, const ArgumentName& name, const QuoteRule& rule, int depth) {
   out += dashesOf(name);
-  appendQuoted(out, name.text, style, depth, backslashed);
+  appendQuoted(out, name.text, rule, depth);
 }
 
 void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth) {
@@ -176,7 +171,7 @@ void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
     if (isPlainName(subcommand.name)) continue;
     out += indent;
     out += '\'';
-    appendQuoted(out, subcommand.name, QuoteStyle::Posix);
+    appendQuoted(out, subcommand.name, kPosixQuotes);
     out += '\'';
     appendEntryBody(subcommand, false);
   }

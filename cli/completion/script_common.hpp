@@ -13,32 +13,28 @@
 
 namespace cli::detail {
 
-// A set of bytes, built when the program is compiled and asked for one byte at a time.
+// A set of bytes, built when the program is compiled and asked for one byte at a time: a table of
+// all 256, so that asking is one look-up.
 class CharacterSet {
 public:
   constexpr CharacterSet() = default;
   constexpr explicit CharacterSet(std::string_view characters) {
-    for (char c : characters) {
-      const auto byte = static_cast<unsigned char>(c);
-      bits_[byte / 64] |= std::uint64_t{1} << (byte % 64);
-    }
+    for (char c : characters)
+      members_[static_cast<unsigned char>(c)] = true;
   }
 
   // The bytes of both sets.
   constexpr CharacterSet operator|(const CharacterSet& other) const {
     CharacterSet both;
-    for (std::size_t i = 0; i < bits_.size(); ++i)
-      both.bits_[i] = bits_[i] | other.bits_[i];
+    for (std::size_t i = 0; i < members_.size(); ++i)
+      both.members_[i] = members_[i] || other.members_[i];
     return both;
   }
 
-  constexpr bool contains(char c) const {
-    const auto byte = static_cast<unsigned char>(c);
-    return ((bits_[byte / 64] >> (byte % 64)) & 1U) != 0;
-  }
+  constexpr bool contains(char c) const { return members_[static_cast<unsigned char>(c)]; }
 
 private:
-  std::array<std::uint64_t, 4> bits_{};
+  std::array<bool, 256> members_{};
 };
 
 // True for a non-empty text of ASCII letters, digits, ".", "_" and "-" only: such a command name
@@ -58,13 +54,42 @@ enum class QuoteStyle { Posix, Fish };
 // How a newline stands inside `style`'s single quotes: '$'\n'' for bash and zsh, '\n' for fish.
 std::string_view newlineForm(QuoteStyle style);
 
-// Appends `text` as it stands inside `depth` nested pairs of `style`'s single quotes, the
-// innermost around `text` itself, after putting a backslash before each character that
-// `backslashed` holds. Every newline is written in the newline form of the outermost quotes.
-// `appendQuoted(out, "a:b'c", QuoteStyle::Posix, 1, CharacterSet(":"))` appends a\:b'\''c; with
-// `depth` 2, a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", QuoteStyle::Fish)` appends a'\n'b.
-void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth = 1,
-                  const CharacterSet& backslashed = {});
+// How the texts of one place in a script are written between single quotes: the quotes' style,
+// and the characters that get a backslash before them there. The bytes that do not stand for
+// themselves, the style's and those, are gathered once, when the program is compiled.
+class QuoteRule {
+public:
+  constexpr explicit QuoteRule(QuoteStyle style, const CharacterSet& backslashed = {})
+      : style_(style), backslashed_(backslashed), stops_(specials(style) | backslashed) {}
+
+  QuoteStyle style() const { return style_; }
+  bool isBackslashed(char c) const { return backslashed_.contains(c); }
+  // True for a byte that does not stand for itself: a newline, a quote, a backslashed one.
+  bool stopsAt(char c) const { return stops_.contains(c); }
+
+private:
+  static constexpr CharacterSet specials(QuoteStyle style) {
+    return CharacterSet(style == QuoteStyle::Posix ? "\n'" : "\n'\\");
+  }
+
+  QuoteStyle style_;
+  CharacterSet backslashed_;
+  CharacterSet stops_;
+};
+
+// The rules that backslash nothing.
+inline constexpr QuoteRule kPosixQuotes(QuoteStyle::Posix);
+inline constexpr QuoteRule kFishQuotes(QuoteStyle::Fish);
+inline const QuoteRule& plainRule(QuoteStyle style) {
+  return style == QuoteStyle::Posix ? kPosixQuotes : kFishQuotes;
+}
+
+// Appends `text` as it stands inside `depth` nested pairs of `rule`'s single quotes, the innermost
+// around `text` itself, after putting a backslash before each character that `rule` backslashes.
+// Every newline is written in the newline form of the outermost quotes. With the rule
+// `QuoteRule(QuoteStyle::Posix, CharacterSet(":"))`, "a:b'c" appends a\:b'\''c; with `depth` 2,
+// a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", kFishQuotes)` appends a'\n'b.
+void appendQuoted(std::string& out, std::string_view text, const QuoteRule& rule, int depth = 1);
 
 // Appends `text` as one word of code: itself when `isPlainWord`, otherwise between single quotes
 // with its newlines in the newline form; the word is written as it stands inside `depth` further
@@ -74,8 +99,7 @@ void appendWord(std::string& out, std::string_view text, QuoteStyle style, int d
 
 // Appends the written form of `name` (`appendSpelledName`) as `appendQuoted` writes it: the
 // dashes stand for themselves inside any quotes.
-void appendQuotedName(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 1,
-                      const CharacterSet& backslashed = {});
+void appendQuotedName(std::string& out, const ArgumentName& name, const QuoteRule& rule, int depth = 1);
 
 // Appends the written form of `name` as `appendWord` writes it: "--help" stays as it is, a name
 // with a space gets quotes around its dashes too: '--a b'.

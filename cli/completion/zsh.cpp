@@ -19,14 +19,14 @@ using detail::QuoteStyle;
 
 // The characters that `_arguments` reads as syntax in the texts of an entry (names, help, value
 // name), each written after a backslash.
-constexpr detail::CharacterSet kEntrySpecials(":\\[]");
+constexpr detail::QuoteRule kEntryQuotes(QuoteStyle::Posix, detail::CharacterSet(":\\[]"));
 
 // The characters that `_describe` reads as syntax in a candidate, each written after a backslash.
-constexpr detail::CharacterSet kCandidateSpecials(":\\");
+constexpr detail::QuoteRule kCandidateQuotes(QuoteStyle::Posix, detail::CharacterSet(":\\"));
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself and never carries a glob qualifier.
-constexpr detail::CharacterSet kGlobSpecials("*?[]<>()|^~#\\");
+constexpr detail::QuoteRule kGlobQuotes(QuoteStyle::Posix, detail::CharacterSet("*?[]<>()|^~#\\"));
 
 // The shared functions, with %PREFIX% standing for the script prefix.
 constexpr detail::PrefixedText kSharedFunctions(R"SH(%PREFIX%_complete() {
@@ -126,7 +126,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     out += "_files -g '\\''";
     text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view extension) {
       out += "*.";
-      appendQuoted(out, extension, QuoteStyle::Posix, 2, kGlobSpecials);
+      appendQuoted(out, extension, kGlobQuotes, 2);
     });
     out += "'\\''";
     return;
@@ -135,7 +135,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     return;
   case CompletionKind::Kind::ShellCommand:
     out += "{local -a list;list=(${(f)\"$(";
-    appendQuoted(out, completion.command, QuoteStyle::Posix);
+    appendQuoted(out, completion.command, detail::kPosixQuotes);
     out += ")\"});_describe -V \"\" list}";
     return;
   case CompletionKind::Kind::Custom:
@@ -165,11 +165,11 @@ void appendArgumentEntry(std::string& out, const CommandNode& command, const Lis
   auto appendHelp = [&] {
     if (declaration.abstract.empty()) return;
     out += '[';
-    appendQuoted(out, declaration.abstract, QuoteStyle::Posix, 1, kEntrySpecials);
+    appendQuoted(out, declaration.abstract, kEntryQuotes, 1);
     out += ']';
   };
   auto appendEntryName = [](std::string& out, const ArgumentName& name) {
-    detail::appendQuotedName(out, name, QuoteStyle::Posix, 1, kEntrySpecials);
+    detail::appendQuotedName(out, name, kEntryQuotes, 1);
   };
 
   out += "        '";
@@ -207,7 +207,7 @@ void appendArgumentEntry(std::string& out, const CommandNode& command, const Lis
     out += ':';
     std::string valueName;
     argument.appendValueName(valueName);
-    appendQuoted(out, valueName, QuoteStyle::Posix, 1, kEntrySpecials);
+    appendQuoted(out, valueName, kEntryQuotes, 1);
     out += ':';
     appendAction(out, command, argument, prefix, listVariable);
   }
@@ -221,9 +221,9 @@ void appendSubcommandStates(std::string& out, const CommandNode& command, const 
          "        local -ar subcommands=(\n";
   for (const CommandNode& subcommand : subcommands) {
     out += "            '";
-    appendQuoted(out, subcommand.name, QuoteStyle::Posix, 1, kCandidateSpecials);
+    appendQuoted(out, subcommand.name, kCandidateQuotes, 1);
     out += ':';
-    appendQuoted(out, subcommand.declaration->abstract, QuoteStyle::Posix);
+    appendQuoted(out, subcommand.declaration->abstract, detail::kPosixQuotes);
     out += "'\n";
   }
   out += "        )\n"
@@ -270,7 +270,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
     // A value is written as `_describe` reads a candidate.
     text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view value) {
       out += '\'';
-      appendQuoted(out, value, QuoteStyle::Posix, 1, kCandidateSpecials);
+      appendQuoted(out, value, kCandidateQuotes, 1);
       out += '\'';
     });
     out += ")\n";

@@ -17,7 +17,7 @@ using namespace cli::detail;
 std::string quoted(std::string_view text, QuoteStyle style, int depth = 1,
                    const CharacterSet& backslashed = {}) {
   std::string out = "<";
-  appendQuoted(out, text, style, depth, backslashed);
+  appendQuoted(out, text, QuoteRule(style, backslashed), depth);
   return out;
 }
 
