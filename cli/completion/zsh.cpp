@@ -71,16 +71,28 @@ constexpr std::string_view kRootPreamble = R"SH(    emulate -RL zsh -G
 
 )SH";
 
-// The name of the array that holds the values of a `list` argument: "_" followed by "__" and the
-// long name, "_" and another name, or the value name, each "-" replaced by "_". Any other character
-// that a parameter name cannot hold is written as "_x" and its hexadecimal byte; a name already
-// used in the function gets "_2", "_3" and so on, so no declaration meets a read-only twin.
-std::string listVariableName(const ListedArgument& argument, std::vector<std::string>& used) {
-  std::string base = "_";
+// Where a name stands in the script: a list variable's name is written in its declaration and
+// copied from there into its entry.
+struct WrittenText {
+  std::size_t at = 0;
+  std::size_t size = 0;
+
+  std::string_view in(const std::string& out) const { return std::string_view(out).substr(at, size); }
+};
+
+// Appends the name of the array that holds the values of a `list` argument: "_" followed by "__"
+// and the long name, "_" and another name, or the value name, each "-" replaced by "_". Any other
+// character that a parameter name cannot hold is written as "_x" and its hexadecimal byte; a name
+// that `declared` (those of the function so far) holds gets "_2", "_3" and so on, so no
+// declaration meets a read-only twin. The name joins `declared`.
+void appendListVariableName(std::string& out, const ListedArgument& argument,
+                            std::vector<WrittenText>& declared) {
+  const std::size_t at = out.size();
+  out += '_';
   std::string valueName;
   std::string_view source;
   if (const ArgumentName* preferred = argument.preferredName()) {
-    base += preferred->kind == ArgumentName::Kind::Long ? "__" : "_";
+    out += preferred->kind == ArgumentName::Kind::Long ? "__" : "_";
     source = preferred->text;
   } else {
     argument.appendValueName(valueName);
@@ -88,24 +100,33 @@ std::string listVariableName(const ListedArgument& argument, std::vector<std::st
   }
   for (char c : source) {
     if (c == '-' || c == '_') {
-      base += '_';
+      out += '_';
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      base += c;
+      out += c;
     } else {
-      base += "_x" + text::hexBytes(std::string_view(&c, 1));
+      out += "_x";
+      out += text::hexBytes(std::string_view(&c, 1));
     }
   }
+  const std::size_t baseEnd = out.size();
   // "_" alone is zsh's last-argument parameter.
-  std::string name = base == "_" ? "_value" : base;
-  for (int suffix = 2; std::find(used.begin(), used.end(), name) != used.end(); ++suffix)
-    name = base + "_" + std::to_string(suffix);
-  used.push_back(name);
-  return name;
+  if (baseEnd == at + 1) out += "value";
+  auto isDeclared = [&] {
+    const std::string_view name = std::string_view(out).substr(at);
+    return std::any_of(declared.begin(), declared.end(),
+                       [&](const WrittenText& other) { return other.in(out) == name; });
+  };
+  for (std::size_t suffix = 2; isDeclared(); ++suffix) {
+    out.resize(baseEnd);
+    out += '_';
+    text::appendDecimal(out, suffix);
+  }
+  declared.push_back({at, out.size() - at});
 }
 
 // Appends the action of an `_arguments` entry, as it stands inside the entry's single quotes.
 void appendAction(std::string& out, const CommandNode& command, const ListedArgument& argument,
-                  const std::string& prefix, std::string_view listVariable) {
+                  const std::string& prefix, const WrittenText& listVariable) {
   const CompletionKind& completion = argument.declaration->completion;
   switch (completion.kind) {
   case CompletionKind::Kind::None:
@@ -114,7 +135,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     out += '{';
     out += prefix;
     out += "_complete \"${";
-    out += listVariable;
+    out.append(out, listVariable.at, listVariable.size);
     out += "[@]}\"}";
     return;
   case CompletionKind::Kind::File:
@@ -157,7 +178,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
 
 // Appends the line of an argument in `arg_specs`: one single-quoted entry for `_arguments`.
 void appendArgumentEntry(std::string& out, const CommandNode& command, const ListedArgument& argument,
-                         const std::string& prefix, std::string_view listVariable) {
+                         const std::string& prefix, const WrittenText& listVariable) {
   const ArgumentSpec& declaration = *argument.declaration;
   const bool repeats = declaration.kind != ArgumentKind::Positional && declaration.isRepeating &&
                        (declaration.parsingStrategy == ParsingStrategy::Default ||
@@ -251,7 +272,10 @@ void appendSubcommandStates(std::string& out, const CommandNode& command, const 
          "    esac\n";
 }
 
-void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix) {
+// `listVariables` is room for the names of the function's list variables, taken over by each
+// function in turn.
+void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix,
+                           std::vector<WrittenText>& listVariables) {
   const ListedArguments arguments = command.listedArguments(true);
   const ListedChildren subcommands = detail::scriptSubcommands(command);
 
@@ -260,12 +284,12 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   if (command.parent == nullptr) out += kRootPreamble;
   out += "    local -i ret=1\n";
 
-  std::vector<std::string> listVariables;
+  listVariables.clear();
   for (const ListedArgument& argument : arguments) {
     const CompletionKind& completion = argument.declaration->completion;
     if (completion.kind != CompletionKind::Kind::List) continue;
     out += "    local -ar ";
-    out += listVariableName(argument, listVariables);
+    appendListVariableName(out, argument, listVariables);
     out += "=(";
     // A value is written as `_describe` reads a candidate.
     text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view value) {
@@ -279,7 +303,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   out += "    local -ar arg_specs=(\n";
   std::size_t listIndex = 0;
   for (const ListedArgument& argument : arguments) {
-    std::string_view listVariable;
+    WrittenText listVariable;
     if (argument.declaration->completion.kind == CompletionKind::Kind::List)
       listVariable = listVariables[listIndex++];
     appendArgumentEntry(out, command, argument, prefix, listVariable);
@@ -293,7 +317,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   if (!subcommands.empty()) appendSubcommandStates(out, command, subcommands, arguments);
   out += "\n    return \"${ret}\"\n}\n\n";
   for (const CommandNode& subcommand : subcommands)
-    appendCommandFunction(out, subcommand, prefix);
+    appendCommandFunction(out, subcommand, prefix, listVariables);
 }
 
 // Appends the command name as a word of the "#compdef" line, which ends at the first newline:
@@ -312,7 +336,8 @@ void appendZshScript(std::string& out, const CommandNode& root) {
   out += "\n\n";
   kSharedFunctions.appendTo(out, prefix);
   out += '\n';
-  appendCommandFunction(out, root, prefix);
+  std::vector<WrittenText> listVariables;
+  appendCommandFunction(out, root, prefix, listVariables);
   // Sourced, the file registers the root's function; autoloaded from fpath, it is that function's
   // body and runs it.
   out += "[[ \"${funcstack[1]}\" == ";
