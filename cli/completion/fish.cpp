@@ -1,6 +1,7 @@
 // The fish completion script: five shared functions, a condition function that walks the command
 // tree, and one `complete` line per displayed argument and subcommand.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -257,13 +258,21 @@ void appendLineStart(std::string& out, const CommandNode& command, const std::st
 }
 
 void appendCompleteLines(std::string& out, const CommandNode& command, const std::string& prefix) {
-  // Every line of the command starts alike: the start is written once and copied.
-  std::string lineStart;
-  appendLineStart(lineStart, command, prefix);
+  // Every line of the command starts alike: the first start is written, the others are copies.
+  std::optional<detail::WrittenText> lineStart;
+  auto startLine = [&] {
+    if (lineStart) {
+      lineStart->copyTo(out);
+      return;
+    }
+    const std::size_t at = out.size();
+    appendLineStart(out, command, prefix);
+    lineStart = detail::WrittenText::since(out, at);
+  };
   std::size_t positionalNumber = 0;
   for (const ListedArgument& argument : command.listedArguments(true)) {
     if (!isCompleted(argument)) continue;
-    out += lineStart;
+    startLine();
     if (argument.kind() == ArgumentKind::Positional) {
       out += ' ';
       text::appendDecimal(out, ++positionalNumber);
@@ -283,7 +292,7 @@ void appendCompleteLines(std::string& out, const CommandNode& command, const std
   }
   const ListedChildren subcommands = detail::scriptSubcommands(command);
   for (const CommandNode& subcommand : subcommands) {
-    out += lineStart;
+    startLine();
     out += ' ';
     text::appendDecimal(out, positionalNumber + 1);
     out += "' -fa '";

@@ -105,6 +105,20 @@ void appendQuotedName(std::string& out, const ArgumentName& name, const QuoteRul
 // with a space gets quotes around its dashes too: '--a b'.
 void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 0);
 
+// Where a text stands in the script being written, so that the text, written once, can be
+// written again by copying it: the start of each of a command's `complete` lines, the name of a
+// list variable in its entry.
+struct WrittenText {
+  std::size_t at = 0;
+  std::size_t size = 0;
+
+  // The part of `out` from `at` to its end.
+  static WrittenText since(const std::string& out, std::size_t at) { return {at, out.size() - at}; }
+  std::string_view in(const std::string& out) const { return std::string_view(out).substr(at, size); }
+  // Appends the text to `out`, the script it stands in.
+  void copyTo(std::string& out) const { out.append(out, at, size); }
+};
+
 // A constant text in which "%PREFIX%" stands for the script prefix, split into the pieces between
 // the placeholders when the program is compiled.
 class PrefixedText {

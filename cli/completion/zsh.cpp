@@ -16,6 +16,7 @@ namespace {
 using detail::appendCommandFunctionName;
 using detail::appendQuoted;
 using detail::QuoteStyle;
+using detail::WrittenText;
 
 // The characters that `_arguments` reads as syntax in the texts of an entry (names, help, value
 // name), each written after a backslash.
@@ -71,15 +72,6 @@ constexpr std::string_view kRootPreamble = R"SH(    emulate -RL zsh -G
 
 )SH";
 
-// Where a name stands in the script: a list variable's name is written in its declaration and
-// copied from there into its entry.
-struct WrittenText {
-  std::size_t at = 0;
-  std::size_t size = 0;
-
-  std::string_view in(const std::string& out) const { return std::string_view(out).substr(at, size); }
-};
-
 // Appends the name of the array that holds the values of a `list` argument: "_" followed by "__"
 // and the long name, "_" and another name, or the value name, each "-" replaced by "_". Any other
 // character that a parameter name cannot hold is written as "_x" and its hexadecimal byte; a name
@@ -121,7 +113,7 @@ void appendListVariableName(std::string& out, const ListedArgument& argument,
     out += '_';
     text::appendDecimal(out, suffix);
   }
-  declared.push_back({at, out.size() - at});
+  declared.push_back(WrittenText::since(out, at));
 }
 
 // Appends the action of an `_arguments` entry, as it stands inside the entry's single quotes.
@@ -135,7 +127,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     out += '{';
     out += prefix;
     out += "_complete \"${";
-    out.append(out, listVariable.at, listVariable.size);
+    listVariable.copyTo(out);
     out += "[@]}\"}";
     return;
   case CompletionKind::Kind::File:
