@@ -29,6 +29,19 @@ void appendQuotedCharacter(std::string& out, char c, QuoteStyle style, int depth
     appendQuotedCharacter(out, inner, style, depth - 1);
 }
 
+// The number of bytes at the start of `text` that stand for themselves under `rule`. Nearly every
+// byte of a script's texts does, so four are looked up at each step of the loop.
+std::size_t plainRun(std::string_view text, const QuoteRule& rule) {
+  std::size_t run = 0;
+  for (; run + 4 <= text.size(); run += 4)
+    if (rule.stopsAt(text[run]) || rule.stopsAt(text[run + 1]) || rule.stopsAt(text[run + 2]) ||
+        rule.stopsAt(text[run + 3]))
+      break;
+  while (run < text.size() && !rule.stopsAt(text[run]))
+    ++run;
+  return run;
+}
+
 bool isNonEmptyOf(std::string_view text, const CharacterSet& characters) {
   for (char c : text)
     if (!characters.contains(c)) return false;
@@ -57,9 +70,7 @@ bool isPlainWord(std::string_view text) {
 void appendQuoted(std::string& out, std::string_view text, const QuoteRule& rule, int depth) {
   // The characters up to the next one that needs care stand for themselves.
   while (!text.empty()) {
-    std::size_t run = 0;
-    while (run < text.size() && !rule.stopsAt(text[run]))
-      ++run;
+    const std::size_t run = plainRun(text, rule);
     out.append(text.data(), run);
     if (run == text.size()) return;
     const char c = text[run];
