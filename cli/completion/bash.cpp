@@ -303,14 +303,14 @@ void appendNameList(std::string& out, const ListedArguments& arguments, Argument
   }
 }
 
-void appendSubcommandCases(std::string& out, const CommandNode& command, const ListedChildren& subcommands,
-                           const std::string& prefix) {
+void appendSubcommandCases(std::string& out, const detail::WrittenText& functionName,
+                           const ListedChildren& subcommands, const std::string& prefix) {
   out += "\n    # Offer subcommand / subcommand argument completions\n"
          "    local -r subcommand=\"${unparsed_words[0]}\"\n"
          "    unset 'unparsed_words[0]'\n"
          "    unparsed_words=(\"${unparsed_words[@]}\")\n"
          "    case \"${subcommand}\" in\n";
-  detail::appendSubcommandCaseEntries(out, command, subcommands, "    ",
+  detail::appendSubcommandCaseEntries(out, functionName, subcommands, "    ",
                                       "# Offer subcommand argument completions", "${subcommand}");
   out += "    *)\n"
          "        # Offer subcommand completions\n";
@@ -334,9 +334,11 @@ void appendSubcommandCases(std::string& out, const CommandNode& command, const L
          "    esac\n";
 }
 
-void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix) {
+// Appends the function of `command`, whose name `functionName` is, written in `out`, and those of
+// its displayed subcommands.
+void appendCommandFunction(std::string& out, const CommandNode& command, const detail::WrittenText& functionName,
+                           const std::string& prefix) {
   const bool isRoot = command.parent == nullptr;
-  appendCommandFunctionName(out, command);
   out += "() {\n";
   const std::size_t bodyStart = out.size();
 
@@ -398,13 +400,15 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   }
 
   const ListedChildren subcommands = detail::scriptSubcommands(command);
-  if (!subcommands.empty()) appendSubcommandCases(out, command, subcommands, prefix);
+  if (!subcommands.empty()) appendSubcommandCases(out, functionName, subcommands, prefix);
 
   // A function needs at least one command.
   if (out.size() == bodyStart) out += "    :\n";
   out += "}\n\n";
-  for (const CommandNode& subcommand : subcommands)
-    appendCommandFunction(out, subcommand, prefix);
+  for (const CommandNode& subcommand : subcommands) {
+    const detail::WrittenText subcommandName = detail::appendSubcommandFunctionName(out, functionName, subcommand);
+    appendCommandFunction(out, subcommand, subcommandName, prefix);
+  }
 }
 
 } // namespace
@@ -414,9 +418,12 @@ void appendBashScript(std::string& out, const CommandNode& root) {
   out += "#!/bin/bash\n\n";
   kSharedFunctions.appendTo(out, prefix);
   out += '\n';
-  appendCommandFunction(out, root, prefix);
-  out += "complete -o filenames -F ";
+  const std::size_t nameAt = out.size();
   appendCommandFunctionName(out, root);
+  const detail::WrittenText rootName = detail::WrittenText::since(out, nameAt);
+  appendCommandFunction(out, root, rootName, prefix);
+  out += "complete -o filenames -F ";
+  rootName.copyTo(out);
   out += ' ';
   appendWord(out, root.name, QuoteStyle::Posix);
 }

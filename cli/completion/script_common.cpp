@@ -139,18 +139,35 @@ void appendFunctionNamePart(std::string& out, std::string_view name) {
   out += text::hexBytes(name);
 }
 
-void appendCommandFunctionName(std::string& out, const CommandNode& command) {
-  for (std::string_view name : command.words) {
-    out += '_';
-    appendFunctionNamePart(out, name);
-  }
+namespace {
+
+// One step down the command path in a function name: "_" and the command name's part.
+void appendFunctionNameStep(std::string& out, std::string_view name) {
+  out += '_';
+  appendFunctionNamePart(out, name);
 }
 
-void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
+} // namespace
+
+void appendCommandFunctionName(std::string& out, const CommandNode& command) {
+  for (std::string_view name : command.words)
+    appendFunctionNameStep(out, name);
+}
+
+WrittenText appendSubcommandFunctionName(std::string& out, const WrittenText& parentName,
+                                         const CommandNode& subcommand) {
+  const std::size_t at = out.size();
+  parentName.copyTo(out);
+  appendFunctionNameStep(out, subcommand.name);
+  return WrittenText::since(out, at);
+}
+
+void appendSubcommandCaseEntries(std::string& out, const WrittenText& functionName,
                                  const ListedChildren& subcommands, std::string_view indent,
                                  std::string_view comment, std::string_view nameWord) {
-  // The entry's lines after its pattern; `byName` adds "_" and `nameWord` to the called name.
-  auto appendEntryBody = [&](const CommandNode& called, bool byName) {
+  // The entry's lines after its pattern, calling the command's function name followed by
+  // `appendLast`'s text.
+  auto appendEntryBody = [&](auto appendLast) {
     out += ")\n";
     if (!comment.empty()) {
       out += indent;
@@ -160,11 +177,8 @@ void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
     }
     out += indent;
     out += "    \"";
-    appendCommandFunctionName(out, called);
-    if (byName) {
-      out += '_';
-      out += nameWord;
-    }
+    functionName.copyTo(out);
+    appendLast();
     out += "\"\n";
     out += indent;
     out += "    ;;\n";
@@ -177,14 +191,17 @@ void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
     anyPlain = true;
     out += subcommand.name;
   }
-  if (anyPlain) appendEntryBody(command, true);
+  if (anyPlain) appendEntryBody([&] {
+    out += '_';
+    out += nameWord;
+  });
   for (const CommandNode& subcommand : subcommands) {
     if (isPlainName(subcommand.name)) continue;
     out += indent;
     out += '\'';
     appendQuoted(out, subcommand.name, kPosixQuotes);
     out += '\'';
-    appendEntryBody(subcommand, false);
+    appendEntryBody([&] { appendFunctionNameStep(out, subcommand.name); });
   }
 }
 

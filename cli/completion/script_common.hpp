@@ -158,6 +158,11 @@ void appendFunctionNamePart(std::string& out, std::string_view name);
 // writes it: "_helper_reload-launch-agent".
 void appendCommandFunctionName(std::string& out, const CommandNode& command);
 
+// Appends the function name of `subcommand` from its parent's, `parentName`, already written in
+// `out`: that name, "_" and the subcommand's part. Gives where the name stands.
+WrittenText appendSubcommandFunctionName(std::string& out, const WrittenText& parentName,
+                                         const CommandNode& subcommand);
+
 // The subcommands that a script offers below `command`: its displayed children, and below the
 // root, whose script it is, the built-in `help`.
 inline ListedChildren scriptSubcommands(const CommandNode& command) {
@@ -165,12 +170,13 @@ inline ListedChildren scriptSubcommands(const CommandNode& command) {
 }
 
 // Appends the entries of a bash or zsh `case` on a subcommand's name that call the subcommand's
-// function: one entry for all plain names of `subcommands` (the displayed children of `command`),
-// calling `command`'s function name followed by "_" and `nameWord`, the word that expands to the
-// name ("${subcommand}"); then one entry per other name, quoted, calling its encoded function (a
-// name that is not plain can be neither a bare pattern nor part of a function name). Each entry
-// stands at `indent`, its lines four spaces deeper, the first of them `comment` when it is not empty.
-void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
+// function: one entry for all plain names of `subcommands` (the displayed children of the command
+// whose function's name `functionName` is, written in `out`), calling that name followed by "_"
+// and `nameWord`, the word that expands to the name ("${subcommand}"); then one entry per other
+// name, quoted, calling its encoded function (a name that is not plain can be neither a bare
+// pattern nor part of a function name). Each entry stands at `indent`, its lines four spaces
+// deeper, the first of them `comment` when it is not empty.
+void appendSubcommandCaseEntries(std::string& out, const WrittenText& functionName,
                                  const ListedChildren& subcommands, std::string_view indent,
                                  std::string_view comment, std::string_view nameWord);
 

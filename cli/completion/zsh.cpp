@@ -227,7 +227,7 @@ void appendArgumentEntry(std::string& out, const CommandNode& command, const Lis
   out += "'\n";
 }
 
-void appendSubcommandStates(std::string& out, const CommandNode& command, const ListedChildren& subcommands,
+void appendSubcommandStates(std::string& out, const WrittenText& functionName, const ListedChildren& subcommands,
                             const ListedArguments& arguments) {
   out += "    case \"${state}\" in\n"
          "    command)\n"
@@ -258,20 +258,20 @@ void appendSubcommandStates(std::string& out, const CommandNode& command, const 
     out += " ))\n";
   }
   out += "        case \"${words[1]}\" in\n";
-  detail::appendSubcommandCaseEntries(out, command, subcommands, "        ", "", "${words[1]}");
+  detail::appendSubcommandCaseEntries(out, functionName, subcommands, "        ", "", "${words[1]}");
   out += "        esac\n"
          "        ;;\n"
          "    esac\n";
 }
 
-// `listVariables` is room for the names of the function's list variables, taken over by each
-// function in turn.
-void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix,
-                           std::vector<WrittenText>& listVariables) {
+// Appends the function of `command`, whose name `functionName` is, written in `out`, and those of
+// its displayed subcommands. `listVariables` is room for the names of the function's list
+// variables, taken over by each function in turn.
+void appendCommandFunction(std::string& out, const CommandNode& command, const WrittenText& functionName,
+                           const std::string& prefix, std::vector<WrittenText>& listVariables) {
   const ListedArguments arguments = command.listedArguments(true);
   const ListedChildren subcommands = detail::scriptSubcommands(command);
 
-  appendCommandFunctionName(out, command);
   out += "() {\n";
   if (command.parent == nullptr) out += kRootPreamble;
   out += "    local -i ret=1\n";
@@ -306,10 +306,12 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   }
   out += "    )\n"
          "    _arguments -w -s -S : \"${arg_specs[@]}\" && ret=0\n";
-  if (!subcommands.empty()) appendSubcommandStates(out, command, subcommands, arguments);
+  if (!subcommands.empty()) appendSubcommandStates(out, functionName, subcommands, arguments);
   out += "\n    return \"${ret}\"\n}\n\n";
-  for (const CommandNode& subcommand : subcommands)
-    appendCommandFunction(out, subcommand, prefix, listVariables);
+  for (const CommandNode& subcommand : subcommands) {
+    const WrittenText subcommandName = detail::appendSubcommandFunctionName(out, functionName, subcommand);
+    appendCommandFunction(out, subcommand, subcommandName, prefix, listVariables);
+  }
 }
 
 // Appends the command name as a word of the "#compdef" line, which ends at the first newline:
@@ -328,20 +330,23 @@ void appendZshScript(std::string& out, const CommandNode& root) {
   out += "\n\n";
   kSharedFunctions.appendTo(out, prefix);
   out += '\n';
+  const std::size_t nameAt = out.size();
+  appendCommandFunctionName(out, root);
+  const WrittenText rootName = WrittenText::since(out, nameAt);
   std::vector<WrittenText> listVariables;
-  appendCommandFunction(out, root, prefix, listVariables);
+  appendCommandFunction(out, root, rootName, prefix, listVariables);
   // Sourced, the file registers the root's function; autoloaded from fpath, it is that function's
   // body and runs it.
   out += "[[ \"${funcstack[1]}\" == ";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
   out += " ]] || compdef ";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
   out += ' ';
   detail::appendWord(out, root.name, QuoteStyle::Posix);
   out += "\n[[ \"${funcstack[1]}\" != ";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
   out += " ]] ||\n";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
 }
 
 } // namespace cli
