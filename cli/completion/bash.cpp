@@ -292,12 +292,11 @@ bool hasPositionalCase(const ArgumentNode& argument) {
 
 // The displayed names of the arguments of `kind`, each a word, separated by spaces.
 void appendNameList(std::string& out, const ListedArguments& arguments, ArgumentKind kind) {
-  bool first = true;
+  text::Separator between(" ");
   for (const ListedArgument& argument : arguments) {
     if (argument.kind() != kind) continue;
     for (const ArgumentName& name : argument.names) {
-      if (!first) out += ' ';
-      first = false;
+      between.appendTo(out);
       detail::appendNameWord(out, name, QuoteStyle::Posix);
     }
   }

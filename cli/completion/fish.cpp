@@ -114,25 +114,23 @@ bool isCompleted(const ListedArgument& argument) {
   return !argument.names.empty() || argument.declaration->completion.kind != CompletionKind::Kind::None;
 }
 
-// Appends `separator` and how `argparse` learns an option, between quotes: 'h/help', 'help', 'h',
-// with "=" for an option. Nothing for an argument with neither a short nor a long name, for which
-// it gives false.
-bool appendOptionSpec(std::string& out, const ListedArgument& argument, std::string_view separator) {
+// Appends how `argparse` learns an option, between quotes, after `between`: 'h/help', 'help', 'h',
+// with "=" for an option. Nothing for an argument with neither a short nor a long name.
+void appendOptionSpec(std::string& out, const ListedArgument& argument, text::Separator& between) {
   const ArgumentName* shortName = nullptr;
   const ArgumentName* longName = nullptr;
   for (const ArgumentName& name : argument.names) {
     if (name.kind == ArgumentName::Kind::Short && shortName == nullptr) shortName = &name;
     if (name.kind == ArgumentName::Kind::Long && longName == nullptr) longName = &name;
   }
-  if (shortName == nullptr && longName == nullptr) return false;
-  out += separator;
+  if (shortName == nullptr && longName == nullptr) return;
+  between.appendTo(out);
   out += '\'';
   if (shortName != nullptr) appendQuoted(out, shortName->text, detail::kFishQuotes);
   if (shortName != nullptr && longName != nullptr) out += '/';
   if (longName != nullptr) appendQuoted(out, longName->text, detail::kFishQuotes);
   if (argument.kind() == ArgumentKind::Option) out += '=';
   out += '\'';
-  return true;
 }
 
 // Appends the `case` block of `command` and those of its displayed subcommands within it, each
@@ -152,9 +150,9 @@ void appendCaseBlock(std::string& out, const CommandNode& command, const std::st
     out += "-r ";
   text::appendDecimal(out, detail::positionalCount(command));
   out += ' ';
-  std::string_view separator;
+  text::Separator between(" ");
   for (const ListedArgument& argument : command.listedArguments(true))
-    if (isCompleted(argument) && appendOptionSpec(out, argument, separator)) separator = " ";
+    if (isCompleted(argument)) appendOptionSpec(out, argument, between);
   out += '\n';
   const ListedChildren subcommands = detail::scriptSubcommands(command);
   if (!subcommands.empty()) {

@@ -1,6 +1,7 @@
 #include "cli/completion/script_common.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
@@ -116,11 +117,7 @@ void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style
 }
 
 void PrefixedText::appendTo(std::string& out, std::string_view prefix) const {
-  out += pieces_[0];
-  for (std::size_t i = 1; i < count_; ++i) {
-    out += prefix;
-    out += pieces_[i];
-  }
+  text::appendJoined(out, std::span(pieces_.data(), count_), prefix);
 }
 
 std::string scriptPrefix(const CommandNode& root) {
