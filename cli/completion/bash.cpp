@@ -335,8 +335,8 @@ void appendSubcommandCases(std::string& out, const detail::WrittenText& function
 
 // Appends the function of `command`, whose name `functionName` is, written in `out`, and those of
 // its displayed subcommands.
-void appendCommandFunction(std::string& out, const CommandNode& command, const detail::WrittenText& functionName,
-                           const std::string& prefix) {
+void appendCommandFunction(std::string& out, const CommandNode& command,
+                           const detail::WrittenText& functionName, const std::string& prefix) {
   const bool isRoot = command.parent == nullptr;
   out += "() {\n";
   const std::size_t bodyStart = out.size();
@@ -405,7 +405,8 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const d
   if (out.size() == bodyStart) out += "    :\n";
   out += "}\n\n";
   for (const CommandNode& subcommand : subcommands) {
-    const detail::WrittenText subcommandName = detail::appendSubcommandFunctionName(out, functionName, subcommand);
+    const detail::WrittenText subcommandName =
+        detail::appendSubcommandFunctionName(out, functionName, subcommand);
     appendCommandFunction(out, subcommand, subcommandName, prefix);
   }
 }

@@ -188,10 +188,11 @@ void appendSubcommandCaseEntries(std::string& out, const WrittenText& functionNa
     anyPlain = true;
     out += subcommand.name;
   }
-  if (anyPlain) appendEntryBody([&] {
-    out += '_';
-    out += nameWord;
-  });
+  if (anyPlain)
+    appendEntryBody([&] {
+      out += '_';
+      out += nameWord;
+    });
   for (const CommandNode& subcommand : subcommands) {
     if (isPlainName(subcommand.name)) continue;
     out += indent;

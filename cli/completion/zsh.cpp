@@ -227,8 +227,8 @@ void appendArgumentEntry(std::string& out, const CommandNode& command, const Lis
   out += "'\n";
 }
 
-void appendSubcommandStates(std::string& out, const WrittenText& functionName, const ListedChildren& subcommands,
-                            const ListedArguments& arguments) {
+void appendSubcommandStates(std::string& out, const WrittenText& functionName,
+                            const ListedChildren& subcommands, const ListedArguments& arguments) {
   out += "    case \"${state}\" in\n"
          "    command)\n"
          "        local -ar subcommands=(\n";
