@@ -16,16 +16,18 @@ struct ScriptSize {
   std::size_t perArgument;
 };
 
+constexpr std::size_t kKiB = 1024;
+
 constexpr ScriptSize scriptSize(Shell shell) {
   switch (shell) {
   case Shell::Bash:
-    return {8 * 1024, 128, 96};
+    return {8 * kKiB, 128, 96};
   case Shell::Zsh:
-    return {4 * 1024, 128, 128};
+    return {4 * kKiB, 128, 128};
   case Shell::Fish:
-    return {4 * 1024, 128, 224};
+    return {4 * kKiB, 128, 224};
   }
-  return {8 * 1024, 128, 224};
+  return {8 * kKiB, 128, 224};
 }
 
 // The built-in flags of a command: help, and version when there is one.
