@@ -4,13 +4,13 @@
 # The JSON dump is written once per installation, not on every call: its generator is compiled
 # for size, so that the request touches few pages.
 #
-# The completion scripts' generators are compiled with -O2, not -O3 and not -Os. Under -Os every
-# copy of a text into the script is a `rep movsb`, which costs one step a byte, and the scripts are
-# nearly all copied text: -Os costs the helper's bash script 56,700 instructions against 46,000
-# with -O2, and `cloud`'s 29 a byte against 22. -O3 is no faster than -O2 and writes 113 KiB of
-# code where -O2 writes 60 KiB and -Os 22 KiB; with the functions of a request laid out together
-# (helper_symbol_order.txt), a script request touches 770 KiB with -O2, below the 850 KiB of the
-# -Os build.
+# The completion scripts' generators are compiled with -O2, not -Os and not -O3. A script is nearly
+# all copied text, and under -Os each copy is a `rep movsb`, a step for each byte: with -Os the
+# helper's bash script cost 56,700 instructions, with -O2 alone 46,000, and `cloud`'s 29 a byte
+# against 22. -O3 is no faster than -O2 and writes about twice the code (113 KiB for the three
+# generators and what they share, against 61 KiB with -O2 and 22 KiB with -Os). With the functions
+# of a request laid out together (helper_symbol_order.txt), a script request stays at 1.10 times
+# the floor's resident set.
 target_compile_options(helper_cli_completion PRIVATE $<$<CONFIG:Release>:-O2>)
 target_compile_options(helper_cli_dump PRIVATE $<$<CONFIG:Release>:-Os>)
 
