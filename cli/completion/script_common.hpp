@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -106,8 +105,8 @@ void appendQuotedName(std::string& out, const ArgumentName& name, const QuoteRul
 void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 0);
 
 // Where a text stands in the script being written, so that the text, written once, can be
-// written again by copying it: the start of each of a command's `complete` lines, the name of a
-// list variable in its entry.
+// written again by copying it: a command's function name, the start of each of a command's fish
+// `complete` lines, the name of a zsh list variable in its entry.
 struct WrittenText {
   std::size_t at = 0;
   std::size_t size = 0;
