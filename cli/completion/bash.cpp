@@ -210,7 +210,7 @@ constexpr std::string_view kRootPreamble = R"SH(    trap "$(shopt -p); $(shopt -
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself.
-constexpr detail::CharacterSet kGlobSpecials("*?[]|()!@+\\");
+constexpr detail::QuoteRule kGlobQuotes(QuoteStyle::Posix, detail::CharacterSet("*?[]|()!@+\\"));
 
 // Appends the texts that `textOf` gives for `items` as one single-quoted word, one a line.
 template <typename Items, typename TextOf>
@@ -218,7 +218,7 @@ void appendQuotedLines(std::string& out, const Items& items, TextOf textOf) {
   out += '\'';
   text::appendJoinedParts(
       out, items, detail::newlineForm(QuoteStyle::Posix),
-      [&](std::string& out, const auto& item) { appendQuoted(out, textOf(item), QuoteStyle::Posix); });
+      [&](std::string& out, const auto& item) { appendQuoted(out, textOf(item), detail::kPosixQuotes); });
   out += '\'';
 }
 
@@ -244,7 +244,7 @@ void appendValueLine(std::string& out, const CommandNode& command, const ListedA
     }
     out += " -o plusdirs -fX '!*.@(";
     text::appendJoinedParts(out, completion.values, "|", [](std::string& out, std::string_view extension) {
-      appendQuoted(out, extension, QuoteStyle::Posix, 1, kGlobSpecials);
+      appendQuoted(out, extension, kGlobQuotes, 1);
     });
     out += ")'";
     break;
@@ -253,7 +253,7 @@ void appendValueLine(std::string& out, const CommandNode& command, const ListedA
     break;
   case CompletionKind::Kind::ShellCommand:
     out += " -W \"$(eval '";
-    appendQuoted(out, completion.command, QuoteStyle::Posix);
+    appendQuoted(out, completion.command, detail::kPosixQuotes);
     out += "')\"";
     break;
   case CompletionKind::Kind::Custom:
@@ -292,25 +292,24 @@ bool hasPositionalCase(const ArgumentNode& argument) {
 
 // The displayed names of the arguments of `kind`, each a word, separated by spaces.
 void appendNameList(std::string& out, const ListedArguments& arguments, ArgumentKind kind) {
-  bool first = true;
+  text::Separator between(" ");
   for (const ListedArgument& argument : arguments) {
     if (argument.kind() != kind) continue;
     for (const ArgumentName& name : argument.names) {
-      if (!first) out += ' ';
-      first = false;
+      between.appendTo(out);
       detail::appendNameWord(out, name, QuoteStyle::Posix);
     }
   }
 }
 
-void appendSubcommandCases(std::string& out, const CommandNode& command, const ListedChildren& subcommands,
-                           const std::string& prefix) {
+void appendSubcommandCases(std::string& out, const detail::WrittenText& functionName,
+                           const ListedChildren& subcommands, const std::string& prefix) {
   out += "\n    # Offer subcommand / subcommand argument completions\n"
          "    local -r subcommand=\"${unparsed_words[0]}\"\n"
          "    unset 'unparsed_words[0]'\n"
          "    unparsed_words=(\"${unparsed_words[@]}\")\n"
          "    case \"${subcommand}\" in\n";
-  detail::appendSubcommandCaseEntries(out, command, subcommands, "    ",
+  detail::appendSubcommandCaseEntries(out, functionName, subcommands, "    ",
                                       "# Offer subcommand argument completions", "${subcommand}");
   out += "    *)\n"
          "        # Offer subcommand completions\n";
@@ -334,9 +333,11 @@ void appendSubcommandCases(std::string& out, const CommandNode& command, const L
          "    esac\n";
 }
 
-void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix) {
+// Appends the function of `command`, whose name `functionName` is, written in `out`, and those of
+// its displayed subcommands.
+void appendCommandFunction(std::string& out, const CommandNode& command,
+                           const detail::WrittenText& functionName, const std::string& prefix) {
   const bool isRoot = command.parent == nullptr;
-  appendCommandFunctionName(out, command);
   out += "() {\n";
   const std::size_t bodyStart = out.size();
 
@@ -370,7 +371,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
       out += "    ";
       text::appendJoinedParts(out, argument.names, "|", [](std::string& out, const ArgumentName& name) {
         out += '\'';
-        detail::appendQuotedName(out, name, QuoteStyle::Posix);
+        detail::appendQuotedName(out, name, detail::kPosixQuotes);
         out += '\'';
       });
       out += ")\n";
@@ -398,13 +399,16 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   }
 
   const ListedChildren subcommands = detail::scriptSubcommands(command);
-  if (!subcommands.empty()) appendSubcommandCases(out, command, subcommands, prefix);
+  if (!subcommands.empty()) appendSubcommandCases(out, functionName, subcommands, prefix);
 
   // A function needs at least one command.
   if (out.size() == bodyStart) out += "    :\n";
   out += "}\n\n";
-  for (const CommandNode& subcommand : subcommands)
-    appendCommandFunction(out, subcommand, prefix);
+  for (const CommandNode& subcommand : subcommands) {
+    const detail::WrittenText subcommandName =
+        detail::appendSubcommandFunctionName(out, functionName, subcommand);
+    appendCommandFunction(out, subcommand, subcommandName, prefix);
+  }
 }
 
 } // namespace
@@ -414,9 +418,12 @@ void appendBashScript(std::string& out, const CommandNode& root) {
   out += "#!/bin/bash\n\n";
   kSharedFunctions.appendTo(out, prefix);
   out += '\n';
-  appendCommandFunction(out, root, prefix);
-  out += "complete -o filenames -F ";
+  const std::size_t nameAt = out.size();
   appendCommandFunctionName(out, root);
+  const detail::WrittenText rootName = detail::WrittenText::since(out, nameAt);
+  appendCommandFunction(out, root, rootName, prefix);
+  out += "complete -o filenames -F ";
+  rootName.copyTo(out);
   out += ' ';
   appendWord(out, root.name, QuoteStyle::Posix);
 }

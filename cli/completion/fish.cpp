@@ -1,6 +1,7 @@
 // The fish completion script: five shared functions, a condition function that walks the command
 // tree, and one `complete` line per displayed argument and subcommand.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -95,17 +96,17 @@ end
 // Appends `text` between single quotes, as literal text.
 void appendQuotedText(std::string& out, std::string_view text) {
   out += '\'';
-  appendQuoted(out, text, QuoteStyle::Fish);
+  appendQuoted(out, text, detail::kFishQuotes);
   out += '\'';
 }
 
 // `case` reads its argument as a wildcard pattern even inside quotes, so in a command name as a
 // `case` label these characters get a backslash of their own before the quoting.
-constexpr detail::CharacterSet kWildcardSpecials("*?\\");
+constexpr detail::QuoteRule kCaseLabelQuotes(QuoteStyle::Fish, detail::CharacterSet("*?\\"));
 
 // In the command path of the condition, a double-quoted text inside the single-quoted condition,
 // these characters get a backslash.
-constexpr detail::CharacterSet kDoubleQuoteSpecials("\\\"$");
+constexpr detail::QuoteRule kConditionPathQuotes(QuoteStyle::Fish, detail::CharacterSet("\\\"$"));
 
 // A displayed argument gets a `complete` line and an option definition when it has a name or a
 // completion kind.
@@ -113,25 +114,23 @@ bool isCompleted(const ListedArgument& argument) {
   return !argument.names.empty() || argument.declaration->completion.kind != CompletionKind::Kind::None;
 }
 
-// Appends `separator` and how `argparse` learns an option, between quotes: 'h/help', 'help', 'h',
-// with "=" for an option. Nothing for an argument with neither a short nor a long name, for which
-// it gives false.
-bool appendOptionSpec(std::string& out, const ListedArgument& argument, std::string_view separator) {
+// Appends how `argparse` learns an option, between quotes, after `between`: 'h/help', 'help', 'h',
+// with "=" for an option. Nothing for an argument with neither a short nor a long name.
+void appendOptionSpec(std::string& out, const ListedArgument& argument, text::Separator& between) {
   const ArgumentName* shortName = nullptr;
   const ArgumentName* longName = nullptr;
   for (const ArgumentName& name : argument.names) {
     if (name.kind == ArgumentName::Kind::Short && shortName == nullptr) shortName = &name;
     if (name.kind == ArgumentName::Kind::Long && longName == nullptr) longName = &name;
   }
-  if (shortName == nullptr && longName == nullptr) return false;
-  out += separator;
+  if (shortName == nullptr && longName == nullptr) return;
+  between.appendTo(out);
   out += '\'';
-  if (shortName != nullptr) appendQuoted(out, shortName->text, QuoteStyle::Fish);
+  if (shortName != nullptr) appendQuoted(out, shortName->text, detail::kFishQuotes);
   if (shortName != nullptr && longName != nullptr) out += '/';
-  if (longName != nullptr) appendQuoted(out, longName->text, QuoteStyle::Fish);
+  if (longName != nullptr) appendQuoted(out, longName->text, detail::kFishQuotes);
   if (argument.kind() == ArgumentKind::Option) out += '=';
   out += '\'';
-  return true;
 }
 
 // Appends the `case` block of `command` and those of its displayed subcommands within it, each
@@ -140,7 +139,7 @@ void appendCaseBlock(std::string& out, const CommandNode& command, const std::st
                      std::size_t indent) {
   out.append(indent, ' ');
   out += "case '";
-  appendQuoted(out, command.name, QuoteStyle::Fish, 1, kWildcardSpecials);
+  appendQuoted(out, command.name, kCaseLabelQuotes, 1);
   out += "'\n";
   out.append(indent + 4, ' ');
   out += prefix;
@@ -151,9 +150,9 @@ void appendCaseBlock(std::string& out, const CommandNode& command, const std::st
     out += "-r ";
   text::appendDecimal(out, detail::positionalCount(command));
   out += ' ';
-  std::string_view separator;
+  text::Separator between(" ");
   for (const ListedArgument& argument : command.listedArguments(true))
-    if (isCompleted(argument) && appendOptionSpec(out, argument, separator)) separator = " ";
+    if (isCompleted(argument)) appendOptionSpec(out, argument, between);
   out += '\n';
   const ListedChildren subcommands = detail::scriptSubcommands(command);
   if (!subcommands.empty()) {
@@ -192,24 +191,24 @@ void appendValueToken(std::string& out, const CommandNode& command, const Listed
     const std::string_view directory = "(string replace -r -- '[^/]*$' '' (commandline -t))";
     out += "fa '(";
     if (completion.values.size() == 1) {
-      appendQuoted(out, "set -l files ", QuoteStyle::Fish);
-      appendQuoted(out, directory, QuoteStyle::Fish);
-      appendQuoted(out, "*.'", QuoteStyle::Fish);
-      appendQuoted(out, completion.values.front(), QuoteStyle::Fish, 2);
-      appendQuoted(out, "'", QuoteStyle::Fish);
+      appendQuoted(out, "set -l files ", detail::kFishQuotes);
+      appendQuoted(out, directory, detail::kFishQuotes);
+      appendQuoted(out, "*.'", detail::kFishQuotes);
+      appendQuoted(out, completion.values.front(), detail::kFishQuotes, 2);
+      appendQuoted(out, "'", detail::kFishQuotes);
     } else {
-      appendQuoted(out, "set -l exts", QuoteStyle::Fish);
+      appendQuoted(out, "set -l exts", detail::kFishQuotes);
       for (std::string_view extension : completion.values) {
-        appendQuoted(out, " '", QuoteStyle::Fish);
-        appendQuoted(out, extension, QuoteStyle::Fish, 2);
-        appendQuoted(out, "'", QuoteStyle::Fish);
+        appendQuoted(out, " '", detail::kFishQuotes);
+        appendQuoted(out, extension, detail::kFishQuotes, 2);
+        appendQuoted(out, "'", detail::kFishQuotes);
       }
-      appendQuoted(out, "; set -l files ", QuoteStyle::Fish);
-      appendQuoted(out, directory, QuoteStyle::Fish);
-      appendQuoted(out, "*.$exts", QuoteStyle::Fish);
+      appendQuoted(out, "; set -l files ", detail::kFishQuotes);
+      appendQuoted(out, directory, detail::kFishQuotes);
+      appendQuoted(out, "*.$exts", detail::kFishQuotes);
     }
     appendQuoted(out, "; printf '%s\\n' $files; __fish_complete_directories (commandline -t)",
-                 QuoteStyle::Fish);
+                 detail::kFishQuotes);
     out += ")'";
     return;
   }
@@ -220,7 +219,7 @@ void appendValueToken(std::string& out, const CommandNode& command, const Listed
     return;
   case CompletionKind::Kind::ShellCommand:
     out += "fka '(";
-    appendQuoted(out, completion.command, QuoteStyle::Fish);
+    appendQuoted(out, completion.command, detail::kFishQuotes);
     out += ")'";
     return;
   case CompletionKind::Kind::Custom:
@@ -251,19 +250,27 @@ void appendLineStart(std::string& out, const CommandNode& command, const std::st
   out += prefix;
   out += "_should_offer_completions_for \"";
   text::appendJoinedParts(out, command.words, " ", [](std::string& out, std::string_view name) {
-    appendQuoted(out, name, QuoteStyle::Fish, 1, kDoubleQuoteSpecials);
+    appendQuoted(out, name, kConditionPathQuotes, 1);
   });
   out += '"';
 }
 
 void appendCompleteLines(std::string& out, const CommandNode& command, const std::string& prefix) {
-  // Every line of the command starts alike: the start is written once and copied.
-  std::string lineStart;
-  appendLineStart(lineStart, command, prefix);
+  // Every line of the command starts alike: the first start is written, the others are copies.
+  std::optional<detail::WrittenText> lineStart;
+  auto startLine = [&] {
+    if (lineStart) {
+      lineStart->copyTo(out);
+      return;
+    }
+    const std::size_t at = out.size();
+    appendLineStart(out, command, prefix);
+    lineStart = detail::WrittenText::since(out, at);
+  };
   std::size_t positionalNumber = 0;
   for (const ListedArgument& argument : command.listedArguments(true)) {
     if (!isCompleted(argument)) continue;
-    out += lineStart;
+    startLine();
     if (argument.kind() == ArgumentKind::Positional) {
       out += ' ';
       text::appendDecimal(out, ++positionalNumber);
@@ -283,7 +290,7 @@ void appendCompleteLines(std::string& out, const CommandNode& command, const std
   }
   const ListedChildren subcommands = detail::scriptSubcommands(command);
   for (const CommandNode& subcommand : subcommands) {
-    out += lineStart;
+    startLine();
     out += ' ';
     text::appendDecimal(out, positionalNumber + 1);
     out += "' -fa '";

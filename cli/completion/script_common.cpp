@@ -1,6 +1,7 @@
 #include "cli/completion/script_common.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
@@ -29,6 +30,19 @@ void appendQuotedCharacter(std::string& out, char c, QuoteStyle style, int depth
     appendQuotedCharacter(out, inner, style, depth - 1);
 }
 
+// The number of bytes at the start of `text` that stand for themselves under `rule`. Nearly every
+// byte of a script's texts does, so four are looked up at each step of the loop.
+std::size_t plainRun(std::string_view text, const QuoteRule& rule) {
+  std::size_t run = 0;
+  for (; run + 4 <= text.size(); run += 4)
+    if (rule.stopsAt(text[run]) || rule.stopsAt(text[run + 1]) || rule.stopsAt(text[run + 2]) ||
+        rule.stopsAt(text[run + 3]))
+      break;
+  while (run < text.size() && !rule.stopsAt(text[run]))
+    ++run;
+  return run;
+}
+
 bool isNonEmptyOf(std::string_view text, const CharacterSet& characters) {
   for (char c : text)
     if (!characters.contains(c)) return false;
@@ -54,26 +68,20 @@ bool isPlainWord(std::string_view text) {
   return isNonEmptyOf(text, kPlainWordCharacters);
 }
 
-void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth,
-                  const CharacterSet& backslashed) {
-  static constexpr CharacterSet kPosixSpecials("\n'");
-  static constexpr CharacterSet kFishSpecials("\n'\\");
+void appendQuoted(std::string& out, std::string_view text, const QuoteRule& rule, int depth) {
   // The characters up to the next one that needs care stand for themselves.
-  const CharacterSet stops = (style == QuoteStyle::Posix ? kPosixSpecials : kFishSpecials) | backslashed;
   while (!text.empty()) {
-    std::size_t run = 0;
-    while (run < text.size() && !stops.contains(text[run]))
-      ++run;
+    const std::size_t run = plainRun(text, rule);
     out.append(text.data(), run);
     if (run == text.size()) return;
     const char c = text[run];
     text.remove_prefix(run + 1);
     if (c == '\n') {
-      out += newlineForm(style);
+      out += newlineForm(rule.style());
       continue;
     }
-    if (backslashed.contains(c)) appendQuotedCharacter(out, '\\', style, depth);
-    appendQuotedCharacter(out, c, style, depth);
+    if (rule.isBackslashed(c)) appendQuotedCharacter(out, '\\', rule.style(), depth);
+    appendQuotedCharacter(out, c, rule.style(), depth);
   }
 }
 
@@ -87,17 +95,16 @@ void appendWord(std::string& out, std::string_view text, QuoteStyle style, int d
   for (char c : text) {
     // The word's own quotes hold the newline form, which the outer quotes then escape.
     if (c == '\n')
-      appendQuoted(out, newlineForm(style), style, depth);
+      appendQuoted(out, newlineForm(style), plainRule(style), depth);
     else
       appendQuotedCharacter(out, c, style, depth + 1);
   }
   appendQuotedCharacter(out, '\'', style, depth);
 }
 
-void appendQuotedName(std::string& out, const ArgumentName& name, QuoteStyle style, int depth,
-                      const CharacterSet& backslashed) {
+void appendQuotedName(std::string& out, const ArgumentName& name, const QuoteRule& rule, int depth) {
   out += dashesOf(name);
-  appendQuoted(out, name.text, style, depth, backslashed);
+  appendQuoted(out, name.text, rule, depth);
 }
 
 void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth) {
@@ -110,11 +117,7 @@ void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style
 }
 
 void PrefixedText::appendTo(std::string& out, std::string_view prefix) const {
-  out += pieces_[0];
-  for (std::size_t i = 1; i < count_; ++i) {
-    out += prefix;
-    out += pieces_[i];
-  }
+  text::appendJoined(out, std::span(pieces_.data(), count_), prefix);
 }
 
 std::string scriptPrefix(const CommandNode& root) {
@@ -133,18 +136,35 @@ void appendFunctionNamePart(std::string& out, std::string_view name) {
   out += text::hexBytes(name);
 }
 
-void appendCommandFunctionName(std::string& out, const CommandNode& command) {
-  for (std::string_view name : command.words) {
-    out += '_';
-    appendFunctionNamePart(out, name);
-  }
+namespace {
+
+// One step down the command path in a function name: "_" and the command name's part.
+void appendFunctionNameStep(std::string& out, std::string_view name) {
+  out += '_';
+  appendFunctionNamePart(out, name);
 }
 
-void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
+} // namespace
+
+void appendCommandFunctionName(std::string& out, const CommandNode& command) {
+  for (std::string_view name : command.words)
+    appendFunctionNameStep(out, name);
+}
+
+WrittenText appendSubcommandFunctionName(std::string& out, const WrittenText& parentName,
+                                         const CommandNode& subcommand) {
+  const std::size_t at = out.size();
+  parentName.copyTo(out);
+  appendFunctionNameStep(out, subcommand.name);
+  return WrittenText::since(out, at);
+}
+
+void appendSubcommandCaseEntries(std::string& out, const WrittenText& functionName,
                                  const ListedChildren& subcommands, std::string_view indent,
                                  std::string_view comment, std::string_view nameWord) {
-  // The entry's lines after its pattern; `byName` adds "_" and `nameWord` to the called name.
-  auto appendEntryBody = [&](const CommandNode& called, bool byName) {
+  // The entry's lines after its pattern, calling the command's function name followed by
+  // `appendLast`'s text.
+  auto appendEntryBody = [&](auto appendLast) {
     out += ")\n";
     if (!comment.empty()) {
       out += indent;
@@ -154,11 +174,8 @@ void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
     }
     out += indent;
     out += "    \"";
-    appendCommandFunctionName(out, called);
-    if (byName) {
-      out += '_';
-      out += nameWord;
-    }
+    functionName.copyTo(out);
+    appendLast();
     out += "\"\n";
     out += indent;
     out += "    ;;\n";
@@ -171,14 +188,18 @@ void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
     anyPlain = true;
     out += subcommand.name;
   }
-  if (anyPlain) appendEntryBody(command, true);
+  if (anyPlain)
+    appendEntryBody([&] {
+      out += '_';
+      out += nameWord;
+    });
   for (const CommandNode& subcommand : subcommands) {
     if (isPlainName(subcommand.name)) continue;
     out += indent;
     out += '\'';
-    appendQuoted(out, subcommand.name, QuoteStyle::Posix);
+    appendQuoted(out, subcommand.name, kPosixQuotes);
     out += '\'';
-    appendEntryBody(subcommand, false);
+    appendEntryBody([&] { appendFunctionNameStep(out, subcommand.name); });
   }
 }
 

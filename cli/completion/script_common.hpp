@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,32 +12,28 @@
 
 namespace cli::detail {
 
-// A set of bytes, built when the program is compiled and asked for one byte at a time.
+// A set of bytes, built when the program is compiled and asked for one byte at a time: a table of
+// all 256, so that asking is one look-up.
 class CharacterSet {
 public:
   constexpr CharacterSet() = default;
   constexpr explicit CharacterSet(std::string_view characters) {
-    for (char c : characters) {
-      const auto byte = static_cast<unsigned char>(c);
-      bits_[byte / 64] |= std::uint64_t{1} << (byte % 64);
-    }
+    for (char c : characters)
+      members_[static_cast<unsigned char>(c)] = true;
   }
 
   // The bytes of both sets.
   constexpr CharacterSet operator|(const CharacterSet& other) const {
     CharacterSet both;
-    for (std::size_t i = 0; i < bits_.size(); ++i)
-      both.bits_[i] = bits_[i] | other.bits_[i];
+    for (std::size_t i = 0; i < members_.size(); ++i)
+      both.members_[i] = members_[i] || other.members_[i];
     return both;
   }
 
-  constexpr bool contains(char c) const {
-    const auto byte = static_cast<unsigned char>(c);
-    return ((bits_[byte / 64] >> (byte % 64)) & 1U) != 0;
-  }
+  constexpr bool contains(char c) const { return members_[static_cast<unsigned char>(c)]; }
 
 private:
-  std::array<std::uint64_t, 4> bits_{};
+  std::array<bool, 256> members_{};
 };
 
 // True for a non-empty text of ASCII letters, digits, ".", "_" and "-" only: such a command name
@@ -58,13 +53,42 @@ enum class QuoteStyle { Posix, Fish };
 // How a newline stands inside `style`'s single quotes: '$'\n'' for bash and zsh, '\n' for fish.
 std::string_view newlineForm(QuoteStyle style);
 
-// Appends `text` as it stands inside `depth` nested pairs of `style`'s single quotes, the
-// innermost around `text` itself, after putting a backslash before each character that
-// `backslashed` holds. Every newline is written in the newline form of the outermost quotes.
-// `appendQuoted(out, "a:b'c", QuoteStyle::Posix, 1, CharacterSet(":"))` appends a\:b'\''c; with
-// `depth` 2, a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", QuoteStyle::Fish)` appends a'\n'b.
-void appendQuoted(std::string& out, std::string_view text, QuoteStyle style, int depth = 1,
-                  const CharacterSet& backslashed = {});
+// How the texts of one place in a script are written between single quotes: the quotes' style,
+// and the characters that get a backslash before them there. The bytes that do not stand for
+// themselves, the style's and those, are gathered once, when the program is compiled.
+class QuoteRule {
+public:
+  constexpr explicit QuoteRule(QuoteStyle style, const CharacterSet& backslashed = {})
+      : style_(style), backslashed_(backslashed), stops_(specials(style) | backslashed) {}
+
+  QuoteStyle style() const { return style_; }
+  bool isBackslashed(char c) const { return backslashed_.contains(c); }
+  // True for a byte that does not stand for itself: a newline, a quote, a backslashed one.
+  bool stopsAt(char c) const { return stops_.contains(c); }
+
+private:
+  static constexpr CharacterSet specials(QuoteStyle style) {
+    return CharacterSet(style == QuoteStyle::Posix ? "\n'" : "\n'\\");
+  }
+
+  QuoteStyle style_;
+  CharacterSet backslashed_;
+  CharacterSet stops_;
+};
+
+// The rules that backslash nothing.
+inline constexpr QuoteRule kPosixQuotes(QuoteStyle::Posix);
+inline constexpr QuoteRule kFishQuotes(QuoteStyle::Fish);
+inline const QuoteRule& plainRule(QuoteStyle style) {
+  return style == QuoteStyle::Posix ? kPosixQuotes : kFishQuotes;
+}
+
+// Appends `text` as it stands inside `depth` nested pairs of `rule`'s single quotes, the innermost
+// around `text` itself, after putting a backslash before each character that `rule` backslashes.
+// Every newline is written in the newline form of the outermost quotes. With the rule
+// `QuoteRule(QuoteStyle::Posix, CharacterSet(":"))`, "a:b'c" appends a\:b'\''c; with `depth` 2,
+// a\:b'\''\'\'''\''c; `appendQuoted(out, "a\nb", kFishQuotes)` appends a'\n'b.
+void appendQuoted(std::string& out, std::string_view text, const QuoteRule& rule, int depth = 1);
 
 // Appends `text` as one word of code: itself when `isPlainWord`, otherwise between single quotes
 // with its newlines in the newline form; the word is written as it stands inside `depth` further
@@ -74,12 +98,25 @@ void appendWord(std::string& out, std::string_view text, QuoteStyle style, int d
 
 // Appends the written form of `name` (`appendSpelledName`) as `appendQuoted` writes it: the
 // dashes stand for themselves inside any quotes.
-void appendQuotedName(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 1,
-                      const CharacterSet& backslashed = {});
+void appendQuotedName(std::string& out, const ArgumentName& name, const QuoteRule& rule, int depth = 1);
 
 // Appends the written form of `name` as `appendWord` writes it: "--help" stays as it is, a name
 // with a space gets quotes around its dashes too: '--a b'.
 void appendNameWord(std::string& out, const ArgumentName& name, QuoteStyle style, int depth = 0);
+
+// Where a text stands in the script being written, so that the text, written once, can be
+// written again by copying it: a command's function name, the start of each of a command's fish
+// `complete` lines, the name of a zsh list variable in its entry.
+struct WrittenText {
+  std::size_t at = 0;
+  std::size_t size = 0;
+
+  // The part of `out` from `at` to its end.
+  static WrittenText since(const std::string& out, std::size_t at) { return {at, out.size() - at}; }
+  std::string_view in(const std::string& out) const { return std::string_view(out).substr(at, size); }
+  // Appends the text to `out`, the script it stands in.
+  void copyTo(std::string& out) const { out.append(out, at, size); }
+};
 
 // A constant text in which "%PREFIX%" stands for the script prefix, split into the pieces between
 // the placeholders when the program is compiled.
@@ -120,6 +157,11 @@ void appendFunctionNamePart(std::string& out, std::string_view name);
 // writes it: "_helper_reload-launch-agent".
 void appendCommandFunctionName(std::string& out, const CommandNode& command);
 
+// Appends the function name of `subcommand` from its parent's, `parentName`, already written in
+// `out`: that name, "_" and the subcommand's part. Gives where the name stands.
+WrittenText appendSubcommandFunctionName(std::string& out, const WrittenText& parentName,
+                                         const CommandNode& subcommand);
+
 // The subcommands that a script offers below `command`: its displayed children, and below the
 // root, whose script it is, the built-in `help`.
 inline ListedChildren scriptSubcommands(const CommandNode& command) {
@@ -127,12 +169,13 @@ inline ListedChildren scriptSubcommands(const CommandNode& command) {
 }
 
 // Appends the entries of a bash or zsh `case` on a subcommand's name that call the subcommand's
-// function: one entry for all plain names of `subcommands` (the displayed children of `command`),
-// calling `command`'s function name followed by "_" and `nameWord`, the word that expands to the
-// name ("${subcommand}"); then one entry per other name, quoted, calling its encoded function (a
-// name that is not plain can be neither a bare pattern nor part of a function name). Each entry
-// stands at `indent`, its lines four spaces deeper, the first of them `comment` when it is not empty.
-void appendSubcommandCaseEntries(std::string& out, const CommandNode& command,
+// function: one entry for all plain names of `subcommands` (the displayed children of the command
+// whose function's name `functionName` is, written in `out`), calling that name followed by "_"
+// and `nameWord`, the word that expands to the name ("${subcommand}"); then one entry per other
+// name, quoted, calling its encoded function (a name that is not plain can be neither a bare
+// pattern nor part of a function name). Each entry stands at `indent`, its lines four spaces
+// deeper, the first of them `comment` when it is not empty.
+void appendSubcommandCaseEntries(std::string& out, const WrittenText& functionName,
                                  const ListedChildren& subcommands, std::string_view indent,
                                  std::string_view comment, std::string_view nameWord);
 

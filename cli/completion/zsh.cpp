@@ -16,17 +16,18 @@ namespace {
 using detail::appendCommandFunctionName;
 using detail::appendQuoted;
 using detail::QuoteStyle;
+using detail::WrittenText;
 
 // The characters that `_arguments` reads as syntax in the texts of an entry (names, help, value
 // name), each written after a backslash.
-constexpr detail::CharacterSet kEntrySpecials(":\\[]");
+constexpr detail::QuoteRule kEntryQuotes(QuoteStyle::Posix, detail::CharacterSet(":\\[]"));
 
 // The characters that `_describe` reads as syntax in a candidate, each written after a backslash.
-constexpr detail::CharacterSet kCandidateSpecials(":\\");
+constexpr detail::QuoteRule kCandidateQuotes(QuoteStyle::Posix, detail::CharacterSet(":\\"));
 
 // Every character that a glob pattern would take as special gets a backslash, so that an
 // extension matches only itself and never carries a glob qualifier.
-constexpr detail::CharacterSet kGlobSpecials("*?[]<>()|^~#\\");
+constexpr detail::QuoteRule kGlobQuotes(QuoteStyle::Posix, detail::CharacterSet("*?[]<>()|^~#\\"));
 
 // The shared functions, with %PREFIX% standing for the script prefix.
 constexpr detail::PrefixedText kSharedFunctions(R"SH(%PREFIX%_complete() {
@@ -71,16 +72,19 @@ constexpr std::string_view kRootPreamble = R"SH(    emulate -RL zsh -G
 
 )SH";
 
-// The name of the array that holds the values of a `list` argument: "_" followed by "__" and the
-// long name, "_" and another name, or the value name, each "-" replaced by "_". Any other character
-// that a parameter name cannot hold is written as "_x" and its hexadecimal byte; a name already
-// used in the function gets "_2", "_3" and so on, so no declaration meets a read-only twin.
-std::string listVariableName(const ListedArgument& argument, std::vector<std::string>& used) {
-  std::string base = "_";
+// Appends the name of the array that holds the values of a `list` argument: "_" followed by "__"
+// and the long name, "_" and another name, or the value name, each "-" replaced by "_". Any other
+// character that a parameter name cannot hold is written as "_x" and its hexadecimal byte; a name
+// that `declared` (those of the function so far) holds gets "_2", "_3" and so on, so no
+// declaration meets a read-only twin. The name joins `declared`.
+void appendListVariableName(std::string& out, const ListedArgument& argument,
+                            std::vector<WrittenText>& declared) {
+  const std::size_t at = out.size();
+  out += '_';
   std::string valueName;
   std::string_view source;
   if (const ArgumentName* preferred = argument.preferredName()) {
-    base += preferred->kind == ArgumentName::Kind::Long ? "__" : "_";
+    out += preferred->kind == ArgumentName::Kind::Long ? "__" : "_";
     source = preferred->text;
   } else {
     argument.appendValueName(valueName);
@@ -88,24 +92,33 @@ std::string listVariableName(const ListedArgument& argument, std::vector<std::st
   }
   for (char c : source) {
     if (c == '-' || c == '_') {
-      base += '_';
+      out += '_';
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-      base += c;
+      out += c;
     } else {
-      base += "_x" + text::hexBytes(std::string_view(&c, 1));
+      out += "_x";
+      out += text::hexBytes(std::string_view(&c, 1));
     }
   }
+  const std::size_t baseEnd = out.size();
   // "_" alone is zsh's last-argument parameter.
-  std::string name = base == "_" ? "_value" : base;
-  for (int suffix = 2; std::find(used.begin(), used.end(), name) != used.end(); ++suffix)
-    name = base + "_" + std::to_string(suffix);
-  used.push_back(name);
-  return name;
+  if (baseEnd == at + 1) out += "value";
+  auto isDeclared = [&] {
+    const std::string_view name = std::string_view(out).substr(at);
+    return std::any_of(declared.begin(), declared.end(),
+                       [&](const WrittenText& other) { return other.in(out) == name; });
+  };
+  for (std::size_t suffix = 2; isDeclared(); ++suffix) {
+    out.resize(baseEnd);
+    out += '_';
+    text::appendDecimal(out, suffix);
+  }
+  declared.push_back(WrittenText::since(out, at));
 }
 
 // Appends the action of an `_arguments` entry, as it stands inside the entry's single quotes.
 void appendAction(std::string& out, const CommandNode& command, const ListedArgument& argument,
-                  const std::string& prefix, std::string_view listVariable) {
+                  const std::string& prefix, const WrittenText& listVariable) {
   const CompletionKind& completion = argument.declaration->completion;
   switch (completion.kind) {
   case CompletionKind::Kind::None:
@@ -114,7 +127,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     out += '{';
     out += prefix;
     out += "_complete \"${";
-    out += listVariable;
+    listVariable.copyTo(out);
     out += "[@]}\"}";
     return;
   case CompletionKind::Kind::File:
@@ -126,7 +139,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     out += "_files -g '\\''";
     text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view extension) {
       out += "*.";
-      appendQuoted(out, extension, QuoteStyle::Posix, 2, kGlobSpecials);
+      appendQuoted(out, extension, kGlobQuotes, 2);
     });
     out += "'\\''";
     return;
@@ -135,7 +148,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
     return;
   case CompletionKind::Kind::ShellCommand:
     out += "{local -a list;list=(${(f)\"$(";
-    appendQuoted(out, completion.command, QuoteStyle::Posix);
+    appendQuoted(out, completion.command, detail::kPosixQuotes);
     out += ")\"});_describe -V \"\" list}";
     return;
   case CompletionKind::Kind::Custom:
@@ -157,7 +170,7 @@ void appendAction(std::string& out, const CommandNode& command, const ListedArgu
 
 // Appends the line of an argument in `arg_specs`: one single-quoted entry for `_arguments`.
 void appendArgumentEntry(std::string& out, const CommandNode& command, const ListedArgument& argument,
-                         const std::string& prefix, std::string_view listVariable) {
+                         const std::string& prefix, const WrittenText& listVariable) {
   const ArgumentSpec& declaration = *argument.declaration;
   const bool repeats = declaration.kind != ArgumentKind::Positional && declaration.isRepeating &&
                        (declaration.parsingStrategy == ParsingStrategy::Default ||
@@ -165,11 +178,11 @@ void appendArgumentEntry(std::string& out, const CommandNode& command, const Lis
   auto appendHelp = [&] {
     if (declaration.abstract.empty()) return;
     out += '[';
-    appendQuoted(out, declaration.abstract, QuoteStyle::Posix, 1, kEntrySpecials);
+    appendQuoted(out, declaration.abstract, kEntryQuotes, 1);
     out += ']';
   };
   auto appendEntryName = [](std::string& out, const ArgumentName& name) {
-    detail::appendQuotedName(out, name, QuoteStyle::Posix, 1, kEntrySpecials);
+    detail::appendQuotedName(out, name, kEntryQuotes, 1);
   };
 
   out += "        '";
@@ -207,23 +220,23 @@ void appendArgumentEntry(std::string& out, const CommandNode& command, const Lis
     out += ':';
     std::string valueName;
     argument.appendValueName(valueName);
-    appendQuoted(out, valueName, QuoteStyle::Posix, 1, kEntrySpecials);
+    appendQuoted(out, valueName, kEntryQuotes, 1);
     out += ':';
     appendAction(out, command, argument, prefix, listVariable);
   }
   out += "'\n";
 }
 
-void appendSubcommandStates(std::string& out, const CommandNode& command, const ListedChildren& subcommands,
-                            const ListedArguments& arguments) {
+void appendSubcommandStates(std::string& out, const WrittenText& functionName,
+                            const ListedChildren& subcommands, const ListedArguments& arguments) {
   out += "    case \"${state}\" in\n"
          "    command)\n"
          "        local -ar subcommands=(\n";
   for (const CommandNode& subcommand : subcommands) {
     out += "            '";
-    appendQuoted(out, subcommand.name, QuoteStyle::Posix, 1, kCandidateSpecials);
+    appendQuoted(out, subcommand.name, kCandidateQuotes, 1);
     out += ':';
-    appendQuoted(out, subcommand.declaration->abstract, QuoteStyle::Posix);
+    appendQuoted(out, subcommand.declaration->abstract, detail::kPosixQuotes);
     out += "'\n";
   }
   out += "        )\n"
@@ -245,32 +258,35 @@ void appendSubcommandStates(std::string& out, const CommandNode& command, const 
     out += " ))\n";
   }
   out += "        case \"${words[1]}\" in\n";
-  detail::appendSubcommandCaseEntries(out, command, subcommands, "        ", "", "${words[1]}");
+  detail::appendSubcommandCaseEntries(out, functionName, subcommands, "        ", "", "${words[1]}");
   out += "        esac\n"
          "        ;;\n"
          "    esac\n";
 }
 
-void appendCommandFunction(std::string& out, const CommandNode& command, const std::string& prefix) {
+// Appends the function of `command`, whose name `functionName` is, written in `out`, and those of
+// its displayed subcommands. `listVariables` is room for the names of the function's list
+// variables, taken over by each function in turn.
+void appendCommandFunction(std::string& out, const CommandNode& command, const WrittenText& functionName,
+                           const std::string& prefix, std::vector<WrittenText>& listVariables) {
   const ListedArguments arguments = command.listedArguments(true);
   const ListedChildren subcommands = detail::scriptSubcommands(command);
 
-  appendCommandFunctionName(out, command);
   out += "() {\n";
   if (command.parent == nullptr) out += kRootPreamble;
   out += "    local -i ret=1\n";
 
-  std::vector<std::string> listVariables;
+  listVariables.clear();
   for (const ListedArgument& argument : arguments) {
     const CompletionKind& completion = argument.declaration->completion;
     if (completion.kind != CompletionKind::Kind::List) continue;
     out += "    local -ar ";
-    out += listVariableName(argument, listVariables);
+    appendListVariableName(out, argument, listVariables);
     out += "=(";
     // A value is written as `_describe` reads a candidate.
     text::appendJoinedParts(out, completion.values, " ", [](std::string& out, std::string_view value) {
       out += '\'';
-      appendQuoted(out, value, QuoteStyle::Posix, 1, kCandidateSpecials);
+      appendQuoted(out, value, kCandidateQuotes, 1);
       out += '\'';
     });
     out += ")\n";
@@ -279,7 +295,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   out += "    local -ar arg_specs=(\n";
   std::size_t listIndex = 0;
   for (const ListedArgument& argument : arguments) {
-    std::string_view listVariable;
+    WrittenText listVariable;
     if (argument.declaration->completion.kind == CompletionKind::Kind::List)
       listVariable = listVariables[listIndex++];
     appendArgumentEntry(out, command, argument, prefix, listVariable);
@@ -290,10 +306,12 @@ void appendCommandFunction(std::string& out, const CommandNode& command, const s
   }
   out += "    )\n"
          "    _arguments -w -s -S : \"${arg_specs[@]}\" && ret=0\n";
-  if (!subcommands.empty()) appendSubcommandStates(out, command, subcommands, arguments);
+  if (!subcommands.empty()) appendSubcommandStates(out, functionName, subcommands, arguments);
   out += "\n    return \"${ret}\"\n}\n\n";
-  for (const CommandNode& subcommand : subcommands)
-    appendCommandFunction(out, subcommand, prefix);
+  for (const CommandNode& subcommand : subcommands) {
+    const WrittenText subcommandName = detail::appendSubcommandFunctionName(out, functionName, subcommand);
+    appendCommandFunction(out, subcommand, subcommandName, prefix, listVariables);
+  }
 }
 
 // Appends the command name as a word of the "#compdef" line, which ends at the first newline:
@@ -312,19 +330,23 @@ void appendZshScript(std::string& out, const CommandNode& root) {
   out += "\n\n";
   kSharedFunctions.appendTo(out, prefix);
   out += '\n';
-  appendCommandFunction(out, root, prefix);
+  const std::size_t nameAt = out.size();
+  appendCommandFunctionName(out, root);
+  const WrittenText rootName = WrittenText::since(out, nameAt);
+  std::vector<WrittenText> listVariables;
+  appendCommandFunction(out, root, rootName, prefix, listVariables);
   // Sourced, the file registers the root's function; autoloaded from fpath, it is that function's
   // body and runs it.
   out += "[[ \"${funcstack[1]}\" == ";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
   out += " ]] || compdef ";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
   out += ' ';
   detail::appendWord(out, root.name, QuoteStyle::Posix);
   out += "\n[[ \"${funcstack[1]}\" != ";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
   out += " ]] ||\n";
-  appendCommandFunctionName(out, root);
+  rootName.copyTo(out);
 }
 
 } // namespace cli

@@ -41,6 +41,23 @@ void appendJoinedParts(std::string& out, const Range& parts, std::string_view se
   }
 }
 
+// The separator of parts that are appended one by one rather than taken from one range, such as
+// those picked from several: `appendTo` appends nothing the first time and `separator` each later
+// time. `Separator between(" ");` then `between.appendTo(out)` before each part.
+class Separator {
+public:
+  constexpr explicit Separator(std::string_view separator) : separator_(separator) {}
+
+  void appendTo(std::string& out) {
+    if (started_) out += separator_;
+    started_ = true;
+  }
+
+private:
+  std::string_view separator_;
+  bool started_ = false;
+};
+
 // `appendJoined` into a new text: `join({"", "a"}, "', '")` gives "', 'a"; no parts give "".
 template <typename Range, typename Project = std::identity>
 std::string join(const Range& parts, std::string_view separator, Project project = {}) {

@@ -17,7 +17,7 @@ using namespace cli::detail;
 std::string quoted(std::string_view text, QuoteStyle style, int depth = 1,
                    const CharacterSet& backslashed = {}) {
   std::string out = "<";
-  appendQuoted(out, text, style, depth, backslashed);
+  appendQuoted(out, text, QuoteRule(style, backslashed), depth);
   return out;
 }
 
@@ -27,8 +27,8 @@ std::string word(std::string_view text, QuoteStyle style, int depth = 0) {
   return out;
 }
 
-// Each row gives the set's characters, bytes it holds and bytes it does not, across all four
-// words of its bits.
+// Each row gives the set's characters, bytes it holds and bytes it does not, from the lowest byte
+// to the highest.
 TEST(CharacterSet, HoldsExactlyItsBytes) {
   struct Case {
     std::string_view characters, in, out;
