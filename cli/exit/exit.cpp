@@ -36,17 +36,17 @@ ExitMessage otherMessage(std::string text, int status, std::string_view label) {
   return {ExitMessage::Kind::Other, std::move(text), {}, {}, status, std::string(label)};
 }
 
+// A failure of the command line, with the usage block of `command`.
 ExitMessage validationMessage(std::string message, const CommandNode& command, std::string helpLine,
                               std::string_view label) {
-  return {ExitMessage::Kind::Validation,
-          std::move(message),
-          usageBlock(command),
-          std::move(helpLine),
-          0,
-          std::string(label)};
+  ExitMessage result{ExitMessage::Kind::Validation, std::move(message), {}, std::move(helpLine), 0,
+                     std::string(label)};
+  appendUsageBlock(result.usage, command);
+  return result;
 }
 
 ExitMessage helpScreenMessage(const CommandNode& command, Visibility level, const Environment& environment) {
+  // The screen is written into the text that becomes the output.
   return helpMessage(helpScreenText(command, level, terminalWidth(environment)));
 }
 
@@ -58,9 +58,11 @@ ExitMessage dumpMessage(const CommandNode& command) {
 // block of the command in force.
 ExitMessage failureMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree) {
   const ArgumentNodes& arguments = argumentList(command);
-  return validationMessage(parseErrorMessage(error, arguments).value_or(""), command,
-                           parseErrorHelpLine(error, arguments).value_or(""),
-                           tree.root().declaration->errorLabel);
+  std::string message;
+  appendParseErrorMessage(message, error, arguments);
+  std::string helpLine;
+  appendParseErrorHelpLine(helpLine, error, arguments);
+  return validationMessage(std::move(message), command, std::move(helpLine), tree.root().declaration->errorLabel);
 }
 
 // The message of a parse outcome, kind by kind: a request's text on standard output, a failure's
@@ -126,8 +128,11 @@ std::string systemErrorText(int code) {
 // Two blank lines, a rule, the message wrapped to the rule's width, a rule and two blank lines;
 // the newline that writing adds ends the last of them.
 std::string definitionErrorReport(const DefinitionError& error) {
-  std::string rule(kDefinitionRuleWidth, '-');
-  return "\n\n" + rule + "\n" + wrapText(error.message, kDefinitionRuleWidth, 0) + "\n" + rule + "\n\n";
+  std::string report = "\n\n";
+  report.append(kDefinitionRuleWidth, '-').append("\n");
+  appendWrapped(report, error.message, kDefinitionRuleWidth, 0);
+  report.append("\n").append(kDefinitionRuleWidth, '-').append("\n\n");
+  return report;
 }
 
 ExitMessage definitionErrorMessage(const DefinitionError& error) {

@@ -90,42 +90,52 @@ void forEachLine(const Characters& chars, unsigned long long capacity, OnLine on
   }
 }
 
-// The lines of `text` wrapped at `capacity` characters of `chars`, each after `indent` spaces;
-// `offset(i)` is the byte of `text` where character `i` starts.
+// Appends the lines of `text` wrapped at `capacity` characters of `chars`, each after `indent`
+// spaces, the first after `firstIndent`; `offset(i)` is the byte of `text` where character `i` starts.
 template <typename Characters, typename Offset>
-std::string wrappedLines(std::string_view text, const Characters& chars, Offset offset, long long capacity,
-                         long long indent) {
-  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
-  std::string out;
+void appendWrappedLines(std::string& out, std::string_view text, const Characters& chars, Offset offset,
+                        long long capacity, std::size_t indent, std::size_t firstIndent) {
   bool first = true;
-  out.reserve(text.size() + prefix);
   forEachLine(chars, static_cast<unsigned long long>(capacity), [&](const LineRange& line) {
     if (!first) out += '\n';
+    const std::size_t prefix = first ? firstIndent : indent;
     first = false;
     if (line.begin == line.end) return;
     out.append(prefix, ' ');
     const std::size_t begin = offset(line.begin);
     out.append(text.substr(begin, offset(line.end) - begin));
   });
-  return out;
 }
 
 } // namespace
 
-std::string wrapText(std::string_view text, long long width, long long indent) {
+void appendWrapped(std::string& out, std::string_view text, long long width, long long indent,
+                   std::size_t firstIndent) {
   const long long capacity = lineCapacity(width, indent);
-  if (capacity < 1) return {};
+  if (capacity < 1) return;
+  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
   // Plain ASCII text, nearly all help text, is walked byte by byte without collecting clusters.
   if (text::isPlainAscii(text)) {
     auto byteOffset = [](std::size_t at) { return at; };
-    return wrappedLines(text, text, byteOffset, capacity, indent);
+    appendWrappedLines(out, text, text, byteOffset, capacity, prefix, firstIndent);
+    return;
   }
   const std::vector<std::string_view> chars = text::graphemes(text);
   auto offset = [&](std::size_t cluster) {
     return cluster == chars.size() ? text.size()
                                    : static_cast<std::size_t>(chars[cluster].data() - text.data());
   };
-  return wrappedLines(text, chars, offset, capacity, indent);
+  appendWrappedLines(out, text, chars, offset, capacity, prefix, firstIndent);
+}
+
+void appendWrapped(std::string& out, std::string_view text, long long width, long long indent) {
+  appendWrapped(out, text, width, indent, indent > 0 ? static_cast<std::size_t>(indent) : 0);
+}
+
+std::string wrapText(std::string_view text, long long width, long long indent) {
+  std::string out;
+  appendWrapped(out, text, width, indent);
+  return out;
 }
 
 } // namespace cli

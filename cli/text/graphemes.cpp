@@ -21,11 +21,10 @@ bool isOtherUppercase(utf8proc_int32_t cp) {
          (cp >= 0x1F170 && cp <= 0x1F189);
 }
 
-// `text` with every code point passed through `map`; ASCII and invalid bytes take a fast path.
-std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
-                       char (*asciiMap)(char)) {
-  std::string out;
-  out.reserve(text.size());
+// Appends `text` with every code point passed through `map`; ASCII and invalid bytes take a fast
+// path.
+void appendCaseMapped(std::string& out, std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
+                      char (*asciiMap)(char)) {
   std::size_t at = 0;
   while (at < text.size()) {
     auto byte = static_cast<unsigned char>(text[at]);
@@ -44,7 +43,18 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
     }
     at += step.length;
   }
+}
+
+std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
+                       char (*asciiMap)(char)) {
+  std::string out;
+  out.reserve(text.size());
+  appendCaseMapped(out, text, map, asciiMap);
   return out;
+}
+
+char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 } // namespace
@@ -147,8 +157,11 @@ std::string lowercased(std::string_view text) {
 }
 
 std::string uppercased(std::string_view text) {
-  return caseMapped(text, utf8proc_toupper,
-                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  return caseMapped(text, utf8proc_toupper, upperAscii);
+}
+
+void appendUppercased(std::string& out, std::string_view text) {
+  appendCaseMapped(out, text, utf8proc_toupper, upperAscii);
 }
 
 } // namespace cli::text
