@@ -39,8 +39,8 @@ ExitMessage otherMessage(std::string text, int status, std::string_view label) {
 // A failure of the command line, with the usage block of `command`.
 ExitMessage validationMessage(std::string message, const CommandNode& command, std::string helpLine,
                               std::string_view label) {
-  ExitMessage result{ExitMessage::Kind::Validation, std::move(message), {}, std::move(helpLine), 0,
-                     std::string(label)};
+  ExitMessage result{
+      ExitMessage::Kind::Validation, std::move(message), {}, std::move(helpLine), 0, std::string(label)};
   appendUsageBlock(result.usage, command);
   return result;
 }
@@ -62,7 +62,8 @@ ExitMessage failureMessage(const ParseError& error, const CommandNode& command, 
   appendParseErrorMessage(message, error, arguments);
   std::string helpLine;
   appendParseErrorHelpLine(helpLine, error, arguments);
-  return validationMessage(std::move(message), command, std::move(helpLine), tree.root().declaration->errorLabel);
+  return validationMessage(std::move(message), command, std::move(helpLine),
+                           tree.root().declaration->errorLabel);
 }
 
 // The message of a parse outcome, kind by kind: a request's text on standard output, a failure's

@@ -145,7 +145,8 @@ private:
       out_.append(static_cast<std::size_t>(kDiscussionIndent), ' ');
       out_ += value;
       if (!description.empty()) {
-        const std::size_t headLength = static_cast<std::size_t>(kDiscussionIndent) + text::graphemeCount(value);
+        const std::size_t headLength =
+            static_cast<std::size_t>(kDiscussionIndent) + text::graphemeCount(value);
         const std::size_t beforeMarker = out_.size();
         if (headLength < kLabelColumn) {
           out_.append(kLabelColumn - headLength, ' ');
@@ -281,7 +282,8 @@ bool appendSubcommandSections(ScreenWriter& writer, bool& anyWritten, const Comm
   for (std::size_t at = 0; at < groups.size(); ++at) {
     const std::string_view title = groups[at].title;
     auto sameTitle = [&](const SubcommandGroup& group) { return group.title == title; };
-    if (title.empty() || std::any_of(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(at), sameTitle))
+    if (title.empty() ||
+        std::any_of(groups.begin(), groups.begin() + static_cast<std::ptrdiff_t>(at), sameTitle))
       continue;
     written |= appendSection(writer.out(), anyWritten, title, " Subcommands", [&] {
       for (const SubcommandGroup& group : groups.subspan(at))

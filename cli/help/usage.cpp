@@ -42,7 +42,8 @@ void appendUsage(std::string& out, const CommandNode& command, Visibility level)
     out += ' ';
     appendSynopses(out, visible, [](const ArgumentNode*) { return true; });
   } else if (visible.size() > kMaxListedArguments) {
-    const auto kept = static_cast<std::size_t>(std::count_if(visible.begin(), visible.end(), isKeptInShortUsage));
+    const auto kept =
+        static_cast<std::size_t>(std::count_if(visible.begin(), visible.end(), isKeptInShortUsage));
     if (kept > 0 && kept <= kMaxListedArguments) {
       out += " [<options>] ";
       appendSynopses(out, visible, isKeptInShortUsage);

@@ -52,7 +52,8 @@ std::vector<const cli::ArgumentSpec*> declarations(const cli::ArgumentNodes& arg
 
 // What the appending functions give for `error`: the text they append, or none when they append none.
 template <typename Append>
-std::optional<std::string> appended(Append append, const ParseError& error, const cli::ArgumentNodes& arguments) {
+std::optional<std::string> appended(Append append, const ParseError& error,
+                                    const cli::ArgumentNodes& arguments) {
   std::string text = "before ";
   if (!append(text, error, arguments)) {
     EXPECT_EQ(text, "before ");

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "cli/model/tree.hpp"
 #include "tests/support/golden.hpp"
@@ -275,8 +275,8 @@ TEST(HelpScreen, WritesSectionsInOrder) {
     const std::string line = text.substr(start, end - start);
     if (line.ends_with(':') && !line.starts_with(' ')) headers.push_back(line);
   }
-  EXPECT_EQ(headers, (std::vector<std::string>{"ARGUMENTS:", "NETWORK:", "DEBUGGING:", "OPTIONS:", "SUBCOMMANDS:",
-                                               "MAINTENANCE SUBCOMMANDS:"}));
+  EXPECT_EQ(headers, (std::vector<std::string>{"ARGUMENTS:", "NETWORK:", "DEBUGGING:", "OPTIONS:",
+                                               "SUBCOMMANDS:", "MAINTENANCE SUBCOMMANDS:"}));
   EXPECT_TRUE(text.starts_with("before\nOVERVIEW: "));
   EXPECT_TRUE(text.ends_with(" <subcommand>' for detailed help.")) << text;
 }
