@@ -86,7 +86,8 @@ void appendQuotedWrittenForm(std::string& out, const ArgumentOrigin& origin,
     const std::string_view letters = argument.substr(std::min<std::size_t>(1, argument.size()));
     // The letter'th cluster after the dash, found by walking the clusters.
     std::size_t begin = 0;
-    for (std::size_t skipped = 0; !index.isWhole() && skipped < *index.letter && begin < letters.size(); ++skipped)
+    for (std::size_t skipped = 0; !index.isWhole() && skipped < *index.letter && begin < letters.size();
+         ++skipped)
       begin = text::clusterEnd(letters, begin);
     if (index.isWhole() || begin >= letters.size())
       out += argument;
@@ -108,7 +109,8 @@ void appendUnexpectedValuesMessage(std::string& out, const parse_error::Unexpect
                    [](std::string& out, const parse_error::ExtraValue& value) { out += value.text; });
 }
 
-void appendNoValueMessage(std::string& out, const parse_error::NoValue& error, const ArgumentNodes& arguments) {
+void appendNoValueMessage(std::string& out, const parse_error::NoValue& error,
+                          const ArgumentNodes& arguments) {
   const std::size_t carriers = forEachWithKey(arguments, error.key, [](const ArgumentNode&) {});
   // An argument outside the list (hidden or private) is still named, by its key.
   if (carriers == 0) {
@@ -236,11 +238,15 @@ public:
   }
   bool operator()(const parse_error::VersionRequested&) const { return false; }
   bool operator()(const parse_error::DumpHelpRequested&) const { return false; }
-  bool operator()(const parse_error::NotImplemented&) const { return appended("This command is not implemented"); }
+  bool operator()(const parse_error::NotImplemented&) const {
+    return appended("This command is not implemented");
+  }
   bool operator()(const parse_error::InvalidState&) const {
     return appended("Internal error. Invalid state while parsing command-line arguments.");
   }
-  bool operator()(const parse_error::MissingSubcommand&) const { return appended("Missing expected subcommand"); }
+  bool operator()(const parse_error::MissingSubcommand&) const {
+    return appended("Missing expected subcommand");
+  }
 
 private:
   bool appended(std::string_view message) const {
