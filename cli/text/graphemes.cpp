@@ -3,6 +3,8 @@
 
 #include <utf8proc.h>
 
+#include <cstring>
+
 namespace cli::text {
 namespace {
 
@@ -69,7 +71,20 @@ CodePoint codePointAt(std::string_view text, std::size_t at) {
 
 // Names and most help texts are plain ASCII: they need none of utf8proc's tables.
 bool isPlainAscii(std::string_view text) {
-  for (unsigned char c : text)
+  // Eight bytes at a time: a byte of 0x80 or above has its top bit set, and a CR is the byte that
+  // the XOR with CR turns to zero (a zero byte is one whose top bit the subtraction sets and the
+  // byte itself does not have).
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  constexpr std::uint64_t kCarriageReturns = kOnes * '\r';
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t returns = word ^ kCarriageReturns;
+    if (((word | ((returns - kOnes) & ~returns)) & kTopBits) != 0) return false;
+  }
+  for (unsigned char c : text.substr(at))
     if (c >= 0x80 || c == '\r') return false;
   return true;
 }
