@@ -27,6 +27,8 @@ namespace {
 constexpr int kValidationStatus = 64;
 constexpr int kRunErrorStatus = 1;
 constexpr std::size_t kDefinitionRuleWidth = 70;
+// Room for a failure's message, help line or usage block, so that each is written without growing.
+constexpr std::size_t kFailurePartRoom = 256;
 
 ExitMessage helpMessage(std::string text) {
   return {ExitMessage::Kind::Help, std::move(text), {}, {}, 0, {}};
@@ -41,6 +43,7 @@ ExitMessage validationMessage(std::string message, const CommandNode& command, s
                               std::string_view label) {
   ExitMessage result{
       ExitMessage::Kind::Validation, std::move(message), {}, std::move(helpLine), 0, std::string(label)};
+  result.usage.reserve(kFailurePartRoom);
   appendUsageBlock(result.usage, command);
   return result;
 }
@@ -59,8 +62,10 @@ ExitMessage dumpMessage(const CommandNode& command) {
 ExitMessage failureMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree) {
   const ArgumentNodes& arguments = argumentList(command);
   std::string message;
+  message.reserve(kFailurePartRoom);
   appendParseErrorMessage(message, error, arguments);
   std::string helpLine;
+  helpLine.reserve(kFailurePartRoom);
   appendParseErrorHelpLine(helpLine, error, arguments);
   return validationMessage(std::move(message), command, std::move(helpLine),
                            tree.root().declaration->errorLabel);
