@@ -142,11 +142,11 @@ private:
       std::string_view description;
       for (const ValueDescription& entry : argument.allValueDescriptions)
         if (entry.value == value) description = entry.description;
+      const std::size_t headStart = out_.size();
       out_.append(static_cast<std::size_t>(kDiscussionIndent), ' ');
       out_ += value;
       if (!description.empty()) {
-        const std::size_t headLength =
-            static_cast<std::size_t>(kDiscussionIndent) + text::graphemeCount(value);
+        const std::size_t headLength = text::graphemeCount(std::string_view(out_).substr(headStart));
         const std::size_t beforeMarker = out_.size();
         if (headLength < kLabelColumn) {
           out_.append(kLabelColumn - headLength, ' ');
