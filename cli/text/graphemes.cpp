@@ -3,6 +3,8 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace cli::text {
@@ -23,16 +25,22 @@ bool isOtherUppercase(utf8proc_int32_t cp) {
          (cp >= 0x1F170 && cp <= 0x1F189);
 }
 
-// Appends `text` with every code point passed through `map`; ASCII and invalid bytes take a fast
-// path.
+// Appends `text` with every code point passed through `map`, and every ASCII byte through
+// `asciiMap`: a run of ASCII bytes is appended at once and mapped in place. Invalid bytes are kept.
+template <typename AsciiMap>
 void appendCaseMapped(std::string& out, std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
-                      char (*asciiMap)(char)) {
+                      AsciiMap asciiMap) {
   std::size_t at = 0;
   while (at < text.size()) {
-    auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
-      out.push_back(asciiMap(text[at]));
-      ++at;
+    std::size_t asciiEnd = at;
+    while (asciiEnd < text.size() && static_cast<unsigned char>(text[asciiEnd]) < 0x80)
+      ++asciiEnd;
+    if (asciiEnd > at) {
+      const std::size_t start = out.size();
+      out.append(text.substr(at, asciiEnd - at));
+      std::transform(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                     out.begin() + static_cast<std::ptrdiff_t>(start), asciiMap);
+      at = asciiEnd;
       continue;
     }
     CodePoint step = codePointAt(text, at);
@@ -47,17 +55,20 @@ void appendCaseMapped(std::string& out, std::string_view text, utf8proc_int32_t 
   }
 }
 
-std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
-                       char (*asciiMap)(char)) {
+template <typename AsciiMap>
+std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t), AsciiMap asciiMap) {
   std::string out;
   out.reserve(text.size());
   appendCaseMapped(out, text, map, asciiMap);
   return out;
 }
 
-char upperAscii(char c) {
+constexpr auto kLowerAscii = [](char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+};
+constexpr auto kUpperAscii = [](char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+};
 
 } // namespace
 
@@ -167,16 +178,15 @@ bool isLowercase(std::string_view character) {
 }
 
 std::string lowercased(std::string_view text) {
-  return caseMapped(text, utf8proc_tolower,
-                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return caseMapped(text, utf8proc_tolower, kLowerAscii);
 }
 
 std::string uppercased(std::string_view text) {
-  return caseMapped(text, utf8proc_toupper, upperAscii);
+  return caseMapped(text, utf8proc_toupper, kUpperAscii);
 }
 
 void appendUppercased(std::string& out, std::string_view text) {
-  appendCaseMapped(out, text, utf8proc_toupper, upperAscii);
+  appendCaseMapped(out, text, utf8proc_toupper, kUpperAscii);
 }
 
 } // namespace cli::text
