@@ -227,18 +227,27 @@ void appendArgumentSections(ScreenWriter& writer, bool& anyWritten, const Comman
       if (belongs(*run.front()->declaration)) writer.appendArgumentEntry(run);
     });
   };
-  appendSection(writer.out(), anyWritten, "Arguments", "", [&] {
-    appendRuns([](const ArgumentSpec& first) {
-      return first.sectionTitle.empty() && first.kind == ArgumentKind::Positional;
+  auto any = [&](auto holds) {
+    return std::any_of(visible.begin(), visible.end(),
+                       [&](const ArgumentNode* argument) { return holds(*argument->declaration); });
+  };
+  // Most commands have options alone: the sections that no argument could fill are not looked for.
+  if (any([](const ArgumentSpec& argument) { return argument.kind == ArgumentKind::Positional; })) {
+    appendSection(writer.out(), anyWritten, "Arguments", "", [&] {
+      appendRuns([](const ArgumentSpec& first) {
+        return first.sectionTitle.empty() && first.kind == ArgumentKind::Positional;
+      });
     });
-  });
-  forEachRun(visible, [&](std::span<const ArgumentNode* const> run, std::size_t begin) {
-    const std::string_view title = run.front()->declaration->sectionTitle;
-    if (title.empty() || titleComesEarlier(visible, begin, title)) return;
-    appendSection(writer.out(), anyWritten, title, "", [&] {
-      appendRuns([&](const ArgumentSpec& first) { return first.sectionTitle == title; });
+  }
+  if (any([](const ArgumentSpec& argument) { return !argument.sectionTitle.empty(); })) {
+    forEachRun(visible, [&](std::span<const ArgumentNode* const> run, std::size_t begin) {
+      const std::string_view title = run.front()->declaration->sectionTitle;
+      if (title.empty() || titleComesEarlier(visible, begin, title)) return;
+      appendSection(writer.out(), anyWritten, title, "", [&] {
+        appendRuns([&](const ArgumentSpec& first) { return first.sectionTitle == title; });
+      });
     });
-  });
+  }
   appendSection(writer.out(), anyWritten, "Options", "", [&] {
     appendRuns([](const ArgumentSpec& first) {
       return first.sectionTitle.empty() && first.kind != ArgumentKind::Positional;
