@@ -19,169 +19,242 @@ namespace {
 
 constexpr std::size_t kSuggestionDistanceLimit = 4;
 
-std::string quoted(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '\'';
-  out += text;
-  out += '\'';
-  return out;
+// Appends `text` in single quotes.
+void appendQuoted(std::string& out, std::string_view text) {
+  out.append("'").append(text).append("'");
 }
 
-// Each of `texts` (projected by `project`) quoted, separated by ", ": {"", "a"} gives "'', 'a'".
-// `room` is what the caller writes before it.
-template <typename Texts, typename Project = std::identity>
-std::string quotedList(const Texts& texts, std::string_view before, Project project = {}) {
-  std::size_t size = before.size() + 2;
-  for (const auto& text : texts)
-    size += std::string_view(std::invoke(project, text)).size() + 4;
-  std::string out;
-  out.reserve(size);
-  out += before;
+// Appends each of `parts`, written by `appendPart(out, part)`, in single quotes and separated by
+// ", ": {"", "a"} appends "'', 'a'".
+template <typename Parts, typename AppendPart>
+void appendQuotedList(std::string& out, const Parts& parts, AppendPart appendPart) {
   out += '\'';
-  text::appendJoined(out, texts, "', '", project);
+  text::appendJoinedParts(out, parts, "', '", appendPart);
   out += '\'';
-  return out;
 }
 
-// The argument's synopsis as if it were not optional.
-std::string requiredSynopsis(const ArgumentNode& argument) {
-  std::string synopsis;
-  argument.appendSynopsis(synopsis, true);
-  return synopsis;
+// Calls `visit` with each of `arguments` whose key is `key`, in order; gives how many there are.
+template <typename Visit>
+std::size_t forEachWithKey(const ArgumentNodes& arguments, std::string_view key, Visit visit) {
+  std::size_t count = 0;
+  for (const ArgumentNode* argument : arguments) {
+    if (argument->key() != key) continue;
+    ++count;
+    visit(*argument);
+  }
+  return count;
 }
 
-ArgumentNodes argumentsWithKey(const ArgumentNodes& arguments, std::string_view key) {
-  ArgumentNodes result;
+const ArgumentNode* firstWithKey(const ArgumentNodes& arguments, std::string_view key) {
   for (const ArgumentNode* argument : arguments)
-    if (argument->key() == key) result.push_back(argument);
-  return result;
+    if (argument->key() == key) return argument;
+  return nullptr;
 }
 
-// "--name <value-name>" when the name belongs to a listed option, else the name alone.
-std::string nameWithValue(const ArgumentName& name, const ArgumentNodes& arguments) {
-  std::string text = spelledName(name);
+// The argument's synopsis as if it were not optional, quoted.
+void appendQuotedRequiredSynopsis(std::string& out, const ArgumentNode& argument) {
+  out += '\'';
+  argument.appendSynopsis(out, true);
+  out += '\'';
+}
+
+// "--name <value-name>" when the name belongs to a listed option, else the name alone; quoted.
+void appendQuotedNameWithValue(std::string& out, const ArgumentName& name, const ArgumentNodes& arguments) {
+  out += '\'';
+  appendSpelledName(out, name);
   if (const ArgumentNode* argument = argumentNamed(arguments, name)) {
-    text += ' ';
-    argument->appendValuePlaceholder(text);
+    out += ' ';
+    argument->appendValuePlaceholder(out);
   }
-  return text;
+  out += '\'';
 }
 
-// How the user wrote the argument an origin points at: the whole argument, or "-" and the letter
-// of a single-dash group.
-std::string writtenForm(const ArgumentOrigin& origin, const std::vector<std::string>& argv) {
-  if (origin.indices.empty()) return {};
-  const TokenIndex& index = origin.indices.front();
-  if (index.input >= argv.size()) return {};
-  const std::string& argument = argv[index.input];
-  if (index.isWhole()) return argument;
-  std::vector<std::string_view> letters = text::graphemes(std::string_view(argument).substr(1));
-  if (*index.letter >= letters.size()) return argument;
-  std::string letter = "-";
-  letter += letters[*index.letter];
-  return letter;
+void appendQuotedName(std::string& out, const ArgumentName& name) {
+  out += '\'';
+  appendSpelledName(out, name);
+  out += '\'';
 }
 
-std::string unexpectedValuesMessage(const parse_error::UnexpectedExtraValues& error) {
-  if (error.values.size() == 1) return "Unexpected argument " + quoted(error.values.front().text);
-  return quotedList(error.values, std::to_string(error.values.size()) + " unexpected arguments: ",
-                    &parse_error::ExtraValue::text);
+// How the user wrote the argument an origin points at, quoted: the whole argument, or "-" and the
+// letter of a single-dash group.
+void appendQuotedWrittenForm(std::string& out, const ArgumentOrigin& origin,
+                             const std::vector<std::string>& argv) {
+  out += '\'';
+  if (!origin.indices.empty() && origin.indices.front().input < argv.size()) {
+    const TokenIndex& index = origin.indices.front();
+    const std::string_view argument = argv[index.input];
+    const std::string_view letters = argument.substr(std::min<std::size_t>(1, argument.size()));
+    // The letter'th cluster after the dash, found by walking the clusters.
+    std::size_t begin = 0;
+    for (std::size_t skipped = 0; !index.isWhole() && skipped < *index.letter && begin < letters.size();
+         ++skipped)
+      begin = text::clusterEnd(letters, begin);
+    if (index.isWhole() || begin >= letters.size())
+      out += argument;
+    else
+      out.append("-").append(letters.substr(begin, text::clusterEnd(letters, begin) - begin));
+  }
+  out += '\'';
 }
 
-std::string noValueMessage(const parse_error::NoValue& error, const ArgumentNodes& arguments) {
-  ArgumentNodes carriers = argumentsWithKey(arguments, error.key);
+void appendUnexpectedValuesMessage(std::string& out, const parse_error::UnexpectedExtraValues& error) {
+  if (error.values.size() == 1) {
+    out += "Unexpected argument ";
+    appendQuoted(out, error.values.front().text);
+    return;
+  }
+  text::appendDecimal(out, error.values.size());
+  out += " unexpected arguments: ";
+  appendQuotedList(out, error.values,
+                   [](std::string& out, const parse_error::ExtraValue& value) { out += value.text; });
+}
+
+void appendNoValueMessage(std::string& out, const parse_error::NoValue& error,
+                          const ArgumentNodes& arguments) {
+  const std::size_t carriers = forEachWithKey(arguments, error.key, [](const ArgumentNode&) {});
   // An argument outside the list (hidden or private) is still named, by its key.
-  if (carriers.empty()) return "Missing expected argument " + quoted(hyphenated(error.key));
-  if (carriers.size() == 1) return "Missing expected argument " + quoted(requiredSynopsis(*carriers.front()));
-  std::vector<std::string> synopses;
-  synopses.reserve(carriers.size());
-  for (const ArgumentNode* argument : carriers)
-    synopses.push_back(requiredSynopsis(*argument));
-  return quotedList(synopses, "Missing one of: ");
+  if (carriers == 0) {
+    out += "Missing expected argument '";
+    appendHyphenated(out, error.key);
+    out += '\'';
+  } else if (carriers == 1) {
+    out += "Missing expected argument ";
+    appendQuotedRequiredSynopsis(out, *firstWithKey(arguments, error.key));
+  } else {
+    out += "Missing one of: ";
+    bool first = true;
+    forEachWithKey(arguments, error.key, [&](const ArgumentNode& argument) {
+      if (!first) out += ", ";
+      first = false;
+      appendQuotedRequiredSynopsis(out, argument);
+    });
+  }
 }
 
-std::string unknownOptionMessage(const parse_error::UnknownOption& error, const ArgumentNodes& arguments) {
-  std::string message = "Unknown option " + quoted(spelledName(error.name));
-  if (std::optional<ArgumentName> suggestion = suggestedName(error.name, arguments))
-    message += ". Did you mean " + quoted(spelledName(*suggestion)) + "?";
-  return message;
+void appendUnknownOptionMessage(std::string& out, const parse_error::UnknownOption& error,
+                                const ArgumentNodes& arguments) {
+  out += "Unknown option ";
+  appendQuotedName(out, error.name);
+  if (std::optional<ArgumentName> suggestion = suggestedName(error.name, arguments)) {
+    out += ". Did you mean ";
+    appendQuotedName(out, *suggestion);
+    out += '?';
+  }
 }
 
-std::string unparsableValueMessage(const parse_error::UnableToParseValue& error,
-                                   const ArgumentNodes& arguments) {
-  std::string target;
+void appendUnparsableValueMessage(std::string& out, const parse_error::UnableToParseValue& error,
+                                  const ArgumentNodes& arguments) {
+  out += "The value ";
+  appendQuoted(out, error.value);
+  out += " is invalid for '";
   if (error.name) {
-    appendSpelledName(target, *error.name);
-    target += ' ';
+    appendSpelledName(out, *error.name);
+    out += ' ';
   }
   // An argument outside the list (hidden or private) is still named, by its key.
-  if (const ArgumentNodes carriers = argumentsWithKey(arguments, error.key); !carriers.empty())
-    carriers.front()->appendValuePlaceholder(target);
-  else
-    target.append("<").append(hyphenated(error.key)).append(">");
-  std::string message = "The value " + quoted(error.value) + " is invalid for " + quoted(target);
-  if (error.error && !error.error->empty()) message += ": " + *error.error;
-  return message;
+  if (const ArgumentNode* carrier = firstWithKey(arguments, error.key)) {
+    carrier->appendValuePlaceholder(out);
+  } else {
+    out += '<';
+    appendHyphenated(out, error.key);
+    out += '>';
+  }
+  out += '\'';
+  if (error.error && !error.error->empty()) out.append(": ").append(*error.error);
 }
 
 // The message table: one overload per kind of parse outcome, so that a kind without one does not
-// build. The built-in requests have no message.
+// build. Each appends its message and gives true; the built-in requests have none and give false.
 class MessageTable {
 public:
-  using Message = std::optional<std::string>;
-  explicit MessageTable(const ArgumentNodes& arguments) : arguments_(arguments) {}
+  MessageTable(std::string& out, const ArgumentNodes& arguments) : out_(out), arguments_(arguments) {}
 
-  Message operator()(const parse_error::HelpRequested&) const { return std::nullopt; }
-  Message operator()(const parse_error::CompletionScriptRequested&) const { return std::nullopt; }
-  Message operator()(const parse_error::CompletionScriptCustomResponse&) const { return std::nullopt; }
-  Message operator()(const parse_error::UnsupportedShell& kind) const {
-    return unsupportedShellMessage(kind.shell);
+  bool operator()(const parse_error::HelpRequested&) const { return false; }
+  bool operator()(const parse_error::CompletionScriptRequested&) const { return false; }
+  bool operator()(const parse_error::CompletionScriptCustomResponse&) const { return false; }
+  bool operator()(const parse_error::UnsupportedShell& kind) const {
+    appendUnsupportedShellMessage(out_, kind.shell);
+    return true;
   }
-  Message operator()(const parse_error::UnknownOption& kind) const {
-    return unknownOptionMessage(kind, arguments_);
+  bool operator()(const parse_error::UnknownOption& kind) const {
+    appendUnknownOptionMessage(out_, kind, arguments_);
+    return true;
   }
-  Message operator()(const parse_error::InvalidOption& kind) const { return "Invalid option: " + kind.text; }
-  Message operator()(const parse_error::NonAlphanumericShortOption& kind) const {
-    return "Invalid option: -" + kind.character + " (a short option name must be a letter or a digit)";
+  bool operator()(const parse_error::InvalidOption& kind) const {
+    out_.append("Invalid option: ").append(kind.text);
+    return true;
   }
-  Message operator()(const parse_error::MissingValueForOption& kind) const {
-    return "Missing value for " + quoted(nameWithValue(kind.name, arguments_));
+  bool operator()(const parse_error::NonAlphanumericShortOption& kind) const {
+    out_.append("Invalid option: -")
+        .append(kind.character)
+        .append(" (a short option name must be a letter or a digit)");
+    return true;
   }
-  Message operator()(const parse_error::MissingValueOrUnknownCompositeOption& kind) const {
-    return "Missing value for " + quoted(nameWithValue(kind.letter, arguments_)) + " or unknown option " +
-           quoted(spelledName(kind.whole));
+  bool operator()(const parse_error::MissingValueForOption& kind) const {
+    out_ += "Missing value for ";
+    appendQuotedNameWithValue(out_, kind.name, arguments_);
+    return true;
   }
-  Message operator()(const parse_error::UnexpectedValueForOption& kind) const {
-    return "The option " + quoted(spelledName(kind.name)) + " does not take any value, but " +
-           quoted(kind.value) + " was specified.";
+  bool operator()(const parse_error::MissingValueOrUnknownCompositeOption& kind) const {
+    out_ += "Missing value for ";
+    appendQuotedNameWithValue(out_, kind.letter, arguments_);
+    out_ += " or unknown option ";
+    appendQuotedName(out_, kind.whole);
+    return true;
   }
-  Message operator()(const parse_error::UnexpectedExtraValues& kind) const {
-    if (kind.values.empty()) return std::nullopt;
-    return unexpectedValuesMessage(kind);
+  bool operator()(const parse_error::UnexpectedValueForOption& kind) const {
+    out_ += "The option ";
+    appendQuotedName(out_, kind.name);
+    out_ += " does not take any value, but ";
+    appendQuoted(out_, kind.value);
+    out_ += " was specified.";
+    return true;
   }
-  Message operator()(const parse_error::DuplicateExclusiveValues& kind) const {
-    return quoted(writtenForm(kind.duplicate, kind.arguments)) + " cannot be used together with " +
-           quoted(writtenForm(kind.previous, kind.arguments));
+  bool operator()(const parse_error::UnexpectedExtraValues& kind) const {
+    if (kind.values.empty()) return false;
+    appendUnexpectedValuesMessage(out_, kind);
+    return true;
   }
-  Message operator()(const parse_error::NoValue& kind) const { return noValueMessage(kind, arguments_); }
-  Message operator()(const parse_error::UnableToParseValue& kind) const {
-    return unparsableValueMessage(kind, arguments_);
+  bool operator()(const parse_error::DuplicateExclusiveValues& kind) const {
+    appendQuotedWrittenForm(out_, kind.duplicate, kind.arguments);
+    out_ += " cannot be used together with ";
+    appendQuotedWrittenForm(out_, kind.previous, kind.arguments);
+    return true;
   }
-  Message operator()(const parse_error::ValidationRejected& kind) const { return kind.message; }
-  Message operator()(const parse_error::NoArguments& kind) const {
-    if (!kind.inner) return std::nullopt;
-    return std::visit(*this, kind.inner->kind);
+  bool operator()(const parse_error::NoValue& kind) const {
+    appendNoValueMessage(out_, kind, arguments_);
+    return true;
   }
-  Message operator()(const parse_error::VersionRequested&) const { return std::nullopt; }
-  Message operator()(const parse_error::DumpHelpRequested&) const { return std::nullopt; }
-  Message operator()(const parse_error::NotImplemented&) const { return "This command is not implemented"; }
-  Message operator()(const parse_error::InvalidState&) const {
-    return "Internal error. Invalid state while parsing command-line arguments.";
+  bool operator()(const parse_error::UnableToParseValue& kind) const {
+    appendUnparsableValueMessage(out_, kind, arguments_);
+    return true;
   }
-  Message operator()(const parse_error::MissingSubcommand&) const { return "Missing expected subcommand"; }
+  bool operator()(const parse_error::ValidationRejected& kind) const {
+    out_ += kind.message;
+    return true;
+  }
+  bool operator()(const parse_error::NoArguments& kind) const {
+    return kind.inner && std::visit(*this, kind.inner->kind);
+  }
+  bool operator()(const parse_error::VersionRequested&) const { return false; }
+  bool operator()(const parse_error::DumpHelpRequested&) const { return false; }
+  bool operator()(const parse_error::NotImplemented&) const {
+    return appended("This command is not implemented");
+  }
+  bool operator()(const parse_error::InvalidState&) const {
+    return appended("Internal error. Invalid state while parsing command-line arguments.");
+  }
+  bool operator()(const parse_error::MissingSubcommand&) const {
+    return appended("Missing expected subcommand");
+  }
 
 private:
+  bool appended(std::string_view message) const {
+    out_ += message;
+    return true;
+  }
+
+  std::string& out_;
   const ArgumentNodes& arguments_;
 };
 
@@ -198,34 +271,34 @@ const ArgumentNodes& argumentList(const CommandNode& command) {
   return command.visible(Visibility::Default);
 }
 
-std::optional<std::string> parseErrorMessage(const ParseError& error, const ArgumentNodes& arguments) {
-  return std::visit(MessageTable(arguments), error.kind);
+bool appendParseErrorMessage(std::string& out, const ParseError& error, const ArgumentNodes& arguments) {
+  return std::visit(MessageTable(out, arguments), error.kind);
 }
 
-std::optional<std::string> parseErrorHelpLine(const ParseError& error, const ArgumentNodes& arguments) {
+bool appendParseErrorHelpLine(std::string& out, const ParseError& error, const ArgumentNodes& arguments) {
   if (const auto* missing = error.as<parse_error::MissingValueForOption>()) {
     const ArgumentNode* argument = argumentNamed(arguments, missing->name);
-    if (argument == nullptr) return std::nullopt;
-    std::string line = spelledName(missing->name);
-    line += ' ';
-    argument->appendValuePlaceholder(line);
-    return line.append("  ").append(argument->declaration->abstract);
+    if (argument == nullptr) return false;
+    appendSpelledName(out, missing->name);
+    out += ' ';
+    argument->appendValuePlaceholder(out);
+    out.append("  ").append(argument->declaration->abstract);
+    return true;
   }
   if (const auto* noValue = error.as<parse_error::NoValue>()) {
-    ArgumentNodes carriers = argumentsWithKey(arguments, noValue->key);
-    if (carriers.empty()) return std::nullopt;
-    const ArgumentNode& argument = *carriers.front();
-    std::string line;
-    if (!argument.names.empty()) {
-      appendSpelledName(line, argument.names.front());
-      line += ' ';
+    const ArgumentNode* argument = firstWithKey(arguments, noValue->key);
+    if (argument == nullptr) return false;
+    if (!argument->names.empty()) {
+      appendSpelledName(out, argument->names.front());
+      out += ' ';
     }
-    argument.appendValuePlaceholder(line);
-    return line.append("  ").append(argument.declaration->abstract);
+    argument->appendValuePlaceholder(out);
+    out.append("  ").append(argument->declaration->abstract);
+    return true;
   }
   if (const auto* wrapped = error.as<parse_error::NoArguments>(); wrapped != nullptr && wrapped->inner)
-    return parseErrorHelpLine(*wrapped->inner, arguments);
-  return std::nullopt;
+    return appendParseErrorHelpLine(out, *wrapped->inner, arguments);
+  return false;
 }
 
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -268,27 +341,36 @@ std::optional<ArgumentName> suggestedName(const ArgumentName& unknown, const Arg
   return best;
 }
 
+void appendUsageBlock(std::string& out, const CommandNode& command) {
+  const bool hasUsage = appendUsageLine(out, "Usage: ", command, Visibility::Default);
+  if (const ArgumentName* help = preferredName(command.helpNamesAt(Visibility::Default))) {
+    if (hasUsage) out += '\n';
+    out += "  See '";
+    text::appendJoined(out, command.words, " ");
+    out += ' ';
+    appendSpelledName(out, *help);
+    out += "' for more information.";
+  }
+}
+
 std::string usageBlock(const CommandNode& command) {
   std::string block;
-  std::string usage = usageString(command, Visibility::Default);
-  if (!usage.empty()) block = "Usage: " + text::hangingIndent(usage, kUsageIndent);
-  if (const ArgumentName* help = preferredName(command.helpNamesAt(Visibility::Default))) {
-    if (!block.empty()) block += '\n';
-    block += "  See '";
-    text::appendJoined(block, command.words, " ");
-    block += " " + spelledName(*help) + "' for more information.";
-  }
+  appendUsageBlock(block, command);
   return block;
 }
 
-std::string unsupportedShellMessage(const std::optional<std::string>& shell) {
-  std::string message = shell ? "Can't generate completion scripts for " + quoted(*shell) + "."
-                              : std::string("Can't autodetect a supported shell.");
-  message += "\nPlease use --";
-  message += builtIn(BuiltInKind::CompletionScript).name;
-  message += "=<shell> with one of:\n    ";
-  text::appendJoined(message, kAllShells, " ", shellName);
-  return message;
+void appendUnsupportedShellMessage(std::string& out, const std::optional<std::string>& shell) {
+  if (shell) {
+    out += "Can't generate completion scripts for ";
+    appendQuoted(out, *shell);
+    out += '.';
+  } else {
+    out += "Can't autodetect a supported shell.";
+  }
+  out += "\nPlease use --";
+  out += builtIn(BuiltInKind::CompletionScript).name;
+  out += "=<shell> with one of:\n    ";
+  text::appendJoined(out, kAllShells, " ", shellName);
 }
 
 } // namespace cli

@@ -18,15 +18,15 @@ namespace cli {
 // messages look names, value names and abstracts up in.
 const ArgumentNodes& argumentList(const CommandNode& command);
 
-// The message of `error`, or none for a kind that has none (the built-in requests). Names are
-// looked up in `arguments`. `unexpectedExtraValues` of "a" and "b" gives
-// "2 unexpected arguments: 'a', 'b'".
-std::optional<std::string> parseErrorMessage(const ParseError& error, const ArgumentNodes& arguments);
+// Appends the message of `error` and gives true; appends nothing and gives false for a kind that has
+// none (the built-in requests). Names are looked up in `arguments`. `unexpectedExtraValues` of "a"
+// and "b" appends "2 unexpected arguments: 'a', 'b'".
+bool appendParseErrorMessage(std::string& out, const ParseError& error, const ArgumentNodes& arguments);
 
-// The help line of `error` (a missing value or a missing argument found in `arguments`), else
-// none. `noValue("serviceIdentifier")` gives
+// Appends the help line of `error` (a missing value or a missing argument found in `arguments`) and
+// gives true; else appends nothing and gives false. `noValue("serviceIdentifier")` appends
 // "--service-identifier <service-identifier>  The service identifier of the service.".
-std::optional<std::string> parseErrorHelpLine(const ParseError& error, const ArgumentNodes& arguments);
+bool appendParseErrorHelpLine(std::string& out, const ParseError& error, const ArgumentNodes& arguments);
 
 // The number of single-character insertions, deletions and substitutions that turn `a` into `b`,
 // counting grapheme clusters: `editDistance("--servce", "--service")` is 1.
@@ -37,14 +37,16 @@ std::size_t editDistance(std::string_view a, std::string_view b);
 // for a short `unknown`. `--service-identifer` gives `--service-identifier`.
 std::optional<ArgumentName> suggestedName(const ArgumentName& unknown, const ArgumentNodes& arguments);
 
-// "Usage: " with the usage string of `command` (continuation lines indented by 7), then the line
-// "  See 'helper --help' for more information." naming its preferred help name; either part is
-// left out when empty.
+// Appends "Usage: " with the usage string of `command` (continuation lines indented by 7), then the
+// line "  See 'helper --help' for more information." naming its preferred help name; either part
+// is left out when empty.
+void appendUsageBlock(std::string& out, const CommandNode& command);
+// `appendUsageBlock` into a new text.
 std::string usageBlock(const CommandNode& command);
 
-// The three lines that report a completion script that cannot be made: "Can't generate
+// Appends the three lines that report a completion script that cannot be made: "Can't generate
 // completion scripts for 'Bash'." (or "Can't autodetect a supported shell." without a name),
 // then how to name a shell, then the shell names.
-std::string unsupportedShellMessage(const std::optional<std::string>& shell);
+void appendUnsupportedShellMessage(std::string& out, const std::optional<std::string>& shell);
 
 } // namespace cli

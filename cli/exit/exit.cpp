@@ -27,6 +27,8 @@ namespace {
 constexpr int kValidationStatus = 64;
 constexpr int kRunErrorStatus = 1;
 constexpr std::size_t kDefinitionRuleWidth = 70;
+// Room for a failure's message, help line or usage block, so that each is written without growing.
+constexpr std::size_t kFailurePartRoom = 256;
 
 ExitMessage helpMessage(std::string text) {
   return {ExitMessage::Kind::Help, std::move(text), {}, {}, 0, {}};
@@ -36,17 +38,18 @@ ExitMessage otherMessage(std::string text, int status, std::string_view label) {
   return {ExitMessage::Kind::Other, std::move(text), {}, {}, status, std::string(label)};
 }
 
+// A failure of the command line, with the usage block of `command`.
 ExitMessage validationMessage(std::string message, const CommandNode& command, std::string helpLine,
                               std::string_view label) {
-  return {ExitMessage::Kind::Validation,
-          std::move(message),
-          usageBlock(command),
-          std::move(helpLine),
-          0,
-          std::string(label)};
+  ExitMessage result{
+      ExitMessage::Kind::Validation, std::move(message), {}, std::move(helpLine), 0, std::string(label)};
+  result.usage.reserve(kFailurePartRoom);
+  appendUsageBlock(result.usage, command);
+  return result;
 }
 
 ExitMessage helpScreenMessage(const CommandNode& command, Visibility level, const Environment& environment) {
+  // The screen is written into the text that becomes the output.
   return helpMessage(helpScreenText(command, level, terminalWidth(environment)));
 }
 
@@ -58,8 +61,13 @@ ExitMessage dumpMessage(const CommandNode& command) {
 // block of the command in force.
 ExitMessage failureMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree) {
   const ArgumentNodes& arguments = argumentList(command);
-  return validationMessage(parseErrorMessage(error, arguments).value_or(""), command,
-                           parseErrorHelpLine(error, arguments).value_or(""),
+  std::string message;
+  message.reserve(kFailurePartRoom);
+  appendParseErrorMessage(message, error, arguments);
+  std::string helpLine;
+  helpLine.reserve(kFailurePartRoom);
+  appendParseErrorHelpLine(helpLine, error, arguments);
+  return validationMessage(std::move(message), command, std::move(helpLine),
                            tree.root().declaration->errorLabel);
 }
 
@@ -126,8 +134,11 @@ std::string systemErrorText(int code) {
 // Two blank lines, a rule, the message wrapped to the rule's width, a rule and two blank lines;
 // the newline that writing adds ends the last of them.
 std::string definitionErrorReport(const DefinitionError& error) {
-  std::string rule(kDefinitionRuleWidth, '-');
-  return "\n\n" + rule + "\n" + wrapText(error.message, kDefinitionRuleWidth, 0) + "\n" + rule + "\n\n";
+  std::string report = "\n\n";
+  report.append(kDefinitionRuleWidth, '-').append("\n");
+  appendWrapped(report, error.message, kDefinitionRuleWidth, 0);
+  report.append("\n").append(kDefinitionRuleWidth, '-').append("\n\n");
+  return report;
 }
 
 ExitMessage definitionErrorMessage(const DefinitionError& error) {

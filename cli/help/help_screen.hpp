@@ -1,43 +1,20 @@
-// Help screen: the overview, usage line, sections and entries of one command.
+// Help screen: the overview, usage line, sections and entries of one command, appended to the output
+// as they are read from the command's node and its children's declarations.
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "cli/model/tree.hpp"
 
 namespace cli {
 
-struct HelpEntry {
-  std::string label{};
-  std::string description{};
-  std::string discussion{};
-  // Values listed under the entry, with their descriptions (arguments with value descriptions).
-  std::vector<std::pair<std::string, std::string>> valueDescriptions{};
-};
+// Appends the help text of `command` at `level`, at `width` (descriptions in column 26, wrapped to
+// `width`): the overview, the usage line, then the sections "ARGUMENTS:", each argument group,
+// "OPTIONS:", "SUBCOMMANDS:" and each titled subcommand group, leaving out the empty ones. It ends
+// with the subcommand hint when a subcommand is listed, else with the line feed of the last entry.
+void appendHelpScreen(std::string& out, const CommandNode& command, Visibility level, long long width);
 
-struct HelpSection {
-  std::string header{}; // "Arguments", a group title, "Options", "Subcommands", "<title> Subcommands"
-  std::vector<HelpEntry> entries{};
-};
-
-struct HelpScreen {
-  const CommandNode* command = nullptr;
-  Visibility level = Visibility::Default;
-  std::string overview{};
-  std::string usage{};
-  std::vector<HelpSection> sections{};
-  bool showsSubcommandHint = false;
-
-  // Builds the screen of `command` at `level`.
-  static HelpScreen build(const CommandNode& command, Visibility level);
-  // The help text at `width` (descriptions in column 26, wrapped to `width`): ends with the
-  // subcommand hint when there is one, else with the line feed of the last entry.
-  std::string render(long long width) const;
-};
-
-// `HelpScreen::build(command, level).render(width)`.
+// `appendHelpScreen` into a new text.
 std::string helpScreenText(const CommandNode& command, Visibility level, long long width);
 
 } // namespace cli

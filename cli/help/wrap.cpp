@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <vector>
 
 #include "cli/text/graphemes.hpp"
@@ -41,7 +40,21 @@ struct LineRange {
   std::size_t end;
 };
 
-// Calls `onLine` with each line of `chars` wrapped at `capacity` characters, in order.
+// The first line feed of `chars` in [begin, end), else `end`. Plain text is searched a block of
+// bytes at a time.
+std::size_t firstLineFeed(std::string_view chars, std::size_t begin, std::size_t end) {
+  const std::size_t found = chars.substr(0, end).find('\n', begin);
+  return found == std::string_view::npos ? end : found;
+}
+std::size_t firstLineFeed(const std::vector<std::string_view>& chars, std::size_t begin, std::size_t end) {
+  while (begin < end && !isLineFeed(chars[begin]))
+    ++begin;
+  return begin;
+}
+
+// Calls `onLine` with each line of `chars` wrapped at `capacity` characters, in order. A line ends
+// at the first line feed within `capacity` characters; else the rest of the text when it fits; else
+// at the last space that fits; else at the next space or line feed (a longer word stays whole).
 template <typename Characters, typename OnLine>
 void forEachLine(const Characters& chars, unsigned long long capacity, OnLine onLine) {
   const std::size_t count = chars.size();
@@ -49,31 +62,21 @@ void forEachLine(const Characters& chars, unsigned long long capacity, OnLine on
   for (;;) {
     const std::size_t chunkEnd =
         at + static_cast<std::size_t>(std::min<unsigned long long>(capacity, count - at));
-    std::optional<std::size_t> lastFeed;
-    std::optional<std::size_t> lastSpace;
-    for (std::size_t i = at; i < chunkEnd; ++i) {
-      if (isLineFeed(chars[i]))
-        lastFeed = i;
-      else if (isSpace(chars[i]))
-        lastSpace = i;
-    }
-    if (lastFeed) {
-      std::size_t begin = at;
-      for (std::size_t i = at; i <= *lastFeed; ++i) {
-        if (!isLineFeed(chars[i])) continue;
-        onLine(LineRange{begin, i});
-        begin = i + 1;
-      }
-      at = *lastFeed + 1;
+    if (const std::size_t feed = firstLineFeed(chars, at, chunkEnd); feed != chunkEnd) {
+      onLine(LineRange{at, feed});
+      at = feed + 1;
       continue;
     }
     if (chunkEnd == count) {
       onLine(LineRange{at, count});
       return;
     }
-    if (lastSpace) {
-      onLine(LineRange{at, *lastSpace});
-      at = *lastSpace + 1;
+    std::size_t lastSpace = chunkEnd;
+    while (lastSpace > at && !isSpace(chars[lastSpace - 1]))
+      --lastSpace;
+    if (lastSpace > at) {
+      onLine(LineRange{at, lastSpace - 1});
+      at = lastSpace;
       continue;
     }
     // A word longer than the line stays whole, up to the next space or line feed; running on
@@ -90,42 +93,52 @@ void forEachLine(const Characters& chars, unsigned long long capacity, OnLine on
   }
 }
 
-// The lines of `text` wrapped at `capacity` characters of `chars`, each after `indent` spaces;
-// `offset(i)` is the byte of `text` where character `i` starts.
+// Appends the lines of `text` wrapped at `capacity` characters of `chars`, each after `indent`
+// spaces, the first after `firstIndent`; `offset(i)` is the byte of `text` where character `i` starts.
 template <typename Characters, typename Offset>
-std::string wrappedLines(std::string_view text, const Characters& chars, Offset offset, long long capacity,
-                         long long indent) {
-  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
-  std::string out;
+void appendWrappedLines(std::string& out, std::string_view text, const Characters& chars, Offset offset,
+                        long long capacity, std::size_t indent, std::size_t firstIndent) {
   bool first = true;
-  out.reserve(text.size() + prefix);
   forEachLine(chars, static_cast<unsigned long long>(capacity), [&](const LineRange& line) {
     if (!first) out += '\n';
+    const std::size_t prefix = first ? firstIndent : indent;
     first = false;
     if (line.begin == line.end) return;
     out.append(prefix, ' ');
     const std::size_t begin = offset(line.begin);
     out.append(text.substr(begin, offset(line.end) - begin));
   });
-  return out;
 }
 
 } // namespace
 
-std::string wrapText(std::string_view text, long long width, long long indent) {
+void appendWrapped(std::string& out, std::string_view text, long long width, long long indent,
+                   std::size_t firstIndent) {
   const long long capacity = lineCapacity(width, indent);
-  if (capacity < 1) return {};
+  if (capacity < 1) return;
+  const std::size_t prefix = indent > 0 ? static_cast<std::size_t>(indent) : 0;
   // Plain ASCII text, nearly all help text, is walked byte by byte without collecting clusters.
   if (text::isPlainAscii(text)) {
     auto byteOffset = [](std::size_t at) { return at; };
-    return wrappedLines(text, text, byteOffset, capacity, indent);
+    appendWrappedLines(out, text, text, byteOffset, capacity, prefix, firstIndent);
+    return;
   }
   const std::vector<std::string_view> chars = text::graphemes(text);
   auto offset = [&](std::size_t cluster) {
     return cluster == chars.size() ? text.size()
                                    : static_cast<std::size_t>(chars[cluster].data() - text.data());
   };
-  return wrappedLines(text, chars, offset, capacity, indent);
+  appendWrappedLines(out, text, chars, offset, capacity, prefix, firstIndent);
+}
+
+void appendWrapped(std::string& out, std::string_view text, long long width, long long indent) {
+  appendWrapped(out, text, width, indent, indent > 0 ? static_cast<std::size_t>(indent) : 0);
+}
+
+std::string wrapText(std::string_view text, long long width, long long indent) {
+  std::string out;
+  appendWrapped(out, text, width, indent);
+  return out;
 }
 
 } // namespace cli

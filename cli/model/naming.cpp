@@ -69,8 +69,23 @@ std::string hyphenated(std::string_view text) {
   return result;
 }
 
+void appendHyphenated(std::string& out, std::string_view text) {
+  if (!text::isPlainAscii(text)) {
+    out += hyphenated(text);
+    return;
+  }
+  hyphenateCharacters(text, [&](char c) { return out += lowerAscii(c), true; });
+}
+
 std::string commandName(const CommandSpec& command) {
   return command.commandName ? std::string(*command.commandName) : hyphenated(command.typeName);
+}
+
+void appendCommandName(std::string& out, const CommandSpec& command) {
+  if (command.commandName)
+    out += *command.commandName;
+  else
+    appendHyphenated(out, command.typeName);
 }
 
 bool hasCommandName(const CommandSpec& command, std::string_view word) {

@@ -15,12 +15,15 @@
 namespace cli {
 
 // Camel case to lower case words joined by "-": `hyphenated("myURLProperty")` gives
-// "my-url-property"; a "-" already before an upper-case letter gets no second one.
+// "my-url-property"; a "-" already before an upper-case letter gets no second one. The appending
+// form appends it to `out`.
 std::string hyphenated(std::string_view text);
+void appendHyphenated(std::string& out, std::string_view text);
 
 // The name that selects `command` as a subcommand: its declared command name, else the hyphenated
-// type name; `hasCommandName` compares a word with it.
+// type name; `appendCommandName` appends it to `out`, `hasCommandName` compares a word with it.
 std::string commandName(const CommandSpec& command);
+void appendCommandName(std::string& out, const CommandSpec& command);
 bool hasCommandName(const CommandSpec& command, std::string_view word);
 
 // `moduleName` + "." + `typeName` (the type name alone without a module).

@@ -303,14 +303,19 @@ const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const Argument
 }
 
 std::string toolPath(const CommandNode& node) {
-  const CommandSpec& root = *node.root().declaration;
-  std::string result(root.parentToolName.value_or(std::string_view{}));
+  std::string result;
+  appendToolPath(result, node);
+  return result;
+}
+
+void appendToolPath(std::string& out, const CommandNode& node) {
+  const std::size_t start = out.size();
+  out += node.root().declaration->parentToolName.value_or(std::string_view{});
   // An empty word at the start gets no space after it.
   for (std::string_view word : node.words) {
-    if (!result.empty()) result += ' ';
-    result += word;
+    if (out.size() != start) out += ' ';
+    out += word;
   }
-  return result;
 }
 
 } // namespace cli

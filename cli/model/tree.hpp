@@ -326,7 +326,9 @@ PathOfWords pathOfWords(const CommandNode& root, std::span<const std::string_vie
 // The first of `arguments` with a name that `name` matches (`namesMatch`); none when none has it.
 const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const ArgumentName& name);
 
-// The words of `node`'s path behind the root's parent tool name, joined by spaces.
+// The words of `node`'s path behind the root's parent tool name, joined by spaces; the appending
+// form appends them to `out`.
 std::string toolPath(const CommandNode& node);
+void appendToolPath(std::string& out, const CommandNode& node);
 
 } // namespace cli

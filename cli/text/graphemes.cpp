@@ -3,6 +3,10 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 namespace cli::text {
 namespace {
 
@@ -21,17 +25,22 @@ bool isOtherUppercase(utf8proc_int32_t cp) {
          (cp >= 0x1F170 && cp <= 0x1F189);
 }
 
-// `text` with every code point passed through `map`; ASCII and invalid bytes take a fast path.
-std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
-                       char (*asciiMap)(char)) {
-  std::string out;
-  out.reserve(text.size());
+// Appends `text` with every code point passed through `map`, and every ASCII byte through
+// `asciiMap`: a run of ASCII bytes is appended at once and mapped in place. Invalid bytes are kept.
+template <typename AsciiMap>
+void appendCaseMapped(std::string& out, std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t),
+                      AsciiMap asciiMap) {
   std::size_t at = 0;
   while (at < text.size()) {
-    auto byte = static_cast<unsigned char>(text[at]);
-    if (byte < 0x80) {
-      out.push_back(asciiMap(text[at]));
-      ++at;
+    std::size_t asciiEnd = at;
+    while (asciiEnd < text.size() && static_cast<unsigned char>(text[asciiEnd]) < 0x80)
+      ++asciiEnd;
+    if (asciiEnd > at) {
+      const std::size_t start = out.size();
+      out.append(text.substr(at, asciiEnd - at));
+      std::transform(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+                     out.begin() + static_cast<std::ptrdiff_t>(start), asciiMap);
+      at = asciiEnd;
       continue;
     }
     CodePoint step = codePointAt(text, at);
@@ -44,8 +53,22 @@ std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_i
     }
     at += step.length;
   }
+}
+
+template <typename AsciiMap>
+std::string caseMapped(std::string_view text, utf8proc_int32_t (*map)(utf8proc_int32_t), AsciiMap asciiMap) {
+  std::string out;
+  out.reserve(text.size());
+  appendCaseMapped(out, text, map, asciiMap);
   return out;
 }
+
+constexpr auto kLowerAscii = [](char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+};
+constexpr auto kUpperAscii = [](char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+};
 
 } // namespace
 
@@ -59,7 +82,20 @@ CodePoint codePointAt(std::string_view text, std::size_t at) {
 
 // Names and most help texts are plain ASCII: they need none of utf8proc's tables.
 bool isPlainAscii(std::string_view text) {
-  for (unsigned char c : text)
+  // Eight bytes at a time: a byte of 0x80 or above has its top bit set, and a CR is the byte that
+  // the XOR with CR turns to zero (a zero byte is one whose top bit the subtraction sets and the
+  // byte itself does not have).
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTopBits = 0x8080808080808080;
+  constexpr std::uint64_t kCarriageReturns = kOnes * '\r';
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t returns = word ^ kCarriageReturns;
+    if (((word | ((returns - kOnes) & ~returns)) & kTopBits) != 0) return false;
+  }
+  for (unsigned char c : text.substr(at))
     if (c >= 0x80 || c == '\r') return false;
   return true;
 }
@@ -142,13 +178,15 @@ bool isLowercase(std::string_view character) {
 }
 
 std::string lowercased(std::string_view text) {
-  return caseMapped(text, utf8proc_tolower,
-                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return caseMapped(text, utf8proc_tolower, kLowerAscii);
 }
 
 std::string uppercased(std::string_view text) {
-  return caseMapped(text, utf8proc_toupper,
-                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+  return caseMapped(text, utf8proc_toupper, kUpperAscii);
+}
+
+void appendUppercased(std::string& out, std::string_view text) {
+  appendCaseMapped(out, text, utf8proc_toupper, kUpperAscii);
 }
 
 } // namespace cli::text

@@ -46,7 +46,8 @@ bool isLowercase(std::string_view character);
 std::string lowercased(std::string_view text);
 
 // `text` with every code point mapped to upper case; invalid bytes are kept as they are.
-// `uppercased("été")` gives "ÉTÉ".
+// `uppercased("été")` gives "ÉTÉ"; the appending form appends it to `out`.
 std::string uppercased(std::string_view text);
+void appendUppercased(std::string& out, std::string_view text);
 
 } // namespace cli::text

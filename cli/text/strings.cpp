@@ -5,26 +5,39 @@
 
 namespace cli::text {
 
-std::string indentLines(std::string_view text, std::size_t spaces) {
-  std::string result;
-  result.reserve(text.size());
+void appendIndentedLines(std::string& out, std::string_view text, std::size_t spaces) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find('\n', start);
     const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
-    if (!line.empty()) result.append(spaces, ' ');
-    result += line;
-    if (end == std::string_view::npos) return result;
-    result += '\n';
+    if (!line.empty()) out.append(spaces, ' ');
+    out += line;
+    if (end == std::string_view::npos) return;
+    out += '\n';
     start = end + 1;
   }
 }
 
-std::string hangingIndent(std::string_view text, std::size_t spaces) {
+std::string indentLines(std::string_view text, std::size_t spaces) {
+  std::string result;
+  result.reserve(text.size());
+  appendIndentedLines(result, text, spaces);
+  return result;
+}
+
+void appendHangingIndent(std::string& out, std::string_view text, std::size_t spaces) {
   const std::size_t feed = text.find('\n');
-  if (feed == std::string_view::npos) return std::string(text);
-  std::string result(text.substr(0, feed + 1));
-  result += indentLines(text.substr(feed + 1), spaces);
+  if (feed == std::string_view::npos) {
+    out += text;
+    return;
+  }
+  out += text.substr(0, feed + 1);
+  appendIndentedLines(out, text.substr(feed + 1), spaces);
+}
+
+std::string hangingIndent(std::string_view text, std::size_t spaces) {
+  std::string result;
+  appendHangingIndent(result, text, spaces);
   return result;
 }
 

@@ -67,12 +67,14 @@ std::string join(const Range& parts, std::string_view separator, Project project
 }
 
 // `text` with `spaces` spaces put before every line that is not empty:
-// `indentLines("a\n\nb", 2)` gives "  a\n\n  b".
+// `indentLines("a\n\nb", 2)` gives "  a\n\n  b"; the appending form appends it to `out`.
 std::string indentLines(std::string_view text, std::size_t spaces);
+void appendIndentedLines(std::string& out, std::string_view text, std::size_t spaces);
 
 // `indentLines` for every line after the first, which stays as it is (a hanging indent):
-// `hangingIndent("a\nb\n\nc", 2)` gives "a\n  b\n\n  c".
+// `hangingIndent("a\nb\n\nc", 2)` gives "a\n  b\n\n  c"; the appending form appends it to `out`.
 std::string hangingIndent(std::string_view text, std::size_t spaces);
+void appendHangingIndent(std::string& out, std::string_view text, std::size_t spaces);
 
 // Every byte of `text` as two lower-case hexadecimal digits: `hexBytes("a b")` gives "612062".
 std::string hexBytes(std::string_view text);

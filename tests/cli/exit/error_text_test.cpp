@@ -50,6 +50,24 @@ std::vector<const cli::ArgumentSpec*> declarations(const cli::ArgumentNodes& arg
   return specs;
 }
 
+// What the appending functions give for `error`: the text they append, or none when they append none.
+template <typename Append>
+std::optional<std::string> appended(Append append, const ParseError& error,
+                                    const cli::ArgumentNodes& arguments) {
+  std::string text = "before ";
+  if (!append(text, error, arguments)) {
+    EXPECT_EQ(text, "before ");
+    return std::nullopt;
+  }
+  return text.substr(7);
+}
+std::optional<std::string> message(const ParseError& error, const cli::ArgumentNodes& arguments) {
+  return appended(cli::appendParseErrorMessage, error, arguments);
+}
+std::optional<std::string> helpLine(const ParseError& error, const cli::ArgumentNodes& arguments) {
+  return appended(cli::appendParseErrorHelpLine, error, arguments);
+}
+
 cli::ArgumentOrigin at(std::size_t input) {
   return cli::ArgumentOrigin::at({TokenIndex::whole(input)});
 }
@@ -158,8 +176,8 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
   const cli::ArgumentNodes& arguments = toolArguments();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(cli::parseErrorMessage(row.error, arguments), row.message);
-    EXPECT_EQ(cli::parseErrorHelpLine(row.error, arguments), row.helpLine);
+    EXPECT_EQ(message(row.error, arguments), row.message);
+    EXPECT_EQ(helpLine(row.error, arguments), row.helpLine);
   }
 }
 
@@ -171,7 +189,7 @@ TEST(ParseErrorMessage, ListsEveryOneOfManyEmptyExtraValues) {
     values.push_back({i + 1, ""});
     listed += i == 0 ? "''" : ", ''";
   }
-  EXPECT_EQ(cli::parseErrorMessage(ParseError::unexpectedExtraValues(std::move(values)), {}),
+  EXPECT_EQ(message(ParseError::unexpectedExtraValues(std::move(values)), {}),
             std::to_string(kCount) + " unexpected arguments: " + listed);
 }
 
@@ -286,7 +304,9 @@ TEST(UsageBlock, UsageAndTheHintToTheHelpName) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.block);
-    EXPECT_EQ(cli::usageBlock(row.command), row.block);
+    std::string block = "before";
+    cli::appendUsageBlock(block, row.command);
+    EXPECT_EQ(block, "before" + row.block);
   }
 }
 

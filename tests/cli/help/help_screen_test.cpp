@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/model/tree.hpp"
 #include "tests/support/golden.hpp"
@@ -264,14 +266,19 @@ TEST(HelpScreen, LeavesOutEmptyParts) {
         << c.name;
 }
 
-TEST(HelpScreen, BuildsSectionsInOrder) {
-  const HelpScreen screen = HelpScreen::build(testing_support::nodeAt({&kTool}), Visibility::Hidden);
+TEST(HelpScreen, WritesSectionsInOrder) {
+  std::string text = "before\n";
+  appendHelpScreen(text, testing_support::nodeAt({&kTool}), Visibility::Hidden, 80);
   std::vector<std::string> headers;
-  for (const HelpSection& section : screen.sections)
-    headers.push_back(section.header);
-  EXPECT_EQ(headers, (std::vector<std::string>{"Arguments", "Network", "Debugging", "Options", "Subcommands",
-                                               "Maintenance Subcommands"}));
-  EXPECT_TRUE(screen.showsSubcommandHint);
+  for (std::size_t start = 0, end = 0; start < text.size(); start = end + 1) {
+    end = std::min(text.find('\n', start), text.size());
+    const std::string line = text.substr(start, end - start);
+    if (line.ends_with(':') && !line.starts_with(' ')) headers.push_back(line);
+  }
+  EXPECT_EQ(headers, (std::vector<std::string>{"ARGUMENTS:", "NETWORK:", "DEBUGGING:", "OPTIONS:",
+                                               "SUBCOMMANDS:", "MAINTENANCE SUBCOMMANDS:"}));
+  EXPECT_TRUE(text.starts_with("before\nOVERVIEW: "));
+  EXPECT_TRUE(text.ends_with(" <subcommand>' for detailed help.")) << text;
 }
 
 } // namespace
