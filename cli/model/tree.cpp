@@ -1,6 +1,6 @@
 // The resolved command tree: each node's names, arguments, help names and built-in flags derived
-// once from its declaration and its parent's node; children resolved when first asked for; the
-// check of the whole tree's definition, which allocates nothing.
+// once from its declaration and its parent's node; children (and the root's `help`) resolved when
+// first asked for; the check of the whole tree's definition, which allocates nothing.
 #include "cli/model/tree.hpp"
 
 #include <algorithm>
@@ -35,10 +35,6 @@ const CommandSpec kHelpSubcommand = {
     .arguments = kHelpSubcommandArguments,
 };
 
-ArgumentNode resolvedArgument(const ArgumentSpec& declaration) {
-  return {&declaration, argumentNames(declaration), mayBeLeftOut(declaration)};
-}
-
 CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
     : declaration(&command), parent(above), name(commandName(command)) {
   if (parent != nullptr) {
@@ -47,9 +43,19 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
   }
   words.emplace_back(name);
 
-  arguments.reserve(command.arguments.size());
+  // Every name has its place before the first is derived, so the views into `names_` stay valid.
+  const bool ownHelpNames = command.helpNames || parent == nullptr;
+  const std::span<const NameRequest> helpRequests = command.helpNames.value_or(kDefaultHelpNames);
+  std::size_t nameCount = ownHelpNames ? 2 * helpRequests.size() : 0;
   for (const ArgumentSpec& argument : command.arguments)
-    arguments.push_back(resolvedArgument(argument));
+    nameCount += nameRequests(argument).size();
+  names_.reserve(nameCount);
+  arguments.reserve(command.arguments.size());
+  for (const ArgumentSpec& argument : command.arguments) {
+    const std::size_t first = names_.size();
+    appendNamesFromRequests(names_, nameRequests(argument), argument.key);
+    arguments.push_back({&argument, std::span(names_).subspan(first), mayBeLeftOut(argument)});
+  }
   for (std::size_t level = 0; level < visible_.size(); ++level) {
     const auto visibility = static_cast<Visibility>(level);
     auto visibleHere = [&](const ArgumentNode& argument) {
@@ -68,25 +74,30 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
       if (visibleHere(argument)) visible_[level].push_back(&argument);
   }
 
-  if (command.helpNames || parent == nullptr)
-    ownHelpNames_ = helpNamesFromRequests(command.helpNames.value_or(kDefaultHelpNames));
-  else
+  if (ownHelpNames) {
+    const std::size_t first = names_.size();
+    const std::size_t atDefault = appendHelpNames(names_, helpRequests);
+    helpNames_ = {std::span(names_).subspan(first, atDefault), std::span(names_).subspan(first + atDefault)};
+  } else {
     helpNames_ = parent->helpNames_;
+  }
   if (!command.version.empty())
     version = command.version;
   else if (parent != nullptr)
     version = parent->version;
 
+  std::size_t flags = 0;
   for (std::size_t listed = 0; listed < std::size(kListedBuiltIns); ++listed) {
     const BuiltInKind kind = kListedBuiltIns[listed];
     const ArgumentSpec* flag = &kListedBuiltInDeclarations[listed];
     if (kind == BuiltInKind::Version && version) {
       versionName_ = ArgumentName::longName(std::string(builtIn(kind).name));
-      builtInFlags.push_back({flag, std::span(&versionName_, 1), true});
+      builtInFlagsHeld_[flags++] = {flag, std::span(&versionName_, 1), true};
     }
     if (kind == BuiltInKind::Help && !helpNamesAt(Visibility::Default).empty())
-      builtInFlags.push_back({flag, helpNamesAt(Visibility::Default), true});
+      builtInFlagsHeld_[flags++] = {flag, helpNamesAt(Visibility::Default), true};
   }
+  builtInFlags = std::span(builtInFlagsHeld_).first(flags);
 }
 
 const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) const {
@@ -95,14 +106,14 @@ const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) cons
 
 std::size_t CommandNode::childCount() const {
   const std::size_t declared = declaredChildCount(*declaration);
-  return declared + (declared > 0 && appendedHelp_ != nullptr ? 1 : 0);
+  return declared + (declared > 0 && isTreeRoot_ ? 1 : 0);
 }
 
 const CommandNode* CommandNode::childAt(std::size_t index) const {
   if (children_.empty()) children_.assign(childCount(), nullptr);
   const CommandNode*& child = children_[index];
   if (child != nullptr) return child;
-  if (index == children_.size() - 1 && appendedHelp_ != nullptr) return child = appendedHelp_;
+  if (index == children_.size() - 1 && isTreeRoot_) return child = &helpBelow();
   forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
     if (at == index) child = &resolved_.emplace_back(declared, this);
     return at < index;
@@ -126,7 +137,6 @@ ListedChildren CommandNode::listedChildren(const CommandNode& top, bool displaye
 }
 
 const CommandNode& CommandNode::helpBelow() const {
-  if (appendedHelp_ != nullptr) return *appendedHelp_;
   if (helpBelow_ == nullptr) {
     CommandNode& help = resolved_.emplace_back(kHelpSubcommand, this);
     help.isBuiltInHelp = true;
@@ -148,7 +158,7 @@ const CommandNode* CommandNode::childNamed(std::string_view word) const {
       found = index;
     return !found;
   });
-  if (!found && appendedHelp_ != nullptr && childCount() > 0 && appendedHelp_->name == word)
+  if (!found && isTreeRoot_ && childCount() > 0 && hasCommandName(kHelpSubcommand, word))
     found = childCount() - 1;
   return found ? childAt(*found) : nullptr;
 }
@@ -246,17 +256,14 @@ std::optional<DefinitionError> definitionError(const CommandSpec& root) {
 std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec& root) {
   if (std::optional<DefinitionError> defect = definitionError(root)) return *std::move(defect);
   CommandTree tree;
-  CommandNode& top = tree.nodes_.emplace_back(root, nullptr);
-  CommandNode& help = tree.nodes_.emplace_back(kHelpSubcommand, &top);
-  help.isBuiltInHelp = true;
-  top.appendedHelp_ = &help;
+  tree.nodes_.emplace_back(root, nullptr).isTreeRoot_ = true;
   return tree;
 }
 
 const CommandNode* CommandTree::nodeOf(const CommandSpec& command) const {
   // Breadth first, level by level; `help` stands second, after the root.
   if (root().declaration == &command) return &root();
-  if (help().declaration == &command) return &help();
+  if (&command == &kHelpSubcommand) return &help();
   std::vector<const CommandNode*> level = {&root()};
   while (!level.empty()) {
     std::vector<const CommandNode*> next;
