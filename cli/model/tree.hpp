@@ -1,8 +1,8 @@
 // The resolved command tree: the constant declarations resolved into nodes that the request owns,
-// along the paths that the request walks. A node holds its declaration, the names and texts derived
-// from it, and its parent; its children are resolved when they are first asked for, so a request
-// pays for the commands on its own path, not for the whole tree. Every stage reads nodes, and a
-// command path is a list of nodes.
+// along the paths that the request walks. A node holds its declaration, the names derived from it,
+// and its parent; the texts are written where they are shown. Its children are resolved when they
+// are first asked for, so a request pays for the commands on its own path, not for the whole tree.
+// Every stage reads nodes, and a command path is a list of nodes.
 #pragma once
 
 #include <array>

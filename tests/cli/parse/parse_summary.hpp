@@ -9,6 +9,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
+#include "cli/parse/parse_result.hpp"
 #include "tests/support/tree_nodes.hpp"
 
 namespace parse_test {
