@@ -57,6 +57,9 @@ char lowerAscii(char c) {
 } // namespace
 
 std::string hyphenated(std::string_view text) {
+  // A plain ASCII name without capitals, most keys among them, is its own hyphenated form.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return isUpper(c) || (c & 0x80) != 0; }))
+    return std::string(text);
   std::string result;
   result.reserve(text.size() + 4);
   // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables.
