@@ -78,6 +78,12 @@ std::string commandName(const CommandSpec& command) {
 
 bool hasCommandName(const CommandSpec& command, std::string_view word) {
   if (command.commandName) return *command.commandName == word;
+  // The hyphenated name begins with the first letter lowered, when that is ASCII: most words that
+  // are not the name differ there.
+  if (const std::string_view type = command.typeName;
+      !type.empty() && (type.front() & 0x80) == 0 &&
+      (word.empty() || word.front() != lowerAscii(type.front())))
+    return false;
   if (!text::isPlainAscii(command.typeName)) return hyphenated(command.typeName) == word;
   // Compared as it is hyphenated, without writing the name down.
   std::size_t at = 0;

@@ -226,6 +226,8 @@ void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& foun
   if (depth + 1 >= found.depth) return;
   forEachDeclaredChild(*ancestors.command, [&](const CommandSpec& child, std::size_t) {
     const bool hasChildren = !child.subcommands.empty() || !child.groupedSubcommands.empty();
+    // Most commands are leaves without aliases, which can have no defect.
+    if (!hasChildren && child.aliases.empty()) return true;
     if (const Defect defect = defectOf(child, hasChildren, ancestors); defect != Defect::None) {
       found = {&child, defect, depth + 1};
       return false;
