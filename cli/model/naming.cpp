@@ -61,15 +61,18 @@ std::string hyphenated(std::string_view text) {
   if (std::none_of(text.begin(), text.end(), [](char c) { return isUpper(c) || (c & 0x80) != 0; }))
     return std::string(text);
   std::string result;
-  result.reserve(text.size() + 4);
-  // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables.
-  if (!text::isPlainAscii(text)) {
-    hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
-    // Case maps code point by code point, so the whole result can be lowered at once.
-    return text::lowercased(result);
+  // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables,
+  // into room for a "-" before every letter but the first.
+  if (text::isPlainAscii(text)) {
+    result.resize(2 * text.size());
+    std::size_t end = 0;
+    hyphenateCharacters(text, [&](char c) { return result[end++] = lowerAscii(c), true; });
+    result.resize(end);
+    return result;
   }
-  hyphenateCharacters(text, [&](char c) { return result += lowerAscii(c), true; });
-  return result;
+  hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
+  // Case maps code point by code point, so the whole result can be lowered at once.
+  return text::lowercased(result);
 }
 
 std::string commandName(const CommandSpec& command) {

@@ -220,21 +220,33 @@ struct FoundDefect {
 // the shallowest, and of those at one depth the first in order, since a depth-first walk meets the
 // commands of one depth in their breadth-first order. Nothing below a defective child is walked,
 // nor anything as deep as the defect kept.
+void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found);
+
+// `findDefect` for one list of the children of `ancestors.command`; false once a child has a defect.
+bool findDefectAmong(std::span<const CommandSpec* const> children, const Ancestors& ancestors,
+                     std::size_t depth, FoundDefect& found) {
+  for (const CommandSpec* child : children) {
+    const bool hasChildren = !child->subcommands.empty() || !child->groupedSubcommands.empty();
+    // Most commands are leaves without aliases, which can have no defect.
+    if (!hasChildren && child->aliases.empty()) continue;
+    if (const Defect defect = defectOf(*child, hasChildren, ancestors); defect != Defect::None) {
+      found = {child, defect, depth + 1};
+      return false;
+    }
+    if (hasChildren) findDefect(Ancestors{child, &ancestors}, depth + 1, found);
+  }
+  return true;
+}
+
 void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found) {
   // What the walk below a child finds lies deeper than the child, so only a defect of a child
   // itself ends the walk of its siblings.
   if (depth + 1 >= found.depth) return;
-  forEachDeclaredChild(*ancestors.command, [&](const CommandSpec& child, std::size_t) {
-    const bool hasChildren = !child.subcommands.empty() || !child.groupedSubcommands.empty();
-    // Most commands are leaves without aliases, which can have no defect.
-    if (!hasChildren && child.aliases.empty()) return true;
-    if (const Defect defect = defectOf(child, hasChildren, ancestors); defect != Defect::None) {
-      found = {&child, defect, depth + 1};
-      return false;
-    }
-    if (hasChildren) findDefect(Ancestors{&child, &ancestors}, depth + 1, found);
-    return true;
-  });
+  // The children in order (`forEachDeclaredChild`), a list at a time, so that the leaves cost a
+  // few reads each.
+  if (!findDefectAmong(ancestors.command->subcommands, ancestors, depth, found)) return;
+  for (const SubcommandGroup& group : ancestors.command->groupedSubcommands)
+    if (!findDefectAmong(group.commands, ancestors, depth, found)) return;
 }
 
 } // namespace
