@@ -110,8 +110,8 @@ struct CommandNode {
   // then the built-in `help` when this command is `top`, the command that the output describes
   // (`helpBelow`); only the displayed ones when `displayedOnly`.
   ListedChildren listedChildren(const CommandNode& top, bool displayedOnly) const;
-  // The built-in `help` command below this one, as a dump or a script of this command lists it:
-  // the tree's `help` below the root, resolved on the first request below any other command.
+  // The built-in `help` command below this one, as a dump or a script of this command lists it,
+  // resolved on the first request; below the tree's root it is the tree's `help`.
   const CommandNode& helpBelow() const;
   // The command name of the default subcommand, which need not be a child; none without one.
   std::optional<std::string> defaultSubcommandName() const;
@@ -161,7 +161,8 @@ private:
   // Whether this is the tree's root, whose last child is `help` when it has declared ones; set by
   // the tree.
   bool isTreeRoot_ = false;
-  // `helpBelow`, once asked for (or, below the tree's root, once a child list or a word needs it).
+  // `helpBelow`, once asked for (below the tree's root also once its children or the word "help"
+  // are).
   mutable const CommandNode* helpBelow_ = nullptr;
   // The children resolved so far, by index of the declared order (empty until one is asked for),
   // and where they live: a list keeps each node in place as it grows.
