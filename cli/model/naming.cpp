@@ -1,6 +1,7 @@
 #include "cli/model/naming.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -60,16 +61,24 @@ std::string hyphenated(std::string_view text) {
   // A plain ASCII name without capitals, most keys among them, is its own hyphenated form.
   if (std::none_of(text.begin(), text.end(), [](char c) { return isUpper(c) || (c & 0x80) != 0; }))
     return std::string(text);
-  std::string result;
   // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables,
-  // into room for a "-" before every letter but the first.
+  // into room for a "-" before every letter but the first: on the stack for a name of up to 32
+  // bytes, so that only a result too long to be held in place allocates.
   if (text::isPlainAscii(text)) {
-    result.resize(2 * text.size());
+    std::array<char, 64> small{};
+    std::string large;
+    char* out = small.data();
+    if (2 * text.size() > small.size()) {
+      large.resize(2 * text.size());
+      out = large.data();
+    }
     std::size_t end = 0;
-    hyphenateCharacters(text, [&](char c) { return result[end++] = lowerAscii(c), true; });
-    result.resize(end);
-    return result;
+    hyphenateCharacters(text, [&](char c) { return out[end++] = lowerAscii(c), true; });
+    if (large.empty()) return {small.data(), end};
+    large.resize(end);
+    return large;
   }
+  std::string result;
   hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
   // Case maps code point by code point, so the whole result can be lowered at once.
   return text::lowercased(result);

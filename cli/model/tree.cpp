@@ -56,7 +56,8 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
     appendNamesFromRequests(names_, nameRequests(argument), argument.key);
     arguments.push_back({&argument, std::span(names_).subspan(first), mayBeLeftOut(argument)});
   }
-  for (std::size_t level = 0; level < visible_.size(); ++level) {
+  // Without arguments every level keeps its empty list.
+  for (std::size_t level = 0; level < visible_.size() && !arguments.empty(); ++level) {
     const auto visibility = static_cast<Visibility>(level);
     auto visibleHere = [&](const ArgumentNode& argument) {
       return isVisibleAt(*argument.declaration, visibility);
@@ -123,8 +124,14 @@ const CommandNode* CommandNode::childAt(std::size_t index) const {
 
 std::span<const CommandNode* const> CommandNode::children() const {
   if (!allChildrenResolved_) {
-    for (std::size_t index = 0, count = childCount(); index < count; ++index)
-      childAt(index);
+    const std::size_t count = childCount();
+    if (children_.empty()) children_.assign(count, nullptr);
+    // One walk of the declarations resolves every child not resolved yet.
+    forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
+      if (children_[at] == nullptr) children_[at] = &resolved_.emplace_back(declared, this);
+      return true;
+    });
+    if (isTreeRoot_ && count > 0) children_.back() = &helpBelow();
     allChildrenResolved_ = true;
   }
   return children_;
