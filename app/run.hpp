@@ -7,7 +7,7 @@
 #include "app/launchctl_runner.hpp"
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
-#include "cli/parse/parse_error.hpp"
+#include "cli/parse/parse_result.hpp"
 
 namespace app {
 

@@ -11,6 +11,7 @@
 #include "cli/exit/outcome.hpp"
 #include "cli/model/environment.hpp"
 #include "cli/model/tree.hpp"
+#include "cli/parse/parse_result.hpp"
 
 namespace bench {
 

@@ -13,6 +13,7 @@
 #include "cli/model/command.hpp"
 #include "cli/model/environment.hpp"
 #include "cli/model/tree.hpp"
+#include "cli/parse/parse_result.hpp"
 
 namespace cli {
 

@@ -1,6 +1,7 @@
 #include "cli/model/naming.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -57,16 +58,30 @@ char lowerAscii(char c) {
 } // namespace
 
 std::string hyphenated(std::string_view text) {
-  std::string result;
-  result.reserve(text.size() + 4);
-  // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables.
-  if (!text::isPlainAscii(text)) {
-    hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
-    // Case maps code point by code point, so the whole result can be lowered at once.
-    return text::lowercased(result);
+  // A plain ASCII name without capitals, most keys among them, is its own hyphenated form.
+  if (std::none_of(text.begin(), text.end(), [](char c) { return isUpper(c) || (c & 0x80) != 0; }))
+    return std::string(text);
+  // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables,
+  // into room for a "-" before every letter but the first: on the stack for a name of up to 32
+  // bytes, so that only a result too long to be held in place allocates.
+  if (text::isPlainAscii(text)) {
+    std::array<char, 64> small{};
+    std::string large;
+    char* out = small.data();
+    if (2 * text.size() > small.size()) {
+      large.resize(2 * text.size());
+      out = large.data();
+    }
+    std::size_t end = 0;
+    hyphenateCharacters(text, [&](char c) { return out[end++] = lowerAscii(c), true; });
+    if (large.empty()) return {small.data(), end};
+    large.resize(end);
+    return large;
   }
-  hyphenateCharacters(text, [&](char c) { return result += lowerAscii(c), true; });
-  return result;
+  std::string result;
+  hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
+  // Case maps code point by code point, so the whole result can be lowered at once.
+  return text::lowercased(result);
 }
 
 void appendHyphenated(std::string& out, std::string_view text) {
@@ -90,6 +105,12 @@ void appendCommandName(std::string& out, const CommandSpec& command) {
 
 bool hasCommandName(const CommandSpec& command, std::string_view word) {
   if (command.commandName) return *command.commandName == word;
+  // The hyphenated name begins with the first letter lowered, when that is ASCII: most words that
+  // are not the name differ there.
+  if (const std::string_view type = command.typeName;
+      !type.empty() && (type.front() & 0x80) == 0 &&
+      (word.empty() || word.front() != lowerAscii(type.front())))
+    return false;
   if (!text::isPlainAscii(command.typeName)) return hyphenated(command.typeName) == word;
   // Compared as it is hyphenated, without writing the name down.
   std::size_t at = 0;
@@ -112,6 +133,12 @@ std::string qualifiedName(const CommandSpec& command) {
 std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> requests, std::string_view key) {
   std::vector<ArgumentName> names;
   names.reserve(requests.size());
+  appendNamesFromRequests(names, requests, key);
+  return names;
+}
+
+void appendNamesFromRequests(std::vector<ArgumentName>& names, std::span<const NameRequest> requests,
+                             std::string_view key) {
   for (std::size_t at = 0; at < requests.size(); ++at) {
     const NameRequest& request = requests[at];
     // A request equal to an earlier one gives no second name.
@@ -135,16 +162,16 @@ std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> request
       break;
     }
   }
-  return names;
+}
+
+std::span<const NameRequest> nameRequests(const ArgumentSpec& argument) {
+  static constexpr NameRequest kLong[] = {NameRequest::longName()};
+  if (argument.kind == ArgumentKind::Positional) return {};
+  return argument.nameSpec.value_or(kLong);
 }
 
 std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument) {
-  if (argument.kind == ArgumentKind::Positional) return {};
-  if (!argument.nameSpec) {
-    static constexpr NameRequest kLong[] = {NameRequest::longName()};
-    return namesFromRequests(kLong, argument.key);
-  }
-  return namesFromRequests(*argument.nameSpec, argument.key);
+  return namesFromRequests(nameRequests(argument), argument.key);
 }
 
 void appendSpelledName(std::string& out, const ArgumentName& name) {
@@ -226,18 +253,51 @@ void appendSynopsis(std::string& out, const ArgumentSpec& argument, const Argume
 }
 
 std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests) {
-  std::vector<ArgumentName> names = namesFromRequests(requests, "help");
+  std::vector<ArgumentName> names;
+  names.reserve(2 * requests.size());
+  const auto atDefault = static_cast<std::ptrdiff_t>(appendHelpNames(names, requests));
+  std::vector<ArgumentName> hidden(std::make_move_iterator(names.begin() + atDefault),
+                                   std::make_move_iterator(names.end()));
+  names.erase(names.begin() + atDefault, names.end());
+  return {std::move(names), std::move(hidden)};
+}
+
+namespace {
+
+// True when `a` written out ("--help") comes after `b` written out, without writing either.
+bool spelledAfter(const ArgumentName& a, const ArgumentName& b) {
+  const std::string_view aDashes = dashesOf(a);
+  const std::string_view bDashes = dashesOf(b);
+  const std::size_t aSize = aDashes.size() + a.text.size();
+  const std::size_t bSize = bDashes.size() + b.text.size();
+  auto at = [](std::string_view dashes, const std::string& text, std::size_t i) {
+    return static_cast<unsigned char>(i < dashes.size() ? dashes[i] : text[i - dashes.size()]);
+  };
+  for (std::size_t i = 0; i < aSize && i < bSize; ++i)
+    if (const unsigned char x = at(aDashes, a.text, i), y = at(bDashes, b.text, i); x != y) return x > y;
+  return aSize > bSize;
+}
+
+} // namespace
+
+std::size_t appendHelpNames(std::vector<ArgumentName>& names, std::span<const NameRequest> requests) {
+  const std::size_t first = names.size();
+  appendNamesFromRequests(names, requests, "help");
+  const std::size_t hiddenFirst = names.size();
   // A single-dash long name keeps its form, so "-help" gives "-help-hidden".
-  std::vector<ArgumentName> hidden;
-  for (const ArgumentName& name : names)
-    if (!name.isShort()) hidden.push_back({name.kind, name.text + "-hidden", false});
-  auto before = [](const ArgumentName& a, const ArgumentName& b) { return spelledName(a) > spelledName(b); };
+  for (std::size_t at = first; at < hiddenFirst; ++at)
+    if (!names[at].isShort()) names.push_back({names[at].kind, names[at].text + "-hidden", false});
   // An insertion sort keeps equal names in request order, like a stable sort, without the buffer
   // that std::stable_sort allocates for the two or three names a command has.
-  for (std::vector<ArgumentName>* level : {&names, &hidden})
-    for (auto next = level->begin(); next != level->end(); ++next)
-      std::rotate(std::upper_bound(level->begin(), next, *next, before), next, std::next(next));
-  return {std::move(names), std::move(hidden)};
+  auto sortDescending = [&](std::size_t begin, std::size_t end) {
+    const auto from = names.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto to = names.begin() + static_cast<std::ptrdiff_t>(end);
+    for (auto next = from; next != to; ++next)
+      std::rotate(std::upper_bound(from, next, *next, spelledAfter), next, std::next(next));
+  };
+  sortDescending(first, hiddenFirst);
+  sortDescending(hiddenFirst, names.size());
+  return hiddenFirst - first;
 }
 
 bool isVisibleAt(const ArgumentSpec& argument, Visibility level) {

@@ -1,9 +1,10 @@
 // Names derived from declarations: command and argument names, value names, synopses, their
 // written forms, name equality, help names and visibility. The resolved tree (`tree.hpp`) derives
-// each of them once per node; stages read the nodes.
+// a node's names once, when the node is resolved; the texts are written where they are shown.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,9 +34,14 @@ std::string qualifiedName(const CommandSpec& command);
 // gives no second name. A short name requested for an empty key has no character: that request
 // gives no name (a definition error of the tree, see `shortNameKeyError`).
 std::vector<ArgumentName> namesFromRequests(std::span<const NameRequest> requests, std::string_view key);
+// The same names appended to `names`: at most one for each request.
+void appendNamesFromRequests(std::vector<ArgumentName>& names, std::span<const NameRequest> requests,
+                             std::string_view key);
 
-// The names of an argument: none for a positional one; the single long name when an option
-// or flag declares no name list.
+// The name requests of an argument: none for a positional one; the single request long when an
+// option or flag declares no name list.
+std::span<const NameRequest> nameRequests(const ArgumentSpec& argument);
+// The names of an argument, those its requests give.
 std::vector<ArgumentName> argumentNames(const ArgumentSpec& argument);
 
 // The dashes before a name's text: "--" for a long name, "-" for the others.
@@ -79,6 +85,9 @@ void appendSynopsis(std::string& out, const ArgumentSpec& argument, const Argume
 // written form, descending: "-h", "--help" by default; "--help-hidden" at the hidden level (short
 // names dropped, long ones get "-hidden").
 std::array<std::vector<ArgumentName>, 2> helpNamesFromRequests(std::span<const NameRequest> requests);
+// The same names appended to `names`, those of the default level first, then those of the hidden
+// level (at most two for each request); gives how many the default level has.
+std::size_t appendHelpNames(std::vector<ArgumentName>& names, std::span<const NameRequest> requests);
 
 // True when `argument` is shown at `level` (default shows default only; hidden shows default
 // and hidden; private shows all).

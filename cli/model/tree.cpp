@@ -1,6 +1,6 @@
 // The resolved command tree: each node's names, arguments, help names and built-in flags derived
-// once from its declaration and its parent's node; children resolved when first asked for; the
-// check of the whole tree's definition, which allocates nothing.
+// once from its declaration and its parent's node; children (and the root's `help`) resolved when
+// first asked for; the check of the whole tree's definition, which allocates nothing.
 #include "cli/model/tree.hpp"
 
 #include <algorithm>
@@ -35,10 +35,6 @@ const CommandSpec kHelpSubcommand = {
     .arguments = kHelpSubcommandArguments,
 };
 
-ArgumentNode resolvedArgument(const ArgumentSpec& declaration) {
-  return {&declaration, argumentNames(declaration), mayBeLeftOut(declaration)};
-}
-
 CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
     : declaration(&command), parent(above), name(commandName(command)) {
   if (parent != nullptr) {
@@ -47,10 +43,21 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
   }
   words.emplace_back(name);
 
-  arguments.reserve(command.arguments.size());
+  // Every name has its place before the first is derived, so the views into `names_` stay valid.
+  const bool ownHelpNames = command.helpNames || parent == nullptr;
+  const std::span<const NameRequest> helpRequests = command.helpNames.value_or(kDefaultHelpNames);
+  std::size_t nameCount = ownHelpNames ? 2 * helpRequests.size() : 0;
   for (const ArgumentSpec& argument : command.arguments)
-    arguments.push_back(resolvedArgument(argument));
-  for (std::size_t level = 0; level < visible_.size(); ++level) {
+    nameCount += nameRequests(argument).size();
+  names_.reserve(nameCount);
+  arguments.reserve(command.arguments.size());
+  for (const ArgumentSpec& argument : command.arguments) {
+    const std::size_t first = names_.size();
+    appendNamesFromRequests(names_, nameRequests(argument), argument.key);
+    arguments.push_back({&argument, std::span(names_).subspan(first), mayBeLeftOut(argument)});
+  }
+  // Without arguments every level keeps its empty list.
+  for (std::size_t level = 0; level < visible_.size() && !arguments.empty(); ++level) {
     const auto visibility = static_cast<Visibility>(level);
     auto visibleHere = [&](const ArgumentNode& argument) {
       return isVisibleAt(*argument.declaration, visibility);
@@ -68,25 +75,30 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
       if (visibleHere(argument)) visible_[level].push_back(&argument);
   }
 
-  if (command.helpNames || parent == nullptr)
-    ownHelpNames_ = helpNamesFromRequests(command.helpNames.value_or(kDefaultHelpNames));
-  else
+  if (ownHelpNames) {
+    const std::size_t first = names_.size();
+    const std::size_t atDefault = appendHelpNames(names_, helpRequests);
+    helpNames_ = {std::span(names_).subspan(first, atDefault), std::span(names_).subspan(first + atDefault)};
+  } else {
     helpNames_ = parent->helpNames_;
+  }
   if (!command.version.empty())
     version = command.version;
   else if (parent != nullptr)
     version = parent->version;
 
+  std::size_t flags = 0;
   for (std::size_t listed = 0; listed < std::size(kListedBuiltIns); ++listed) {
     const BuiltInKind kind = kListedBuiltIns[listed];
     const ArgumentSpec* flag = &kListedBuiltInDeclarations[listed];
     if (kind == BuiltInKind::Version && version) {
       versionName_ = ArgumentName::longName(std::string(builtIn(kind).name));
-      builtInFlags.push_back({flag, std::span(&versionName_, 1), true});
+      builtInFlagsHeld_[flags++] = {flag, std::span(&versionName_, 1), true};
     }
     if (kind == BuiltInKind::Help && !helpNamesAt(Visibility::Default).empty())
-      builtInFlags.push_back({flag, helpNamesAt(Visibility::Default), true});
+      builtInFlagsHeld_[flags++] = {flag, helpNamesAt(Visibility::Default), true};
   }
+  builtInFlags = std::span(builtInFlagsHeld_).first(flags);
 }
 
 const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) const {
@@ -95,14 +107,14 @@ const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) cons
 
 std::size_t CommandNode::childCount() const {
   const std::size_t declared = declaredChildCount(*declaration);
-  return declared + (declared > 0 && appendedHelp_ != nullptr ? 1 : 0);
+  return declared + (declared > 0 && isTreeRoot_ ? 1 : 0);
 }
 
 const CommandNode* CommandNode::childAt(std::size_t index) const {
   if (children_.empty()) children_.assign(childCount(), nullptr);
   const CommandNode*& child = children_[index];
   if (child != nullptr) return child;
-  if (index == children_.size() - 1 && appendedHelp_ != nullptr) return child = appendedHelp_;
+  if (index == children_.size() - 1 && isTreeRoot_) return child = &helpBelow();
   forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
     if (at == index) child = &resolved_.emplace_back(declared, this);
     return at < index;
@@ -112,8 +124,14 @@ const CommandNode* CommandNode::childAt(std::size_t index) const {
 
 std::span<const CommandNode* const> CommandNode::children() const {
   if (!allChildrenResolved_) {
-    for (std::size_t index = 0, count = childCount(); index < count; ++index)
-      childAt(index);
+    const std::size_t count = childCount();
+    if (children_.empty()) children_.assign(count, nullptr);
+    // One walk of the declarations resolves every child not resolved yet.
+    forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
+      if (children_[at] == nullptr) children_[at] = &resolved_.emplace_back(declared, this);
+      return true;
+    });
+    if (isTreeRoot_ && count > 0) children_.back() = &helpBelow();
     allChildrenResolved_ = true;
   }
   return children_;
@@ -126,7 +144,6 @@ ListedChildren CommandNode::listedChildren(const CommandNode& top, bool displaye
 }
 
 const CommandNode& CommandNode::helpBelow() const {
-  if (appendedHelp_ != nullptr) return *appendedHelp_;
   if (helpBelow_ == nullptr) {
     CommandNode& help = resolved_.emplace_back(kHelpSubcommand, this);
     help.isBuiltInHelp = true;
@@ -148,7 +165,7 @@ const CommandNode* CommandNode::childNamed(std::string_view word) const {
       found = index;
     return !found;
   });
-  if (!found && appendedHelp_ != nullptr && childCount() > 0 && appendedHelp_->name == word)
+  if (!found && isTreeRoot_ && childCount() > 0 && hasCommandName(kHelpSubcommand, word))
     found = childCount() - 1;
   return found ? childAt(*found) : nullptr;
 }
@@ -210,19 +227,33 @@ struct FoundDefect {
 // the shallowest, and of those at one depth the first in order, since a depth-first walk meets the
 // commands of one depth in their breadth-first order. Nothing below a defective child is walked,
 // nor anything as deep as the defect kept.
+void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found);
+
+// `findDefect` for one list of the children of `ancestors.command`; false once a child has a defect.
+bool findDefectAmong(std::span<const CommandSpec* const> children, const Ancestors& ancestors,
+                     std::size_t depth, FoundDefect& found) {
+  for (const CommandSpec* child : children) {
+    const bool hasChildren = !child->subcommands.empty() || !child->groupedSubcommands.empty();
+    // Most commands are leaves without aliases, which can have no defect.
+    if (!hasChildren && child->aliases.empty()) continue;
+    if (const Defect defect = defectOf(*child, hasChildren, ancestors); defect != Defect::None) {
+      found = {child, defect, depth + 1};
+      return false;
+    }
+    if (hasChildren) findDefect(Ancestors{child, &ancestors}, depth + 1, found);
+  }
+  return true;
+}
+
 void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found) {
   // What the walk below a child finds lies deeper than the child, so only a defect of a child
   // itself ends the walk of its siblings.
   if (depth + 1 >= found.depth) return;
-  forEachDeclaredChild(*ancestors.command, [&](const CommandSpec& child, std::size_t) {
-    const bool hasChildren = !child.subcommands.empty() || !child.groupedSubcommands.empty();
-    if (const Defect defect = defectOf(child, hasChildren, ancestors); defect != Defect::None) {
-      found = {&child, defect, depth + 1};
-      return false;
-    }
-    if (hasChildren) findDefect(Ancestors{&child, &ancestors}, depth + 1, found);
-    return true;
-  });
+  // The children in order (`forEachDeclaredChild`), a list at a time, so that the leaves cost a
+  // few reads each.
+  if (!findDefectAmong(ancestors.command->subcommands, ancestors, depth, found)) return;
+  for (const SubcommandGroup& group : ancestors.command->groupedSubcommands)
+    if (!findDefectAmong(group.commands, ancestors, depth, found)) return;
 }
 
 } // namespace
@@ -246,17 +277,14 @@ std::optional<DefinitionError> definitionError(const CommandSpec& root) {
 std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec& root) {
   if (std::optional<DefinitionError> defect = definitionError(root)) return *std::move(defect);
   CommandTree tree;
-  CommandNode& top = tree.nodes_.emplace_back(root, nullptr);
-  CommandNode& help = tree.nodes_.emplace_back(kHelpSubcommand, &top);
-  help.isBuiltInHelp = true;
-  top.appendedHelp_ = &help;
+  tree.nodes_.emplace_back(root, nullptr).isTreeRoot_ = true;
   return tree;
 }
 
 const CommandNode* CommandTree::nodeOf(const CommandSpec& command) const {
   // Breadth first, level by level; `help` stands second, after the root.
   if (root().declaration == &command) return &root();
-  if (help().declaration == &command) return &help();
+  if (&command == &kHelpSubcommand) return &help();
   std::vector<const CommandNode*> level = {&root()};
   while (!level.empty()) {
     std::vector<const CommandNode*> next;

@@ -1,8 +1,8 @@
 // The resolved command tree: the constant declarations resolved into nodes that the request owns,
-// along the paths that the request walks. A node holds its declaration, the names and texts derived
-// from it, and its parent; its children are resolved when they are first asked for, so a request
-// pays for the commands on its own path, not for the whole tree. Every stage reads nodes, and a
-// command path is a list of nodes.
+// along the paths that the request walks. A node holds its declaration, the names derived from it,
+// and its parent; the texts are written where they are shown. Its children are resolved when they
+// are first asked for, so a request pays for the commands on its own path, not for the whole tree.
+// Every stage reads nodes, and a command path is a list of nodes.
 #pragma once
 
 #include <array>
@@ -50,11 +50,11 @@ struct ListedArgument {
   }
 };
 
-// One argument of a command, resolved: its declaration and its names. Its texts are written where
-// they are shown, by the functions below.
+// One argument of a command, resolved: its declaration and its names, which its command's node
+// holds. Its texts are written where they are shown, by the functions below.
 struct ArgumentNode {
   const ArgumentSpec* declaration = nullptr;
-  std::vector<ArgumentName> names{}; // empty for a positional argument
+  std::span<const ArgumentName> names{}; // empty for a positional argument
   // Whether the command line may leave the argument out: it is declared optional, it has a
   // default value, or it is a flag.
   bool mayBeLeftOut = false;
@@ -73,9 +73,6 @@ struct ArgumentNode {
     cli::appendSynopsis(out, *declaration, preferredName(), forceRequired);
   }
 };
-
-// `declaration` resolved: its names.
-ArgumentNode resolvedArgument(const ArgumentSpec& declaration);
 
 // A list of a command's arguments, such as those visible at one level.
 using ArgumentNodes = std::vector<const ArgumentNode*>;
@@ -102,7 +99,7 @@ struct CommandNode {
   // The version in force: that of the nearest command that declares one; none when none does.
   std::optional<std::string_view> version{};
   // "--version" when there is a version, then the help names when there are any.
-  std::vector<ListedArgument> builtInFlags{};
+  std::span<const ListedArgument> builtInFlags{};
 
   // Whether help screens, the scripts and the manual page show the command.
   bool isDisplayed() const { return declaration->shouldDisplay; }
@@ -113,8 +110,8 @@ struct CommandNode {
   // then the built-in `help` when this command is `top`, the command that the output describes
   // (`helpBelow`); only the displayed ones when `displayedOnly`.
   ListedChildren listedChildren(const CommandNode& top, bool displayedOnly) const;
-  // The built-in `help` command below this one, as a dump or a script of this command lists it:
-  // the tree's `help` below the root, resolved on the first request below any other command.
+  // The built-in `help` command below this one, as a dump or a script of this command lists it,
+  // resolved on the first request; below the tree's root it is the tree's `help`.
   const CommandNode& helpBelow() const;
   // The command name of the default subcommand, which need not be a child; none without one.
   std::optional<std::string> defaultSubcommandName() const;
@@ -125,12 +122,12 @@ struct CommandNode {
   }
   // The help names in force at the default or the hidden level: those that the nearest command
   // declaring help names asks for, else short and long.
-  const std::vector<ArgumentName>& helpNamesAt(Visibility level) const {
-    return (*helpNames_)[level == Visibility::Default ? 0 : 1];
+  std::span<const ArgumentName> helpNamesAt(Visibility level) const {
+    return helpNames_[level == Visibility::Default ? 0 : 1];
   }
   // The first argument, whatever its visibility, with a name that `name` matches (`namesMatch`).
   const ArgumentNode* argumentNamed(const ArgumentName& name) const;
-  // The declared children in order, resolved; the root's end with `help`.
+  // The declared children in order, resolved; the tree's root ends with `help`.
   std::span<const CommandNode* const> children() const;
   // True when the node has a child: a declared one, or `help` below the root.
   bool hasChildren() const { return childCount() > 0; }
@@ -150,17 +147,22 @@ private:
   // The child at `index` of the declared order, resolved the first time it is asked for.
   const CommandNode* childAt(std::size_t index) const;
 
+  // The names of every argument in declaration order, then this node's own help names when it
+  // declares them (or is a root): sized once, so the spans into it stay valid.
+  std::vector<ArgumentName> names_{};
   // A level that shows no argument more than the level below it shares that level's list.
   std::array<ArgumentNodes, 3> visible_{};
   std::array<std::size_t, 3> visibleAt_{0, 1, 2};
   // The help names of the default and the hidden level: this node's own when it declares them (or
-  // is the root), else its parent's.
-  std::array<std::vector<ArgumentName>, 2> ownHelpNames_{};
-  const std::array<std::vector<ArgumentName>, 2>* helpNames_ = &ownHelpNames_;
-  ArgumentName versionName_{}; // "--version", named by the version flag
-  // The root's `help`, its last child when it has declared ones; set by the tree.
-  const CommandNode* appendedHelp_ = nullptr;
-  // `helpBelow` of a command other than the tree's root, once asked for.
+  // is a root), else its parent's.
+  std::array<std::span<const ArgumentName>, 2> helpNames_{};
+  ArgumentName versionName_{};                       // "--version", named by the version flag
+  std::array<ListedArgument, 2> builtInFlagsHeld_{}; // `builtInFlags` views its first ones
+  // Whether this is the tree's root, whose last child is `help` when it has declared ones; set by
+  // the tree.
+  bool isTreeRoot_ = false;
+  // `helpBelow`, once asked for (below the tree's root also once its children or the word "help"
+  // are).
   mutable const CommandNode* helpBelow_ = nullptr;
   // The children resolved so far, by index of the declared order (empty until one is asked for),
   // and where they live: a list keeps each node in place as it grows.
@@ -215,7 +217,7 @@ public:
     const ListedArgument* flag_;
   };
 
-  ListedArguments(const std::vector<ArgumentNode>& declared, const std::vector<ListedArgument>& flags,
+  ListedArguments(const std::vector<ArgumentNode>& declared, std::span<const ListedArgument> flags,
                   bool displayedOnly)
       : declared_(declared.data()), declaredEnd_(declared.data() + declared.size()), flags_(flags.data()),
         flagsEnd_(flags.data() + flags.size()), displayedOnly_(displayedOnly) {}
@@ -298,19 +300,20 @@ std::optional<DefinitionError> definitionError(const CommandSpec& root);
 class CommandTree {
 public:
   // The tree of `root`, once `definitionError` found no defect in it; only the root is resolved
-  // at first. The root with at least one child gets `help` last.
+  // at first, and `help` when it is first asked for. The root with at least one child gets `help`
+  // last.
   static std::variant<CommandTree, DefinitionError> build(const CommandSpec& root);
 
   const CommandNode& root() const { return nodes_.front(); }
   // The `help` command below the root; a child of the root only when the root has other children.
-  const CommandNode& help() const { return *std::next(nodes_.begin()); }
+  const CommandNode& help() const { return root().helpBelow(); }
   // The first node, in breadth-first order, whose declaration is `command`; none when none is.
   // Resolves the nodes it passes on the way.
   const CommandNode* nodeOf(const CommandSpec& command) const;
 
 private:
   CommandTree() = default;
-  // The root and `help`; a list keeps both in place as the tree moves.
+  // The root; a list keeps it in place as the tree moves.
   std::list<CommandNode> nodes_;
 };
 

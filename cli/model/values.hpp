@@ -54,7 +54,7 @@ using ArgumentValue = std::variant<bool, int, std::string_view, std::vector<std:
 // the last occurrence of a single-value option wins and origins unite lives there); stages read it.
 struct ValueTable {
   struct Entry {
-    std::string key;
+    std::string_view key; // the declared key
     ArgumentValue value;
     ArgumentOrigin origin;
   };

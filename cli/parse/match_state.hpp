@@ -30,6 +30,8 @@ public:
     bool isDefault = false;
   };
 
+  // Makes room for the slots of `count` keys at once.
+  void reserve(std::size_t count) { slots_.reserve(count); }
   Slot* find(std::string_view key);
   void assignDefault(std::string_view key, ArgumentValue value);
   // Replaces the value and adds `indices` to the origin (which drops a default origin).

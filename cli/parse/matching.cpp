@@ -74,7 +74,7 @@ ValueTable ValueSlots::table() && {
   table.entries.reserve(slots_.size());
   for (Slot& slot : slots_)
     table.entries.push_back(
-        {std::string(slot.key), std::move(slot.value),
+        {slot.key, std::move(slot.value),
          slot.isDefault ? ArgumentOrigin::fromDefault() : ArgumentOrigin::at(std::move(slot.indices))});
   table.written = std::move(written_);
   return table;
@@ -159,6 +159,8 @@ void assignDefaults(MatchState& state) {
 
 std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command, const TokenList& remaining) {
   matching::MatchState state(command, remaining);
+  // Every key is an argument's, so the slots never outgrow the arguments.
+  state.values.reserve(state.arguments.size());
   matching::assignDefaults(state);
   std::size_t captureStart = remaining.arguments().size();
   if (std::optional<ParseError> failure = matching::matchNamedOptions(state, captureStart))

@@ -162,13 +162,4 @@ struct ParseOutcome {
   CommandPath path;
 };
 
-// The selected command with the values of its arguments; never the built-in `help` command, whose
-// request is an outcome (`helpRequested` with the path its words name), like a help name's.
-struct CommandInstance {
-  CommandPath path; // root first; the selected command is `path.back()`
-  ValueTable values;
-};
-
-using ParseResult = std::variant<CommandInstance, ParseOutcome>;
-
 } // namespace cli

@@ -33,28 +33,36 @@ constexpr CommandSpec kScriptRequestAloneCommand = {.typeName = "ScriptRequest",
                                                     .helpNames = kNoHelpNames,
                                                     .arguments = kScriptRequestAlone};
 
-bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
-  auto named = [&](const Token& token) {
-    if (token.kind != Token::Kind::Option) return false;
-    return std::any_of(names.begin(), names.end(), [&](const ArgumentName& name) {
-      return namesMatch(name, token.nameKind, token.name);
-    });
+// True when a remaining option token is one that `named` takes (`named(kind, name)`); the letters
+// of groups are walked only when `withShort`, since they are short names.
+template <typename Named> bool containsOption(const TokenList& tokens, bool withShort, Named named) {
+  auto isNamed = [&](const Token& token) {
+    return token.kind == Token::Kind::Option && named(token.nameKind, token.name);
   };
-  // Letters are short names: without one among `names`, the whole arguments are enough.
-  if (std::none_of(names.begin(), names.end(), [](const ArgumentName& name) { return name.isShort(); })) {
+  if (!withShort) {
     for (std::size_t input = 0; input < tokens.arguments().size(); ++input)
-      if (!tokens.removed().containsWhole(input) && named(tokens.whole(input))) return true;
+      if (!tokens.removed().containsWhole(input) && isNamed(tokens.whole(input))) return true;
     return false;
   }
   for (std::optional<Token> token = tokens.firstRemaining(); token; token = tokens.nextRemaining(*token))
-    if (named(*token)) return true;
+    if (isNamed(*token)) return true;
   return false;
+}
+
+bool containsName(const TokenList& tokens, std::span<const ArgumentName> names) {
+  const bool withShort =
+      std::any_of(names.begin(), names.end(), [](const ArgumentName& name) { return name.isShort(); });
+  return containsOption(tokens, withShort, [&](ArgumentName::Kind kind, std::string_view text) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const ArgumentName& name) { return namesMatch(name, kind, text); });
+  });
 }
 
 // True when an option token is the long name `name` ("--name").
 bool containsLongName(const TokenList& tokens, std::string_view name) {
-  const ArgumentName longName = ArgumentName::longName(std::string(name));
-  return containsName(tokens, std::span(&longName, 1));
+  return containsOption(tokens, false, [&](ArgumentName::Kind kind, std::string_view text) {
+    return kind == ArgumentName::Kind::Long && text == name;
+  });
 }
 
 // `--generate-completion-script` anywhere before "--", with a shell name or alone. The trials'

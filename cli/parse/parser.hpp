@@ -8,6 +8,7 @@
 
 #include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
+#include "cli/parse/parse_result.hpp"
 
 namespace cli {
 

@@ -46,26 +46,25 @@ class TokenRemovals {
 public:
   TokenRemovals() = default;
   TokenRemovals(std::size_t arguments, std::size_t letters)
-      : whole_(arguments, false), withLetters_(arguments, false), letter_(letters, false) {}
+      : arguments_(2 * arguments, false), letter_(letters, false) {}
 
   bool contains(const Token& token) const {
-    if (token.index.isWhole()) return whole_[token.index.input];
-    return withLetters_[token.index.input] || letter_[token.letterSlot];
+    if (token.index.isWhole()) return containsWhole(token.index.input);
+    return containsLetters(token.index.input) || letter_[token.letterSlot];
   }
-  bool containsWhole(std::size_t input) const { return whole_[input]; }
+  bool containsWhole(std::size_t input) const { return arguments_[2 * input]; }
   // True when the argument `input` was taken whole, letters and all.
-  bool containsLetters(std::size_t input) const { return withLetters_[input]; }
+  bool containsLetters(std::size_t input) const { return arguments_[2 * input + 1]; }
   void remove(const Token& token) {
-    whole_[token.index.input] = true;
+    arguments_[2 * token.index.input] = true;
     if (token.index.isWhole())
-      withLetters_[token.index.input] = true;
+      arguments_[2 * token.index.input + 1] = true;
     else
       letter_[token.letterSlot] = true;
   }
   // Takes out the tokens of `other`, a set of the same list's shape, too.
   void remove(const TokenRemovals& other) {
-    unite(whole_, other.whole_);
-    unite(withLetters_, other.withLetters_);
+    unite(arguments_, other.arguments_);
     unite(letter_, other.letter_);
   }
 
@@ -75,9 +74,10 @@ private:
       if (others[i]) these[i] = true;
   }
 
-  std::vector<bool> whole_;       // by argument: its whole token is gone
-  std::vector<bool> withLetters_; // by argument: taken whole, so every letter of its group is gone
-  std::vector<bool> letter_;      // by letter slot: that letter is gone
+  // Two by argument, in one vector: its whole token is gone; it was taken whole, so every letter
+  // of its group is gone.
+  std::vector<bool> arguments_;
+  std::vector<bool> letter_; // by letter slot: that letter is gone
 };
 
 // The tokens of the whole argument vector in `TokenIndex` order, with the ones taken out so far.

@@ -253,13 +253,13 @@ TEST(SuggestedName, NearestLongNameWithinThree) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<cli::ArgumentNode> resolved;
+    std::vector<cli::ArgumentSpec> declared;
     for (const cli::ArgumentSpec* argument : row.arguments)
-      resolved.push_back(cli::resolvedArgument(*argument));
-    cli::ArgumentNodes arguments;
-    for (const cli::ArgumentNode& argument : resolved)
-      arguments.push_back(&argument);
-    std::optional<ArgumentName> suggestion = cli::suggestedName(row.unknown, arguments);
+      declared.push_back(*argument);
+    const cli::CommandSpec command{.typeName = "Suggesting", .arguments = declared};
+    const cli::CommandNode node(command, nullptr);
+    std::optional<ArgumentName> suggestion =
+        cli::suggestedName(row.unknown, node.visible(cli::Visibility::Private));
     EXPECT_EQ(suggestion ? std::optional<std::string>(cli::spelledName(*suggestion)) : std::nullopt,
               row.suggestion);
   }

@@ -20,7 +20,7 @@ namespace {
 
 using testing_support::nodeAt;
 
-std::vector<std::string> spelled(const std::vector<ArgumentName>& names) {
+std::vector<std::string> spelled(std::span<const ArgumentName> names) {
   std::vector<std::string> out;
   for (const ArgumentName& name : names)
     out.push_back(spelledName(name));
@@ -135,7 +135,7 @@ TEST(HelpNames, ComeFromNearestDeclaringCommand) {
 }
 
 // "names: abstract" for each flag, names spelled and joined by spaces.
-std::vector<std::string> listed(const std::vector<ListedArgument>& flags) {
+std::vector<std::string> listed(std::span<const ListedArgument> flags) {
   std::vector<std::string> out;
   for (const ListedArgument& flag : flags) {
     std::string line;
@@ -265,7 +265,8 @@ TEST(ArgumentNodes, AgreeWithTheDerivations) {
   ASSERT_EQ(lookup.arguments.size(), std::size(kLookupArguments));
   for (const ArgumentNode& argument : lookup.arguments) {
     SCOPED_TRACE(argument.key());
-    EXPECT_EQ(argument.names, argumentNames(*argument.declaration));
+    EXPECT_EQ(std::vector(argument.names.begin(), argument.names.end()),
+              argumentNames(*argument.declaration));
     std::string written;
     argument.appendValueName(written);
     EXPECT_EQ(written, valueName(*argument.declaration));

@@ -9,6 +9,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
+#include "cli/parse/parse_result.hpp"
 #include "tests/support/tree_nodes.hpp"
 
 namespace parse_test {
@@ -54,7 +55,7 @@ inline std::string valuesText(const cli::ValueTable& values, bool withDefaults =
   std::string text;
   for (const cli::ValueTable::Entry& entry : values.entries) {
     if (entry.origin.isDefault && !withDefaults) continue;
-    text += " " + entry.key + "=" + valueText(entry.value);
+    text += " " + std::string(entry.key) + "=" + valueText(entry.value);
     if (entry.origin.isDefault) text += "(default)";
   }
   return text;
