@@ -11,6 +11,7 @@
 #include "cli/model/command.hpp"
 #include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
+#include "cli/parse/parse_result.hpp"
 
 namespace cli {
 
