@@ -345,16 +345,18 @@ void appendAlternatives(std::string& out, std::span<const std::string_view> text
 }
 
 // The requests that every command answers besides its own options: the completion script,
-// whose shell name is optional, and the JSON description. Each has a second paragraph, which also
-// ends the description before it for readers that take an entry up to the next paragraph macro.
+// whose shell name is optional, and the JSON description, with the texts of the built-in table.
+// Each has a second paragraph, which also ends the description before it for readers that take an
+// entry up to the next paragraph macro.
 void appendBuiltInOptions(std::string& out, std::span<const std::string_view> shells) {
+  const BuiltInRequest& script = builtIn(BuiltInKind::CompletionScript);
   // Bold name, then the value in italics between roman brackets, on the one line of the term.
   out += ".TP\n.BR ";
-  appendQuotedName(out, ArgumentName::longName(std::string(builtIn(BuiltInKind::CompletionScript).name)));
+  appendQuotedName(out, ArgumentName::longName(std::string(script.name)));
   out += " \" [\\fI";
   appendRoff(out, "shell", RoffPlace::InLine);
   out += "\\fR]\"\n";
-  std::string sentence = "Write the completion script for the named shell";
+  std::string sentence(script.manualAbstract);
   if (!shells.empty()) {
     sentence += ": ";
     appendAlternatives(sentence, shells);
@@ -362,17 +364,14 @@ void appendBuiltInOptions(std::string& out, std::span<const std::string_view> sh
   sentence += '.';
   appendText(out, sentence, ".IP");
   out += ".IP\n";
-  appendText(out,
-             "The shell's name follows as the next word or after \"=\"; without it, the shell is the last "
-             "part of the path in the SHELL environment variable. The option counts anywhere before \"--\", "
-             "and the script covers every command.",
-             ".IP");
+  appendText(out, script.manualDiscussion, ".IP");
+  const BuiltInRequest& dump = builtIn(BuiltInKind::DumpHelp);
   out += ".TP\n.B ";
-  appendQuotedName(out, ArgumentName::longName(std::string(builtIn(BuiltInKind::DumpHelp).name)));
+  appendQuotedName(out, ArgumentName::longName(std::string(dump.name)));
   out += '\n';
-  appendText(out, "Write a JSON description of the command and the commands below it.", ".IP");
+  appendText(out, dump.manualAbstract, ".IP");
   out += ".IP\n";
-  appendText(out, "Every command takes it; a help option on the same command line wins over it.", ".IP");
+  appendText(out, dump.manualDiscussion, ".IP");
 }
 
 // OPTIONS: every option and flag of the displayed commands in the order of the tree, each with

@@ -35,14 +35,25 @@ struct BuiltInRequest {
   // The text that help screens and the outputs describing the tree list it with; empty for a request
   // they never list.
   std::string_view abstract;
+  // The manual page's entry of a request that only the manual lists, beside the commands' own
+  // options: its first sentence (the shells the program writes scripts for follow it, for the
+  // completion script) and the paragraph after it; empty for the others.
+  std::string_view manualAbstract = "";
+  std::string_view manualDiscussion = "";
 };
 
 inline constexpr std::array<BuiltInRequest, 6> kBuiltInRequests = {{
     {BuiltInKind::Help, "", BuiltInScope::HelpNames, "Show help information."},
     {BuiltInKind::HiddenHelp, "", BuiltInScope::HiddenHelpNames, ""},
-    {BuiltInKind::DumpHelp, "experimental-dump-help", BuiltInScope::EveryCommand, ""},
+    {BuiltInKind::DumpHelp, "experimental-dump-help", BuiltInScope::EveryCommand, "",
+     "Write a JSON description of the command and the commands below it.",
+     "Every command takes it; a help option on the same command line wins over it."},
     {BuiltInKind::Version, "version", BuiltInScope::WithVersion, "Show the version."},
-    {BuiltInKind::CompletionScript, "generate-completion-script", BuiltInScope::WithoutParentTool, ""},
+    {BuiltInKind::CompletionScript, "generate-completion-script", BuiltInScope::WithoutParentTool, "",
+     "Write the completion script for the named shell",
+     "The shell's name follows as the next word or after \"=\"; without it, the shell is the last part "
+     "of the path in the SHELL environment variable. The option counts anywhere before \"--\", and the "
+     "script covers every command."},
     {BuiltInKind::CompletionCallback, "---completion", BuiltInScope::FirstArgument, ""},
 }};
 
