@@ -18,8 +18,6 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kPositionalPrefix = "positional@";
-
 const ArgumentSpec* positionalArgument(const CommandNode& command, std::size_t index) {
   for (const ArgumentSpec& argument : command.declaration->arguments) {
     if (argument.kind != ArgumentKind::Positional) continue;
@@ -48,9 +46,9 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNo
     return named ? named->declaration : nullptr;
   }
 
-  if (word.starts_with(kPositionalPrefix)) {
+  if (word.starts_with(kPositionalIdentifierPrefix)) {
     std::optional<std::size_t> index =
-        text::decimalNumber<std::size_t>(word.substr(kPositionalPrefix.size()));
+        text::decimalNumber<std::size_t>(word.substr(kPositionalIdentifierPrefix.size()));
     if (index) return positionalArgument(command, *index);
   }
   return argumentWithKey(command, word);
@@ -89,7 +87,7 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
   auto invalid = [&] { return ParseOutcome{ParseError::invalidState(), rootPath}; };
   if (args.empty() || args.front() != builtIn(BuiltInKind::CompletionCallback).name) return invalid();
 
-  auto terminator = std::find(args.begin() + 1, args.end(), "--");
+  auto terminator = std::find(args.begin() + 1, args.end(), kCallbackSeparator);
   if (terminator == args.end() || terminator + 1 == args.end()) return invalid();
   PathOfWords named = pathOfWords(tree.root(), std::span(args.begin() + 1, terminator));
   if (!named.complete) return invalid();

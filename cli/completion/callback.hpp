@@ -4,12 +4,19 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cli/model/environment.hpp"
 #include "cli/model/tree.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {
+
+// The words of the call that a script writes and the call-back reads: the command words end at the
+// separator, and a positional argument without a name is identified by the prefix and its index
+// among the command's positional arguments ("positional@0").
+inline constexpr std::string_view kCallbackSeparator = "--";
+inline constexpr std::string_view kPositionalIdentifierPrefix = "positional@";
 
 // Answers the call `args` (starting with "---completion"): `completionScriptCustomResponse` with
 // the candidates, or `invalidState` for a malformed call; the path is the root's. A zsh caller

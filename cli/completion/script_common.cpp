@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "cli/completion/callback.hpp"
 #include "cli/model/built_ins.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
@@ -211,7 +212,9 @@ void appendCallbackWords(std::string& out, const CommandNode& command, const Lis
     out += ' ';
     appendWord(out, command.words[i], style, depth);
   }
-  out += " -- ";
+  out += ' ';
+  out += kCallbackSeparator;
+  out += ' ';
 
   if (const ArgumentName* preferred = argument.preferredName()) {
     appendNameWord(out, *preferred, style, depth);
@@ -221,7 +224,7 @@ void appendCallbackWords(std::string& out, const CommandNode& command, const Lis
       if (declared.declaration == argument.declaration) break;
       if (declared.kind() == ArgumentKind::Positional) ++before;
     }
-    out += "positional@";
+    out += kPositionalIdentifierPrefix;
     text::appendDecimal(out, before);
   } else {
     out += "---";
