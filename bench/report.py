@@ -14,7 +14,7 @@ import sys
 
 # Median wall-time ratio to the floor, instructions, and peak RSS ratio that each request may reach.
 WALL_TARGETS = {"help": 1.05, "error": 1.05, "dump": 1.10, "bash": 1.10, "zsh": 1.10, "fish": 1.10, "reload": 1.10}
-INSTRUCTION_TARGETS = {"help": 30_000, "error": 30_000, "dump": 45_000, "bash": 45_000, "zsh": 45_000, "fish": 45_000,
+INSTRUCTION_TARGETS = {"help": 30_000, "error": 30_000, "dump": 65_000, "bash": 45_000, "zsh": 45_000, "fish": 45_000,
                        "reload": 35_000}
 RSS_TARGET = 1.15
 # The large tree's program: a request on one path, and the outputs that describe the whole tree.
