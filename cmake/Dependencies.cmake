@@ -13,12 +13,15 @@ set_target_properties(utf8proc::utf8proc PROPERTIES
   IMPORTED_LOCATION "${UTF8PROC_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${UTF8PROC_INCLUDE_DIR}")
 
-# RapidJSON is headers alone, and its CMake package names no target in every packaged release;
-# find the headers directly. An imported target's include folder is a system one, so the
-# headers' own warnings do not fail a build with warnings as errors.
-find_path(RAPIDJSON_INCLUDE_DIR rapidjson/prettywriter.h REQUIRED)
-add_library(rapidjson::rapidjson INTERFACE IMPORTED)
-set_target_properties(rapidjson::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIR}")
+# RapidJSON reads the JSON description back in the tests and the fuzzers; the program writes it
+# itself. It is headers alone, and its CMake package names no target in every packaged release;
+# find the headers directly. An imported target's include folder is a system one, so the headers'
+# own warnings do not fail a build with warnings as errors.
+if(HELPER_BUILD_TESTS OR HELPER_BUILD_FUZZERS)
+  find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
+  add_library(rapidjson::rapidjson INTERFACE IMPORTED)
+  set_target_properties(rapidjson::rapidjson PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIR}")
+endif()
 
 set(HELPER_GTEST_SOURCE_DIR "" CACHE PATH
     "Build GoogleTest from these sources (e.g. /usr/src/googletest) instead of the installed libraries, so that its ABI matches the standard library in use")
@@ -34,7 +37,7 @@ endif()
 if(HELPER_BUILD_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
-if(HELPER_SANITIZE)
+if(HELPER_SANITIZE AND TARGET rapidjson::rapidjson)
   # RapidJSON's internal stack adds its first push to a null pointer before it allocates (in
   # 1.1.0, the packaged release), which the pointer-overflow check stops on; the code that
   # includes it goes without that one check.

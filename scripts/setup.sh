@@ -2,19 +2,20 @@
 # Installs what is missing, with apt-get on Debian/Ubuntu or Homebrew on macOS. Nothing is
 # downloaded by the build itself.
 #   scripts/setup.sh run   what building and running the helper needs: a compiler, CMake, Ninja,
-#                          utf8proc, the JSON writer and (on Linux) lld, which links the release
-#   scripts/setup.sh       that and what the tests, fuzzing and benchmarks need
+#                          utf8proc and (on Linux) lld, which links the release
+#   scripts/setup.sh       that and what the tests, fuzzing and benchmarks need (RapidJSON among
+#                          them, which reads the JSON description back)
 set -euo pipefail
 
-debian_run=(cmake ninja-build g++ libutf8proc-dev rapidjson-dev lld)
+debian_run=(cmake ninja-build g++ libutf8proc-dev lld)
 debian_test=(
   clang clang-format clang-tidy libclang-rt-14-dev libc++-14-dev libc++abi-14-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev rapidjson-dev
   bash bash-completion zsh fish man-db groff-base mandoc valgrind hyperfine python3
 )
 # The compiler on macOS is Apple's (Xcode Command Line Tools); the release links dynamically there.
-brew_run=(cmake ninja rapidjson utf8proc)
-brew_test=(clang-format googletest google-benchmark bash bash-completion@2 zsh fish groff mandoc hyperfine)
+brew_run=(cmake ninja utf8proc)
+brew_test=(clang-format googletest google-benchmark rapidjson bash bash-completion@2 zsh fish groff mandoc hyperfine)
 
 case ${1:-all} in
   run) debian_packages=("${debian_run[@]}") brew_packages=("${brew_run[@]}") ;;
