@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/completion/completion_script.hpp"
 #include "cli/completion/script_common.hpp"
@@ -222,6 +223,24 @@ void appendQuotedLines(std::string& out, const Items& items, TextOf textOf) {
   out += '\'';
 }
 
+// An entry of the case of the previous word, written in the script: the argument it offers the
+// values of, and where its lines stand.
+struct WrittenEntry {
+  const ArgumentSpec* declaration = nullptr;
+  detail::WrittenText lines;
+};
+
+// What the command functions of one script share as they are written: the script prefix, and the
+// entries of the case of the previous word as the last functions wrote them, by their place in the
+// case. Sibling commands often share their argument declarations, and an entry is the same for
+// every command that declares its argument, so an entry is copied from the one last written at its
+// place when that one is of the same declaration. The call-back's entries name their command and
+// are always written.
+struct CommandFunctions {
+  const std::string& prefix;
+  std::vector<WrittenEntry> valueEntries{};
+};
+
 // The line that offers the values of an argument; nothing for the kind none.
 void appendValueLine(std::string& out, const CommandNode& command, const ListedArgument& argument,
                      const std::string& prefix) {
@@ -302,6 +321,37 @@ void appendNameList(std::string& out, const ListedArguments& arguments, Argument
   }
 }
 
+// True for the completion kinds whose value line names the command: those of the call-back.
+bool callsBack(const CompletionKind& completion) {
+  return completion.kind == CompletionKind::Kind::Custom ||
+         completion.kind == CompletionKind::Kind::CustomAsync ||
+         completion.kind == CompletionKind::Kind::CustomDeprecated;
+}
+
+// Appends the entry of `argument`, at `place` in the case of the previous word of `command`: its
+// pattern line, its value line and its end.
+void appendValueEntry(std::string& out, const CommandNode& command, const ListedArgument& argument,
+                      std::size_t place, CommandFunctions& functions) {
+  std::vector<WrittenEntry>& written = functions.valueEntries;
+  if (place < written.size() && written[place].declaration == argument.declaration) {
+    written[place].lines.copyTo(out);
+    return;
+  }
+  const std::size_t at = out.size();
+  out += "    ";
+  text::appendJoinedParts(out, argument.names, "|", [](std::string& out, const ArgumentName& name) {
+    out += '\'';
+    detail::appendQuotedName(out, name, detail::kPosixQuotes);
+    out += '\'';
+  });
+  out += ")\n";
+  appendValueLine(out, command, argument, functions.prefix);
+  out += kCaseEntryEnd;
+  if (callsBack(argument.declaration->completion)) return;
+  if (place >= written.size()) written.resize(place + 1);
+  written[place] = {argument.declaration, detail::WrittenText::since(out, at)};
+}
+
 void appendSubcommandCases(std::string& out, const detail::WrittenText& functionName,
                            const ListedChildren& subcommands, const std::string& prefix) {
   out += "\n    # Offer subcommand / subcommand argument completions\n"
@@ -336,7 +386,7 @@ void appendSubcommandCases(std::string& out, const detail::WrittenText& function
 // Appends the function of `command`, whose name `functionName` is, written in `out`, and those of
 // its displayed subcommands.
 void appendCommandFunction(std::string& out, const CommandNode& command,
-                           const detail::WrittenText& functionName, const std::string& prefix) {
+                           const detail::WrittenText& functionName, CommandFunctions& functions) {
   const bool isRoot = command.parent == nullptr;
   out += "() {\n";
   const std::size_t bodyStart = out.size();
@@ -357,7 +407,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command,
     out += "options=(";
     appendNameList(out, arguments, ArgumentKind::Option);
     out += ")\n    ";
-    out += prefix;
+    out += functions.prefix;
     out += "_offer_flags_options ";
     text::appendDecimal(out, detail::positionalCount(command));
     out += '\n';
@@ -366,18 +416,9 @@ void appendCommandFunction(std::string& out, const CommandNode& command,
   if (std::any_of(arguments.begin(), arguments.end(), hasValueCase)) {
     out += "\n    # Offer option value completions\n"
            "    case \"${prev}\" in\n";
-    for (const ListedArgument& argument : arguments) {
-      if (!hasValueCase(argument)) continue;
-      out += "    ";
-      text::appendJoinedParts(out, argument.names, "|", [](std::string& out, const ArgumentName& name) {
-        out += '\'';
-        detail::appendQuotedName(out, name, detail::kPosixQuotes);
-        out += '\'';
-      });
-      out += ")\n";
-      appendValueLine(out, command, argument, prefix);
-      out += kCaseEntryEnd;
-    }
+    std::size_t place = 0;
+    for (const ListedArgument& argument : arguments)
+      if (hasValueCase(argument)) appendValueEntry(out, command, argument, place++, functions);
     out += "    esac\n";
   }
 
@@ -392,14 +433,14 @@ void appendCommandFunction(std::string& out, const CommandNode& command,
       out += "    ";
       text::appendDecimal(out, position);
       out += ")\n";
-      appendValueLine(out, command, argument.listed(), prefix);
+      appendValueLine(out, command, argument.listed(), functions.prefix);
       out += kCaseEntryEnd;
     }
     out += "    esac\n";
   }
 
   const ListedChildren subcommands = detail::scriptSubcommands(command);
-  if (!subcommands.empty()) appendSubcommandCases(out, functionName, subcommands, prefix);
+  if (!subcommands.empty()) appendSubcommandCases(out, functionName, subcommands, functions.prefix);
 
   // A function needs at least one command.
   if (out.size() == bodyStart) out += "    :\n";
@@ -407,7 +448,7 @@ void appendCommandFunction(std::string& out, const CommandNode& command,
   for (const CommandNode& subcommand : subcommands) {
     const detail::WrittenText subcommandName =
         detail::appendSubcommandFunctionName(out, functionName, subcommand);
-    appendCommandFunction(out, subcommand, subcommandName, prefix);
+    appendCommandFunction(out, subcommand, subcommandName, functions);
   }
 }
 
@@ -421,7 +462,8 @@ void appendBashScript(std::string& out, const CommandNode& root) {
   const std::size_t nameAt = out.size();
   appendCommandFunctionName(out, root);
   const detail::WrittenText rootName = detail::WrittenText::since(out, nameAt);
-  appendCommandFunction(out, root, rootName, prefix);
+  CommandFunctions functions{prefix};
+  appendCommandFunction(out, root, rootName, functions);
   out += "complete -o filenames -F ";
   rootName.copyTo(out);
   out += ' ';

@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "cli/completion/completion_script.hpp"
 #include "tests/cli/completion/script_fixtures.hpp"
@@ -158,6 +159,62 @@ TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
   const std::string odd = cli::completionScript(cli::Shell::Bash, script_fixtures::namedTree("my\ntool", {}));
   EXPECT_EQ(odd.substr(odd.rfind("\n}\n\n")),
             "\n}\n\ncomplete -o filenames -F _@6d790a746f6f6c 'my'$'\\n''tool'");
+}
+
+// Commands that share their argument declarations, as siblings often do, each get the entries of
+// those arguments, the call-back's naming the command itself; a declaration at another place, or
+// another declaration at the same place, gets its own.
+constexpr std::string_view kRegions[] = {"north", "south"};
+constexpr cli::ArgumentSpec kSharedArguments[] = {
+    {.key = "region", .kind = cli::ArgumentKind::Option, .completion = cli::CompletionKind::list(kRegions)},
+    {.key = "profile",
+     .kind = cli::ArgumentKind::Option,
+     .completion = cli::CompletionKind::customCompletion(script_fixtures::noCandidates)},
+    {.key = "tag", .kind = cli::ArgumentKind::Option},
+};
+constexpr cli::ArgumentSpec kOtherArguments[] = {
+    kSharedArguments[2],
+    {.key = "region", .kind = cli::ArgumentKind::Option},
+};
+constexpr cli::CommandSpec kGet = {.typeName = "Get", .arguments = kSharedArguments};
+constexpr cli::CommandSpec kPut = {.typeName = "Put", .arguments = kSharedArguments};
+constexpr cli::CommandSpec kDrop = {.typeName = "Drop", .arguments = kOtherArguments};
+constexpr cli::CommandSpec kCopy = {.typeName = "Copy", .arguments = kSharedArguments};
+constexpr const cli::CommandSpec* kSharingChildren[] = {&kGet, &kPut, &kDrop, &kCopy};
+constexpr cli::CommandSpec kSharing = {.typeName = "Store", .subcommands = kSharingChildren};
+
+TEST(BashScript, CommandsSharingDeclarationsGetTheirOwnEntries) {
+  const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(kSharing));
+  auto valueCases = [&](const std::string& function) {
+    const std::string text = functionText(script, function);
+    const std::size_t start = text.find("    case \"${prev}\" in\n");
+    return start == std::string::npos ? text : text.substr(start, text.find("    esac\n", start) - start);
+  };
+  auto sharedCases = [](const std::string& command) {
+    return "    case \"${prev}\" in\n"
+           "    '--region')\n"
+           "        __store_add_completions -W 'north'$'\\n''south'\n"
+           "        return\n"
+           "        ;;\n"
+           "    '--profile')\n"
+           "        __store_add_completions -W \"$(__store_custom_complete ---completion " +
+           command +
+           " -- --profile \"${COMP_CWORD}\" \"$(__store_cursor_index_in_current_word)\")\"\n"
+           "        return\n"
+           "        ;;\n"
+           "    '--tag')\n"
+           "        return\n"
+           "        ;;\n";
+  };
+  for (const std::string command : {"get", "put", "copy"})
+    EXPECT_EQ(valueCases("_store_" + command), sharedCases(command)) << command;
+  EXPECT_EQ(valueCases("_store_drop"), "    case \"${prev}\" in\n"
+                                       "    '--tag')\n"
+                                       "        return\n"
+                                       "        ;;\n"
+                                       "    '--region')\n"
+                                       "        return\n"
+                                       "        ;;\n");
 }
 
 // Constructs that the bash of macOS, 3.2, rejects or reads differently.
