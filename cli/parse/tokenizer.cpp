@@ -94,7 +94,7 @@ std::size_t TokenList::letterCount(std::size_t input) const {
   return end - splits_[input].firstLetter;
 }
 
-void TokenList::remove(const std::vector<TokenIndex>& indices) {
+void TokenList::remove(std::span<const TokenIndex> indices) {
   for (const TokenIndex& index : indices) {
     if (index.input >= arguments_.size()) continue;
     if (index.isWhole()) {
@@ -153,7 +153,7 @@ std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> a
   return TokenList(args, std::move(splits), letters);
 }
 
-void removeTokens(TokenList& list, const std::vector<TokenIndex>& indices) {
+void removeTokens(TokenList& list, std::span<const TokenIndex> indices) {
   list.remove(indices);
 }
 
