@@ -17,6 +17,8 @@ bool characterIs(std::string_view argument, std::size_t at, char c) {
 // The byte offset of the first character "=" in `argument` from byte `at` (where a character
 // starts) on, or npos.
 std::size_t firstEquals(std::string_view argument, std::size_t at) {
+  // Every byte of plain ASCII is a character of its own.
+  if (text::isPlainAscii(argument)) return argument.find('=', at);
   for (; at < argument.size(); at = text::clusterEnd(argument, at))
     if (characterIs(argument, at, '=')) return at;
   return std::string_view::npos;
