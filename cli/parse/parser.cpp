@@ -15,6 +15,8 @@
 namespace cli {
 namespace {
 
+constexpr std::size_t kUsualDepth = 4;
+
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
 
 constexpr NameRequest kScriptRequestNames[] = {
@@ -145,7 +147,10 @@ CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
 }
 
 ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argumentCount) {
-  CommandPath path = {&tree.root()};
+  CommandPath path;
+  // Room for the root and a few levels of subcommands at once, as deep as nearly every path goes.
+  path.reserve(kUsualDepth);
+  path.push_back(&tree.root());
   ValueTable values;
   for (;;) {
     const CommandNode& command = *path.back();

@@ -46,11 +46,16 @@ std::optional<Token> TokenList::after(const Token& token) const {
 std::optional<Token> TokenList::remainingFrom(const TokenRemovals& gone, std::optional<Token> token) const {
   while (token && gone.contains(*token)) {
     std::size_t input = token->index.input;
-    // An argument taken whole took its letters along: no need to walk them.
-    if (token->index.isWhole() && gone.containsLetters(input))
-      token = input + 1 < arguments_.size() ? std::optional<Token>(whole(input + 1)) : std::nullopt;
-    else
+    if (token->index.isWhole() && gone.containsLetters(input)) {
+      // An argument taken whole took its letters along: no need to walk them, nor to make the
+      // tokens of the arguments after it that were taken whole as well.
+      do
+        ++input;
+      while (input < arguments_.size() && gone.containsLetters(input));
+      token = input < arguments_.size() ? std::optional<Token>(whole(input)) : std::nullopt;
+    } else {
       token = after(*token);
+    }
   }
   return token;
 }
