@@ -211,7 +211,8 @@ ParseResult parse(std::span<const std::string_view> args, const CommandTree& tre
     return answer;
   }
   auto tokenized = tokenize(args);
-  if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath()};
+  if (auto* failure = std::get_if<ParseError>(&tokenized))
+    return ParseOutcome{std::move(*failure), rootPath()};
   auto& tokens = std::get<TokenList>(tokenized);
   if (!tree.root().declaration->parentToolName)
     if (std::optional<ParseError> request = completionScriptRequest(tokens))

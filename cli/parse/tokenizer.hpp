@@ -67,7 +67,8 @@ private:
     return spilled_.empty() ? std::span<std::uint64_t>(held_) : std::span<std::uint64_t>(spilled_);
   }
   std::span<const std::uint64_t> allWords() const {
-    return spilled_.empty() ? std::span<const std::uint64_t>(held_) : std::span<const std::uint64_t>(spilled_);
+    return spilled_.empty() ? std::span<const std::uint64_t>(held_)
+                            : std::span<const std::uint64_t>(spilled_);
   }
   std::uint64_t* words() { return allWords().data(); }
   const std::uint64_t* words() const { return allWords().data(); }
