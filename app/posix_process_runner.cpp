@@ -161,7 +161,7 @@ public:
   const posix_spawn_file_actions_t* get() const { return &actions_; }
 
 private:
-  posix_spawn_file_actions_t actions_{};
+  posix_spawn_file_actions_t actions_; // set up by posix_spawn_file_actions_init
   int status_ = 0;
 };
 
@@ -197,7 +197,7 @@ public:
   const posix_spawnattr_t* get() const { return &attributes_; }
 
 private:
-  posix_spawnattr_t attributes_{};
+  posix_spawnattr_t attributes_; // set up by posix_spawnattr_init
   int status_ = 0;
 };
 
@@ -221,7 +221,7 @@ public:
   ChildStatusKept& operator=(const ChildStatusKept&) = delete;
 
 private:
-  struct sigaction previous_ {};
+  struct sigaction previous_; // filled in by the first sigaction, and read only when it succeeded
   bool changed_ = false;
 };
 

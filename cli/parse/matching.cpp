@@ -153,6 +153,8 @@ void assignDefaults(MatchState& state) {
 } // namespace matching
 
 std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command, const TokenList& remaining) {
+  // A command without arguments takes no value and no token: nothing to walk.
+  if (command.visible(Visibility::Private).empty()) return MatchResult{{}, remaining.noTokens()};
   matching::MatchState state(command, remaining);
   // Every key is an argument's, so the slots never outgrow the arguments.
   state.values.reserve(state.arguments.size());

@@ -15,6 +15,8 @@
 namespace cli {
 namespace {
 
+// The root and a few levels of subcommands, as deep as nearly every path goes: a path gets room
+// for this many commands at once.
 constexpr std::size_t kUsualDepth = 4;
 
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
@@ -148,7 +150,6 @@ CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
 
 ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argumentCount) {
   CommandPath path;
-  // Room for the root and a few levels of subcommands at once, as deep as nearly every path goes.
   path.reserve(kUsualDepth);
   path.push_back(&tree.root());
   ValueTable values;
