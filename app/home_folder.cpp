@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <utility>
@@ -180,16 +181,15 @@ std::string appendingPathComponent(std::string_view base, std::string_view compo
 std::string propertyListPath(std::string_view home, std::string_view identifier) {
   constexpr std::string_view kAgentsFolder = "Library/LaunchAgents";
   constexpr std::string_view kSuffix = ".plist";
-  // The identifier and its suffix make one component: an identifier that ends in "/" keeps it.
-  std::string fileName;
-  fileName.reserve(identifier.size() + kSuffix.size());
-  fileName += identifier;
-  fileName += kSuffix;
   std::string path;
-  path.reserve(home.size() + kAgentsFolder.size() + fileName.size() + 2);
+  path.reserve(home.size() + kAgentsFolder.size() + identifier.size() + kSuffix.size() + 2);
   path += home;
   appendPathComponent(path, kAgentsFolder);
-  appendPathComponent(path, fileName);
+  // The identifier and its suffix make one component, which ends in the suffix: of the slashes
+  // that a component loses, only those before the identifier go, and one that ends in "/" keeps it.
+  path += '/';
+  path += identifier.substr(std::min(identifier.find_first_not_of('/'), identifier.size()));
+  path += kSuffix;
   return path;
 }
 

@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
-#include <string>
 #include <vector>
 
 // glibc 2.34 and later have a file action that closes every descriptor from a number on.
@@ -22,47 +22,50 @@
 namespace app {
 namespace {
 
-// The child's words as posix_spawn takes them: the program path and the arguments, then the
-// environment, each list ended by a null pointer, the words ended by NUL bytes in one text.
+// The child's words as posix_spawn takes them, in one block of memory: first the pointers (the
+// program path and the arguments, then the environment, each list ended by a null pointer), then
+// the words that they point to, each ended by a NUL byte.
 class SpawnWords {
 public:
   SpawnWords(std::string_view path, std::span<const std::string_view> arguments,
              std::span<const std::string_view> environment) {
+    const std::size_t pointers = arguments.size() + environment.size() + 3;
     std::size_t bytes = path.size() + 1;
     for (std::string_view word : arguments)
       bytes += word.size() + 1;
     for (std::string_view word : environment)
       bytes += word.size() + 1;
-    // Reserved whole, so that the pointers into the text stay where they point.
-    text_.reserve(bytes);
-    pointers_.reserve(arguments.size() + environment.size() + 3);
+    // The words fill the room of whole pointers after the pointers, so that the block is one array.
+    block_.resize(pointers + (bytes + sizeof(char*) - 1) / sizeof(char*));
+    nextByte_ = reinterpret_cast<char*>(block_.data() + pointers);
     add(path);
     for (std::string_view word : arguments)
       add(word);
-    pointers_.push_back(nullptr);
-    environmentStart_ = pointers_.size();
+    block_[pointerCount_++] = nullptr;
+    environmentStart_ = pointerCount_;
     for (std::string_view word : environment)
       add(word);
-    pointers_.push_back(nullptr);
+    block_[pointerCount_++] = nullptr;
   }
-  // The pointers point into the object's own text.
+  // The pointers point into the object's own block.
   SpawnWords(const SpawnWords&) = delete;
   SpawnWords& operator=(const SpawnWords&) = delete;
 
-  const char* path() const { return pointers_.front(); }
-  char* const* argv() const { return pointers_.data(); }
-  char* const* envp() const { return pointers_.data() + environmentStart_; }
+  const char* path() const { return block_.front(); }
+  char* const* argv() const { return block_.data(); }
+  char* const* envp() const { return block_.data() + environmentStart_; }
 
 private:
   void add(std::string_view word) {
-    pointers_.push_back(text_.data() + text_.size());
-    text_ += word;
-    text_ += '\0';
+    block_[pointerCount_++] = nextByte_;
+    nextByte_ = std::copy(word.begin(), word.end(), nextByte_);
+    *nextByte_++ = '\0';
   }
 
-  std::string text_;
-  std::vector<char*> pointers_;
+  std::vector<char*> block_;
+  std::size_t pointerCount_ = 0;
   std::size_t environmentStart_ = 0;
+  char* nextByte_ = nullptr; // where the next word goes
 };
 
 // Marks `descriptor`, when it is open, to be closed as the child starts its program: for a
@@ -158,7 +161,7 @@ public:
   const posix_spawn_file_actions_t* get() const { return &actions_; }
 
 private:
-  posix_spawn_file_actions_t actions_{};
+  posix_spawn_file_actions_t actions_; // set up by posix_spawn_file_actions_init
   int status_ = 0;
 };
 
@@ -194,7 +197,7 @@ public:
   const posix_spawnattr_t* get() const { return &attributes_; }
 
 private:
-  posix_spawnattr_t attributes_{};
+  posix_spawnattr_t attributes_; // set up by posix_spawnattr_init
   int status_ = 0;
 };
 
@@ -218,7 +221,7 @@ public:
   ChildStatusKept& operator=(const ChildStatusKept&) = delete;
 
 private:
-  struct sigaction previous_ {};
+  struct sigaction previous_; // filled in by the first sigaction, and read only when it succeeded
   bool changed_ = false;
 };
 

@@ -27,24 +27,31 @@ namespace {
 constexpr int kValidationStatus = 64;
 constexpr int kRunErrorStatus = 1;
 constexpr std::size_t kDefinitionRuleWidth = 70;
-// Room for a failure's message, help line or usage block, so that each is written without growing.
-constexpr std::size_t kFailurePartRoom = 256;
+// Room for a failure's whole text, so that it is written without growing.
+constexpr std::size_t kFailureTextRoom = 512;
 
 ExitMessage helpMessage(std::string text) {
-  return {ExitMessage::Kind::Help, std::move(text), {}, {}, 0, {}};
+  return {ExitMessage::Kind::Help, std::move(text), 0};
 }
 
-ExitMessage otherMessage(std::string text, int status, std::string_view label) {
-  return {ExitMessage::Kind::Other, std::move(text), {}, {}, status, std::string(label)};
+// The error line "<label>: <message>" of a run's error; empty for an empty message.
+ExitMessage otherMessage(std::string_view message, int status, std::string_view label) {
+  ExitMessage result{ExitMessage::Kind::Other, {}, status};
+  // Room for the newline that writing adds too.
+  result.text.reserve(label.size() + 2 + message.size() + 1);
+  appendLabelled(result.text, label, ": ", [&](std::string& out) { out += message; });
+  return result;
 }
 
-// A failure of the command line, with the usage block of `command`.
-ExitMessage validationMessage(std::string message, const CommandNode& command, std::string helpLine,
-                              std::string_view label) {
-  ExitMessage result{
-      ExitMessage::Kind::Validation, std::move(message), {}, std::move(helpLine), 0, std::string(label)};
-  result.usage.reserve(kFailurePartRoom);
-  appendUsageBlock(result.usage, command);
+// A failure of the command line: the message and the help line that `appendMessage` and
+// `appendHelpLine` write, then the usage block of `command`, all in one text.
+template <typename AppendMessage, typename AppendHelpLine>
+ExitMessage validationMessage(const CommandNode& command, std::string_view label, AppendMessage appendMessage,
+                              AppendHelpLine appendHelpLine) {
+  ExitMessage result{ExitMessage::Kind::Validation, {}, 0};
+  result.text.reserve(kFailureTextRoom);
+  appendFailureText(result.text, label, appendMessage, appendHelpLine,
+                    [&](std::string& out) { appendUsageBlock(out, command); });
   return result;
 }
 
@@ -61,14 +68,10 @@ ExitMessage dumpMessage(const CommandNode& command) {
 // block of the command in force.
 ExitMessage failureMessage(const ParseError& error, const CommandNode& command, const CommandTree& tree) {
   const ArgumentNodes& arguments = argumentList(command);
-  std::string message;
-  message.reserve(kFailurePartRoom);
-  appendParseErrorMessage(message, error, arguments);
-  std::string helpLine;
-  helpLine.reserve(kFailurePartRoom);
-  appendParseErrorHelpLine(helpLine, error, arguments);
-  return validationMessage(std::move(message), command, std::move(helpLine),
-                           tree.root().declaration->errorLabel);
+  return validationMessage(
+      command, tree.root().declaration->errorLabel,
+      [&](std::string& out) { appendParseErrorMessage(out, error, arguments); },
+      [&](std::string& out) { appendParseErrorHelpLine(out, error, arguments); });
 }
 
 // The message of a parse outcome, kind by kind: a request's text on standard output, a failure's
@@ -142,23 +145,14 @@ std::string definitionErrorReport(const DefinitionError& error) {
 }
 
 ExitMessage definitionErrorMessage(const DefinitionError& error) {
-  return otherMessage(definitionErrorReport(error), kRunErrorStatus, "");
+  return {ExitMessage::Kind::Other, definitionErrorReport(error), kRunErrorStatus};
 }
 
 RenderedOutcome rendered(ExitMessage&& message) {
+  // The text is the whole output: it moves over rather than being copied.
   RenderedOutcome result{message.toStandardOutput() ? OutputStream::StandardOutput
                                                     : OutputStream::StandardError,
-                         message.exitStatus(),
-                         {}};
-  if (message.kind == ExitMessage::Kind::Help) {
-    // A help text, a script or a dump is the whole output: it moves over rather than being copied.
-    result.bytes = std::move(message.text);
-  } else {
-    // Room for every part, the opening and the line feeds, so that the text is written in one go.
-    result.bytes.reserve(message.errorLabel.size() + message.text.size() + message.helpLine.size() +
-                         message.usage.size() + 16);
-    appendExitMessage(result.bytes, message);
-  }
+                         message.exitStatus(), std::move(message.text)};
   if (!result.bytes.empty()) result.bytes += '\n';
   return result;
 }
@@ -188,7 +182,8 @@ ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, con
         } else if constexpr (std::is_same_v<Raised, EarlyExit>) {
           return earlyExitMessage(raised, tree, environment);
         } else if constexpr (std::is_same_v<Raised, ValidationError>) {
-          return validationMessage(raised.message, tree.root(), "", label);
+          return validationMessage(
+              tree.root(), label, [&](std::string& out) { out += raised.message; }, [](std::string&) {});
         } else if constexpr (std::is_same_v<Raised, ExitRequest>) {
           return otherMessage("", raised.status, label);
         } else if constexpr (std::is_same_v<Raised, CommandError>) {
@@ -203,36 +198,6 @@ ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, con
         }
       },
       outcome);
-}
-
-void appendExitMessage(std::string& out, const ExitMessage& message) {
-  auto appendOpening = [&] {
-    if (!message.errorLabel.empty()) out.append(message.errorLabel).append(": ");
-  };
-  switch (message.kind) {
-  case ExitMessage::Kind::Help:
-    out += message.text;
-    return;
-  case ExitMessage::Kind::Validation:
-    if (!message.text.empty()) {
-      appendOpening();
-      out.append(message.text).append("\n");
-    }
-    if (!message.helpLine.empty()) out.append("Help:  ").append(message.helpLine).append("\n");
-    out += message.usage;
-    return;
-  case ExitMessage::Kind::Other:
-    break;
-  }
-  if (message.text.empty()) return;
-  appendOpening();
-  out += message.text;
-}
-
-std::string renderExitMessage(const ExitMessage& message) {
-  std::string text;
-  appendExitMessage(text, message);
-  return text;
 }
 
 RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const CommandTree& tree,

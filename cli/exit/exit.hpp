@@ -2,6 +2,7 @@
 // stream with one newline, and ends the process with the status of its kind.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,12 +17,10 @@ namespace cli {
 struct ExitMessage {
   enum class Kind { Help, Validation, Other };
   Kind kind = Kind::Help;
-  std::string text{};     // help: the text; other: the message
-  std::string usage{};    // validation: the usage block
-  std::string helpLine{}; // validation: the help line
-  int status = 0;         // other: the carried status
-  // validation, other: the word that opens the error line ("Error: "); an empty label opens none.
-  std::string errorLabel{};
+  // The whole text, without the final newline that writing adds: the help text; the failure's
+  // error line, help line and usage block; the error line.
+  std::string text{};
+  int status = 0; // other: the carried status
 
   // 0 for help, 64 for validation, the carried status otherwise.
   int exitStatus() const;
@@ -29,13 +28,35 @@ struct ExitMessage {
   bool toStandardOutput() const { return kind == Kind::Help; }
 };
 
-// Classifies `outcome`; help screens are rendered at the width that `environment` gives.
+// Classifies `outcome` and renders its text; help screens are rendered at the width that
+// `environment` gives.
 ExitMessage makeExitMessage(const Outcome& outcome, const CommandTree& tree, const Environment& environment);
 
-// The full text of `message`, without the final newline that writing adds; the first form appends
-// it to `out`.
-void appendExitMessage(std::string& out, const ExitMessage& message);
-std::string renderExitMessage(const ExitMessage& message);
+// Appends `label`, then `separator`, then the text that `appendText(out)` appends, and gives true;
+// appends nothing and gives false when that text is empty. An empty label opens with neither.
+// `appendLabelled(out, "Error", ": ", message)` appends "Error: Broke." for the message "Broke.".
+template <typename AppendText>
+bool appendLabelled(std::string& out, std::string_view label, std::string_view separator,
+                    AppendText appendText) {
+  const std::size_t start = out.size();
+  if (!label.empty()) out.append(label).append(separator);
+  const std::size_t textStart = out.size();
+  appendText(out);
+  if (out.size() != textStart) return true;
+  out.resize(start);
+  return false;
+}
+
+// Appends the text of a failure of the command line, each part written by its appender straight
+// into `out`: "<label>: <message>" and a newline when there is a message, "Help:  <help line>" and a
+// newline when there is a help line, then the usage block, with no newline after it.
+template <typename AppendMessage, typename AppendHelpLine, typename AppendUsage>
+void appendFailureText(std::string& out, std::string_view label, AppendMessage appendMessage,
+                       AppendHelpLine appendHelpLine, AppendUsage appendUsage) {
+  if (appendLabelled(out, label, ": ", appendMessage)) out += '\n';
+  if (appendLabelled(out, "Help", ":  ", appendHelpLine)) out += '\n';
+  appendUsage(out);
+}
 
 // The descriptor a response goes to.
 enum class OutputStream { StandardOutput, StandardError };

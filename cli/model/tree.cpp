@@ -111,24 +111,34 @@ std::size_t CommandNode::childCount() const {
 }
 
 const CommandNode* CommandNode::childAt(std::size_t index) const {
-  if (children_.empty()) children_.assign(childCount(), nullptr);
-  const CommandNode*& child = children_[index];
-  if (child != nullptr) return child;
-  if (index == children_.size() - 1 && isTreeRoot_) return child = &helpBelow();
+  if (allChildrenResolved_) return children_[index];
+  if (isTreeRoot_ && index == childCount() - 1) return &helpBelow();
+  // Before every child is resolved, the few resolved so far are looked through.
+  for (const CommandNode& node : resolved_)
+    if (!node.isBuiltInHelp && node.childIndex_ == index) return &node;
+  const CommandNode* child = nullptr;
   forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
-    if (at == index) child = &resolved_.emplace_back(declared, this);
+    if (at == index) child = &resolveChild(declared, at);
     return at < index;
   });
+  return child;
+}
+
+CommandNode& CommandNode::resolveChild(const CommandSpec& declared, std::size_t index) const {
+  CommandNode& child = resolved_.emplace_back(declared, this);
+  child.childIndex_ = index;
   return child;
 }
 
 std::span<const CommandNode* const> CommandNode::children() const {
   if (!allChildrenResolved_) {
     const std::size_t count = childCount();
-    if (children_.empty()) children_.assign(count, nullptr);
-    // One walk of the declarations resolves every child not resolved yet.
+    children_.assign(count, nullptr);
+    // The children resolved so far keep their nodes; one walk of the declarations resolves the rest.
+    for (const CommandNode& node : resolved_)
+      if (!node.isBuiltInHelp) children_[node.childIndex_] = &node;
     forEachDeclaredChild(*declaration, [&](const CommandSpec& declared, std::size_t at) {
-      if (children_[at] == nullptr) children_[at] = &resolved_.emplace_back(declared, this);
+      if (children_[at] == nullptr) children_[at] = &resolveChild(declared, at);
       return true;
     });
     if (isTreeRoot_ && count > 0) children_.back() = &helpBelow();

@@ -146,6 +146,8 @@ private:
   std::size_t childCount() const;
   // The child at `index` of the declared order, resolved the first time it is asked for.
   const CommandNode* childAt(std::size_t index) const;
+  // Resolves the declared child `declared`, the one at `index` of the declared order.
+  CommandNode& resolveChild(const CommandSpec& declared, std::size_t index) const;
 
   // The names of every argument in declaration order, then this node's own help names when it
   // declares them (or is a root): sized once, so the spans into it stay valid.
@@ -164,10 +166,12 @@ private:
   // `helpBelow`, once asked for (below the tree's root also once its children or the word "help"
   // are).
   mutable const CommandNode* helpBelow_ = nullptr;
-  // The children resolved so far, by index of the declared order (empty until one is asked for),
-  // and where they live: a list keeps each node in place as it grows.
+  // Every child by index of the declared order, once they are all asked for (`children`); and
+  // where the children resolved so far live: a list keeps each node in place as it grows.
   mutable std::vector<const CommandNode*> children_{};
   mutable std::list<CommandNode> resolved_{};
+  // This node's index among its parent's declared children.
+  std::size_t childIndex_ = 0;
   mutable bool allChildrenResolved_ = false;
 };
 

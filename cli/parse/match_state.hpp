@@ -23,12 +23,9 @@ namespace cli::matching {
 // origins stay unsorted until the end, so that thousands of occurrences cost no more than one sort.
 class ValueSlots {
 public:
-  struct Slot {
-    std::string_view key;
-    ArgumentValue value;
-    std::vector<TokenIndex> indices;
-    bool isDefault = false;
-  };
+  // A table's entry, its origin unsorted until the table is made; the slots become the table's
+  // entries.
+  using Slot = ValueTable::Entry;
 
   // Makes room for the slots of `count` keys at once.
   void reserve(std::size_t count) { slots_.reserve(count); }

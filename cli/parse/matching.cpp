@@ -25,13 +25,13 @@ void ValueSlots::assignDefault(std::string_view key, ArgumentValue value) {
     slot->value = std::move(value);
     return;
   }
-  slots_.push_back({key, std::move(value), {}, true});
+  slots_.push_back({key, std::move(value), ArgumentOrigin::fromDefault()});
 }
 
 void ValueSlots::assign(std::string_view key, ArgumentValue value, std::span<const TokenIndex> indices) {
   Slot* slot = find(key);
   if (slot == nullptr) {
-    slots_.push_back({key, std::move(value), {indices.begin(), indices.end()}, false});
+    slots_.push_back({key, std::move(value), {{indices.begin(), indices.end()}, false}});
     return;
   }
   slot->value = std::move(value);
@@ -42,23 +42,23 @@ void ValueSlots::append(std::string_view key, std::string_view text, std::span<c
                         std::size_t coming) {
   Slot* slot = find(key);
   auto* list = slot ? std::get_if<std::vector<std::string_view>>(&slot->value) : nullptr;
-  if (list == nullptr || slot->isDefault) {
+  if (list == nullptr || slot->origin.isDefault) {
     assign(key, std::vector<std::string_view>{}, {});
     slot = find(key);
     list = &std::get<std::vector<std::string_view>>(slot->value);
   }
   if (coming > 1 && list->capacity() < list->size() + coming) {
     list->reserve(list->size() + coming);
-    slot->indices.reserve(slot->indices.size() + coming * indices.size());
+    slot->origin.indices.reserve(slot->origin.indices.size() + coming * indices.size());
   }
   list->push_back(text);
   unite(*slot, indices);
 }
 
 void ValueSlots::unite(Slot& slot, std::span<const TokenIndex> indices) {
-  if (slot.isDefault) slot.indices.clear();
-  slot.isDefault = false;
-  slot.indices.insert(slot.indices.end(), indices.begin(), indices.end());
+  if (slot.origin.isDefault) slot.origin.indices.clear();
+  slot.origin.isDefault = false;
+  slot.origin.indices.insert(slot.origin.indices.end(), indices.begin(), indices.end());
 }
 
 std::string& ValueSlots::written(std::size_t capacity) {
@@ -70,14 +70,9 @@ std::string& ValueSlots::written(std::size_t capacity) {
 }
 
 ValueTable ValueSlots::table() && {
-  ValueTable table;
-  table.entries.reserve(slots_.size());
   for (Slot& slot : slots_)
-    table.entries.push_back(
-        {slot.key, std::move(slot.value),
-         slot.isDefault ? ArgumentOrigin::fromDefault() : ArgumentOrigin::at(std::move(slot.indices))});
-  table.written = std::move(written_);
-  return table;
+    if (!slot.origin.isDefault) slot.origin = ArgumentOrigin::at(std::move(slot.origin.indices));
+  return {std::move(slots_), std::move(written_)};
 }
 
 const ArgumentNode* MatchState::argumentNamed(const Token& token) const {
@@ -158,6 +153,8 @@ void assignDefaults(MatchState& state) {
 } // namespace matching
 
 std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command, const TokenList& remaining) {
+  // A command without arguments takes no value and no token: nothing to walk.
+  if (command.visible(Visibility::Private).empty()) return MatchResult{{}, remaining.noTokens()};
   matching::MatchState state(command, remaining);
   // Every key is an argument's, so the slots never outgrow the arguments.
   state.values.reserve(state.arguments.size());

@@ -107,7 +107,7 @@ private:
     if (argument.isRepeating) {
       const ValueSlots::Slot* slot = state_.values.find(argument.key);
       int count = 0;
-      if (slot && !slot->isDefault)
+      if (slot && !slot->origin.isDefault)
         if (const int* previous = std::get_if<int>(&slot->value)) count = *previous;
       state_.values.assign(argument.key, count + 1, indices);
     } else {
@@ -254,7 +254,7 @@ private:
   void keepRemainingList(const ArgumentSpec& argument, const TokenIndex& index) {
     const std::array<TokenIndex, 1> indices{index};
     ValueSlots::Slot* slot = state_.values.find(argument.key);
-    if (slot == nullptr || slot->isDefault)
+    if (slot == nullptr || slot->origin.isDefault)
       state_.values.assign(argument.key, std::vector<std::string_view>{}, indices);
     else
       ValueSlots::unite(*slot, indices);

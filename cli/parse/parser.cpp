@@ -15,6 +15,10 @@
 namespace cli {
 namespace {
 
+// The root and a few levels of subcommands, as deep as nearly every path goes: a path gets room
+// for this many commands at once.
+constexpr std::size_t kUsualDepth = 4;
+
 constexpr std::string_view kScriptRequestKey = "generateCompletionScript";
 
 constexpr NameRequest kScriptRequestNames[] = {
@@ -145,28 +149,32 @@ CommandPath helpTarget(const ValueTable& values, const CommandTree& tree) {
 }
 
 ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argumentCount) {
-  CommandPath path = {&tree.root()};
+  CommandPath path;
+  path.reserve(kUsualDepth);
+  path.push_back(&tree.root());
   ValueTable values;
   for (;;) {
     const CommandNode& command = *path.back();
     auto matched = matchArguments(command, tokens);
-    if (auto* failure = std::get_if<ParseError>(&matched)) return ParseOutcome{std::move(*failure), path};
+    if (auto* failure = std::get_if<ParseError>(&matched))
+      return ParseOutcome{std::move(*failure), std::move(path)};
     auto& match = std::get<MatchResult>(matched);
     if (std::optional<ParseError> missing = missingValue(command, match.values)) {
       if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
-      return ParseOutcome{*std::move(missing), path};
+      return ParseOutcome{*std::move(missing), std::move(path)};
     }
     tokens.remove(match.used);
     values = std::move(match.values);
     if (command.declaration->validate != nullptr) {
       if (std::optional<std::string> rejection = command.declaration->validate(values)) {
         if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
-        return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), path};
+        return ParseOutcome{ParseError::validationRejected(*std::move(rejection)), std::move(path)};
       }
     }
     if (std::optional<Token> first = tokens.firstRemaining(); first && first->kind == Token::Kind::Value) {
       if (const CommandNode* child = command.childNamed(tokens.arguments()[first->index.input])) {
-        removeTokens(tokens, {first->index});
+        const TokenIndex subcommandWord[] = {first->index};
+        removeTokens(tokens, subcommandWord);
         path.push_back(child);
         continue;
       }
@@ -178,13 +186,13 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
     if (byDefault == nullptr) break;
     // A default subcommand that is not a child would leave the tree (or loop without end).
     const CommandNode* child = command.childDeclaredAs(*byDefault);
-    if (child == nullptr) return ParseOutcome{ParseError::invalidState(), path};
+    if (child == nullptr) return ParseOutcome{ParseError::invalidState(), std::move(path)};
     path.push_back(child);
   }
 
   if (std::optional<ParseResult> request = builtInRequest(tokens, path)) return *std::move(request);
   if (std::optional<ParseError> failure = leftoverFailure(tokens))
-    return ParseOutcome{*std::move(failure), path};
+    return ParseOutcome{*std::move(failure), std::move(path)};
   // The `help` command is the layer's own: its words name the command whose help it asks for.
   if (path.back()->isBuiltInHelp) return helpRequest(helpTarget(values, tree), Visibility::Default);
   return CommandInstance{std::move(path), std::move(values)};
@@ -194,20 +202,22 @@ ParseResult descend(TokenList& tokens, const CommandTree& tree, std::size_t argu
 
 ParseResult parse(std::span<const std::string_view> args, const CommandTree& tree,
                   const CompletionCallback& callback) {
-  CommandPath rootPath = {&tree.root()};
+  // Made only for an outcome that needs it: most command lines get past these steps.
+  auto rootPath = [&] { return CommandPath{&tree.root()}; };
   if (!args.empty() && args.front() == builtIn(BuiltInKind::CompletionCallback).name) {
-    if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath};
+    if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath()};
     const std::vector<std::string> words(args.begin(), args.end());
     ParseOutcome answer = callback(words);
-    answer.path = rootPath;
+    answer.path = rootPath();
     return answer;
   }
   auto tokenized = tokenize(args);
-  if (auto* failure = std::get_if<ParseError>(&tokenized)) return ParseOutcome{std::move(*failure), rootPath};
+  if (auto* failure = std::get_if<ParseError>(&tokenized))
+    return ParseOutcome{std::move(*failure), rootPath()};
   auto& tokens = std::get<TokenList>(tokenized);
   if (!tree.root().declaration->parentToolName)
     if (std::optional<ParseError> request = completionScriptRequest(tokens))
-      return ParseOutcome{*request, rootPath};
+      return ParseOutcome{*request, rootPath()};
 
   ParseResult result = descend(tokens, tree, args.size());
   if (auto* outcome = std::get_if<ParseOutcome>(&result);

@@ -17,6 +17,8 @@ bool characterIs(std::string_view argument, std::size_t at, char c) {
 // The byte offset of the first character "=" in `argument` from byte `at` (where a character
 // starts) on, or npos.
 std::size_t firstEquals(std::string_view argument, std::size_t at) {
+  // Every byte of plain ASCII is a character of its own.
+  if (text::isPlainAscii(argument)) return argument.find('=', at);
   for (; at < argument.size(); at = text::clusterEnd(argument, at))
     if (characterIs(argument, at, '=')) return at;
   return std::string_view::npos;
@@ -44,11 +46,16 @@ std::optional<Token> TokenList::after(const Token& token) const {
 std::optional<Token> TokenList::remainingFrom(const TokenRemovals& gone, std::optional<Token> token) const {
   while (token && gone.contains(*token)) {
     std::size_t input = token->index.input;
-    // An argument taken whole took its letters along: no need to walk them.
-    if (token->index.isWhole() && gone.containsLetters(input))
-      token = input + 1 < arguments_.size() ? std::optional<Token>(whole(input + 1)) : std::nullopt;
-    else
+    if (token->index.isWhole() && gone.containsLetters(input)) {
+      // An argument taken whole took its letters along: no need to walk them, nor to make the
+      // tokens of the arguments after it that were taken whole as well.
+      do
+        ++input;
+      while (input < arguments_.size() && gone.containsLetters(input));
+      token = input < arguments_.size() ? std::optional<Token>(whole(input)) : std::nullopt;
+    } else {
       token = after(*token);
+    }
   }
   return token;
 }
@@ -94,7 +101,7 @@ std::size_t TokenList::letterCount(std::size_t input) const {
   return end - splits_[input].firstLetter;
 }
 
-void TokenList::remove(const std::vector<TokenIndex>& indices) {
+void TokenList::remove(std::span<const TokenIndex> indices) {
   for (const TokenIndex& index : indices) {
     if (index.input >= arguments_.size()) continue;
     if (index.isWhole()) {
@@ -153,7 +160,7 @@ std::variant<TokenList, ParseError> tokenize(std::span<const std::string_view> a
   return TokenList(args, std::move(splits), letters);
 }
 
-void removeTokens(TokenList& list, const std::vector<TokenIndex>& indices) {
+void removeTokens(TokenList& list, std::span<const TokenIndex> indices) {
   list.remove(indices);
 }
 

@@ -3,6 +3,7 @@
 // a single-dash group are walked one by one where they are needed. Knows nothing of commands.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -40,13 +41,48 @@ struct TokenPlace {
   std::size_t letterBegin = 0; // letter: its first byte in the argument
 };
 
+// A fixed number of flags, all clear at first: held in place for the few arguments of nearly every
+// command line, so that making and copying a set allocates nothing; on the heap for more.
+class Flags {
+public:
+  Flags() = default;
+  explicit Flags(std::size_t count) {
+    if (count > kHeld) spilled_.resize((count + kWordBits - 1) / kWordBits);
+  }
+  bool operator[](std::size_t i) const { return ((words()[i / kWordBits] >> (i % kWordBits)) & 1U) != 0; }
+  void set(std::size_t i) { words()[i / kWordBits] |= std::uint64_t{1} << (i % kWordBits); }
+  // Sets every flag that `other`, a set of the same count, has set.
+  void unite(const Flags& other) {
+    const std::span<const std::uint64_t> others = other.allWords();
+    const std::span<std::uint64_t> these = allWords();
+    for (std::size_t i = 0; i < these.size() && i < others.size(); ++i)
+      these[i] |= others[i];
+  }
+
+private:
+  static constexpr std::size_t kWordBits = 64;
+  static constexpr std::size_t kHeld = 2 * kWordBits;
+
+  std::span<std::uint64_t> allWords() {
+    return spilled_.empty() ? std::span<std::uint64_t>(held_) : std::span<std::uint64_t>(spilled_);
+  }
+  std::span<const std::uint64_t> allWords() const {
+    return spilled_.empty() ? std::span<const std::uint64_t>(held_)
+                            : std::span<const std::uint64_t>(spilled_);
+  }
+  std::uint64_t* words() { return allWords().data(); }
+  const std::uint64_t* words() const { return allWords().data(); }
+
+  std::array<std::uint64_t, kHeld / kWordBits> held_{};
+  std::vector<std::uint64_t> spilled_; // every word, when there are more flags than are held
+};
+
 // A set of tokens taken out of a `TokenList`. Taking a whole token takes its letters along; taking
 // a letter takes the whole token of its group too, while the other letters stay.
 class TokenRemovals {
 public:
   TokenRemovals() = default;
-  TokenRemovals(std::size_t arguments, std::size_t letters)
-      : arguments_(2 * arguments, false), letter_(letters, false) {}
+  TokenRemovals(std::size_t arguments, std::size_t letters) : arguments_(2 * arguments), letter_(letters) {}
 
   bool contains(const Token& token) const {
     if (token.index.isWhole()) return containsWhole(token.index.input);
@@ -56,28 +92,23 @@ public:
   // True when the argument `input` was taken whole, letters and all.
   bool containsLetters(std::size_t input) const { return arguments_[2 * input + 1]; }
   void remove(const Token& token) {
-    arguments_[2 * token.index.input] = true;
+    arguments_.set(2 * token.index.input);
     if (token.index.isWhole())
-      arguments_[2 * token.index.input + 1] = true;
+      arguments_.set(2 * token.index.input + 1);
     else
-      letter_[token.letterSlot] = true;
+      letter_.set(token.letterSlot);
   }
   // Takes out the tokens of `other`, a set of the same list's shape, too.
   void remove(const TokenRemovals& other) {
-    unite(arguments_, other.arguments_);
-    unite(letter_, other.letter_);
+    arguments_.unite(other.arguments_);
+    letter_.unite(other.letter_);
   }
 
 private:
-  static void unite(std::vector<bool>& these, const std::vector<bool>& others) {
-    for (std::size_t i = 0; i < these.size() && i < others.size(); ++i)
-      if (others[i]) these[i] = true;
-  }
-
-  // Two by argument, in one vector: its whole token is gone; it was taken whole, so every letter
-  // of its group is gone.
-  std::vector<bool> arguments_;
-  std::vector<bool> letter_; // by letter slot: that letter is gone
+  // Two by argument: its whole token is gone; it was taken whole, so every letter of its group is
+  // gone.
+  Flags arguments_;
+  Flags letter_; // by letter slot: that letter is gone
 };
 
 // The tokens of the whole argument vector in `TokenIndex` order, with the ones taken out so far.
@@ -112,7 +143,7 @@ public:
   const TokenRemovals& removed() const { return removed_; }
   // The tokens of `indices`, as `TokenRemovals` takes them out; an index outside the vector is
   // ignored.
-  void remove(const std::vector<TokenIndex>& indices);
+  void remove(std::span<const TokenIndex> indices);
   // The tokens of `tokens`, a set of this list's shape.
   void remove(const TokenRemovals& tokens) { removed_.remove(tokens); }
 
@@ -157,7 +188,7 @@ std::optional<std::string_view> writtenInVector(const TokenList& list, const Tok
 // Takes the tokens of `indices` out of `list`, keeping the order of the others: a whole index
 // takes every token of that argument; a letter index takes that letter and the whole token of its
 // group, while the group's other letters stay. Removing letter 0 of "-ab" leaves the letter `-b`.
-void removeTokens(TokenList& list, const std::vector<TokenIndex>& indices);
+void removeTokens(TokenList& list, std::span<const TokenIndex> indices);
 
 // How `token` was written: the argument's text for a whole token; for a letter token, the letter
 // with a dash: the letter `b` of "-abc" gives "-b".

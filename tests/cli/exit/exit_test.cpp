@@ -136,34 +136,69 @@ TEST(MakeExitMessage, ErrorLinesOpenWithTheRootsLabel) {
 }
 
 TEST(RenderExitMessage, LeavesOutEmptyParts) {
-  using Kind = cli::ExitMessage::Kind;
   struct Row {
     std::string name;
-    cli::ExitMessage message;
+    std::string label;
+    std::string message;
+    std::string helpLine;
+    std::string usage;
     std::string text;
+  };
+  const std::vector<Row> rows = {
+      {"every part", "Error", "Bad.", "--a <a>  A.", "Usage: x", "Error: Bad.\nHelp:  --a <a>  A.\nUsage: x"},
+      {"no help line", "Error", "Bad.", "", "Usage: x", "Error: Bad.\nUsage: x"},
+      {"no message", "Error", "", "", "Usage: x", "Usage: x"},
+      {"no usage", "Error", "Bad.", "", "", "Error: Bad.\n"},
+      {"no label", "", "Bad.", "", "Usage: x", "Bad.\nUsage: x"},
+      {"nothing", "Error", "", "", "", ""},
+  };
+  auto appending = [](const std::string& part) { return [&part](std::string& out) { out += part; }; };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // Appended after text already there, which stays.
+    std::string out = "before|";
+    cli::appendFailureText(out, row.label, appending(row.message), appending(row.helpLine),
+                           appending(row.usage));
+    EXPECT_EQ(out, "before|" + row.text);
+  }
+}
+
+TEST(RenderExitMessage, KindsGoToTheirStreamWithTheirStatus) {
+  using Kind = cli::ExitMessage::Kind;
+  struct Row {
+    cli::ExitMessage message;
     int status;
   };
   const std::vector<Row> rows = {
-      {"help", {Kind::Help, "screen\n", "ignored", "ignored", 9, "Error"}, "screen\n", 0},
-      {"validation, every part",
-       {Kind::Validation, "Bad.", "Usage: x", "--a <a>  A.", 9, "Error"},
-       "Error: Bad.\nHelp:  --a <a>  A.\nUsage: x",
-       64},
-      {"validation, no help line",
-       {Kind::Validation, "Bad.", "Usage: x", "", 0, "Error"},
-       "Error: Bad.\nUsage: x",
-       64},
-      {"validation, no message", {Kind::Validation, "", "Usage: x", "", 0, "Error"}, "Usage: x", 64},
-      {"validation, no usage", {Kind::Validation, "Bad.", "", "", 0, "Error"}, "Error: Bad.\n", 64},
-      {"other", {Kind::Other, "Broke.", "", "", 7, "Error"}, "Error: Broke.", 7},
-      {"other, empty", {Kind::Other, "", "", "", 3, "Error"}, "", 3},
-      {"other, no label", {Kind::Other, "Broke.", "", "", 1, ""}, "Broke.", 1},
+      {{Kind::Help, "screen", 9}, 0},
+      {{Kind::Validation, "Error: Bad.", 9}, 64},
+      {{Kind::Other, "Error: Broke.", 7}, 7},
+      {{Kind::Other, "", 3}, 3},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(cli::renderExitMessage(row.message), row.text);
+    SCOPED_TRACE(row.message.text);
     EXPECT_EQ(row.message.exitStatus(), row.status);
     EXPECT_EQ(row.message.toStandardOutput(), row.message.kind == Kind::Help);
+  }
+}
+
+TEST(RenderExitMessage, AnErrorLineOpensWithTheLabelOnlyWhenItHasText) {
+  struct Row {
+    std::string label;
+    std::string message;
+    std::string text;
+  };
+  const std::vector<Row> rows = {
+      {"Error", "Broke.", "Error: Broke."},
+      {"Error", "", ""},
+      {"", "Broke.", "Broke."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::string out;
+    EXPECT_EQ(cli::appendLabelled(out, row.label, ": ", [&](std::string& text) { text += row.message; }),
+              !row.text.empty());
+    EXPECT_EQ(out, row.text);
   }
 }
 
