@@ -16,17 +16,19 @@ started=$SECONDS
 step_started=$SECONDS
 times_file=$(mktemp)
 trap 'rm -f "$times_file"' EXIT
-# The processor time (user and system) of every process this script has waited for, in seconds.
-cpu_seconds() {
-  times >"$times_file"
+# The processor time (user and system) of every process this script has waited for, in seconds:
+# `times` in this shell writes it (in a command substitution it would see only that subshell).
+times_to_seconds() {
   awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); t += p[1] * 60 + p[2] } printf "%d", t }' \
     "$times_file"
 }
-cpu_started=$(cpu_seconds)
+times >"$times_file"
+cpu_started=$(times_to_seconds)
 step_cpu_started=$cpu_started
 timed() {
   local cpu
-  cpu=$(cpu_seconds)
+  times >"$times_file"
+  cpu=$(times_to_seconds)
   echo "--- $1: $((SECONDS - step_started))s (processor $((cpu - step_cpu_started))s)"
   step_started=$SECONDS
   step_cpu_started=$cpu
@@ -52,4 +54,5 @@ for step in ${HELPER_TEST_STEPS:-format fuzz valgrind tidy}; do
   esac
   timed "$step"
 done
-echo "=== all passed in $((SECONDS - started))s (processor $(($(cpu_seconds) - cpu_started))s)"
+times >"$times_file"
+echo "=== all passed in $((SECONDS - started))s (processor $(($(times_to_seconds) - cpu_started))s)"
