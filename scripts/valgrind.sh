@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Runs the end-to-end tests of a build (the GoogleTest executables of the ctest label end-to-end)
-# under valgrind memcheck, following them into the helper and the other programs of the build that
-# they start (shells and system tools are not followed). Fails on any memory error and on any leak
+# Runs the end-to-end tests of a build (the GoogleTest cases of the ctest label end-to-end), and
+# the hostile cases that the sanitized build cannot run, under valgrind memcheck, following them
+# into the helper and the other programs of the build that they start (shells and system tools
+# are not followed). Fails on any memory error and on any leak
 # definitely lost. The unit tests run in process under AddressSanitizer (the asan preset) instead;
 # the release binary is linked statically, and memcheck cannot follow the allocations of a static
 # program (it reports the C library's own start-up as reads of uninitialised memory).
 #   scripts/valgrind.sh [preset [build-dir]]   default test-gcc in build/<preset>; builds it first
 #                                              (a no-op when up to date)
 # VALGRIND_JOBS sets how many test cases run at once (default 2); VALGRIND_LABELS the ctest labels
-# whose executables run (a regular expression, default ^end-to-end$).
+# whose cases run (a regular expression, default ^end-to-end$).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-test-gcc}
@@ -19,16 +20,25 @@ cmake --build "$build"
 logs=$(cd "$build" && pwd)/valgrind
 rm -rf "$logs"
 mkdir -p "$logs"
+# The cases of a tight address-space limit, on the way that ends when memory runs out: the sanitized
+# build cannot run them (its shadow memory does not fit the limit), so memcheck checks that way.
+export VALGRIND_ALSO="HostileArguments.EndsWithAMessageWhenMemoryRunsOut"
+VALGRIND_ALSO="$VALGRIND_ALSO HostileArguments.AnswersWithinMemoryThatGrowsWithTheSizeOfTheCommandLine"
+export VALGRIND_LABELS=${VALGRIND_LABELS:-^end-to-end\$}
 # Each test case as ctest runs it (its own process, so that the cases share the cores), from the
 # folder ctest would run it in.
-ctest --test-dir "$build" --label-regex "${VALGRIND_LABELS:-^end-to-end\$}" --show-only=json-v1 | python3 -c '
-import json, sys
+ctest --test-dir "$build" --show-only=json-v1 | python3 -c '
+import json, os, re, sys
+labels = re.compile(os.environ["VALGRIND_LABELS"])
+also = os.environ["VALGRIND_ALSO"].split()
 for test in json.load(sys.stdin)["tests"]:
     command = test.get("command") or []
     if len(command) < 2 or not command[1].startswith("--gtest_filter="):
         continue
-    folder = [p["value"] for p in test.get("properties", []) if p["name"] == "WORKING_DIRECTORY"]
-    print(folder[0] if folder else ".", command[0], command[1][len("--gtest_filter="):])
+    properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+    if test["name"] not in also and not any(labels.search(l) for l in properties.get("LABELS", [])):
+        continue
+    print(properties.get("WORKING_DIRECTORY", "."), command[0], command[1][len("--gtest_filter="):])
 ' >"$logs/cases"
 [ -s "$logs/cases" ] || { echo "valgrind: no test case of the labels in $build" >&2; exit 1; }
 
