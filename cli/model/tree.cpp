@@ -1,6 +1,7 @@
 // The resolved command tree: each node's names, arguments, help names and built-in flags derived
 // once from its declaration and its parent's node; children (and the root's `help`) resolved when
-// first asked for; the check of the whole tree's definition, which allocates nothing.
+// first asked for; the check of the whole tree's definition, which allocates nothing unless it finds
+// a defect, and the list of every defect that the same walk meets.
 #include "cli/model/tree.hpp"
 
 #include <algorithm>
@@ -226,62 +227,100 @@ Defect defectOf(const CommandSpec& child, bool hasChildren, const Ancestors& anc
   return Defect::None;
 }
 
-// The defect that a breadth-first walk meets first, and how deep it lies.
-struct FoundDefect {
-  const CommandSpec* command = nullptr;
-  Defect defect = Defect::None;
-  std::size_t depth = static_cast<std::size_t>(-1);
-};
+// The report of `defect`, a defect of `command`.
+DefinitionError errorOf(const CommandSpec& command, Defect defect) {
+  return DefinitionError{"The command \"" + qualifiedName(command) +
+                         (defect == Defect::OwnAncestor
+                              ? "\" can't have itself as its own subcommand."
+                              : "\" can't have an alias with the same name as the command itself.")};
+}
 
-// Depth first below `ancestors.command`, keeping the defect that a breadth-first walk meets first:
-// the shallowest, and of those at one depth the first in order, since a depth-first walk meets the
-// commands of one depth in their breadth-first order. Nothing below a defective child is walked,
-// nor anything as deep as the defect kept.
-void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found);
+// The walk of the tree's defects, depth first below `ancestors.command`: a depth-first walk meets
+// the commands of one depth in their breadth-first order. `Sink` takes each defect with its depth
+// (`found`, false to end the walk) and says whether the commands below `depth` are still wanted
+// (`walksBelow`). Nothing below a child that is its own ancestor is walked, so the walk ends on
+// any tree.
+template <typename Sink> void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink);
 
-// `findDefect` for one list of the children of `ancestors.command`; false once a child has a defect.
-bool findDefectAmong(std::span<const CommandSpec* const> children, const Ancestors& ancestors,
-                     std::size_t depth, FoundDefect& found) {
+// `walkDefects` for one list of the children of `ancestors.command`; false once the sink ends the
+// walk.
+template <typename Sink>
+bool walkDefectsAmong(std::span<const CommandSpec* const> children, const Ancestors& ancestors,
+                      std::size_t depth, Sink& sink) {
   for (const CommandSpec* child : children) {
     const bool hasChildren = !child->subcommands.empty() || !child->groupedSubcommands.empty();
     // Most commands are leaves without aliases, which can have no defect.
     if (!hasChildren && child->aliases.empty()) continue;
-    if (const Defect defect = defectOf(*child, hasChildren, ancestors); defect != Defect::None) {
-      found = {child, defect, depth + 1};
-      return false;
-    }
-    if (hasChildren) findDefect(Ancestors{child, &ancestors}, depth + 1, found);
+    const Defect defect = defectOf(*child, hasChildren, ancestors);
+    if (defect != Defect::None && !sink.found(*child, defect, depth + 1)) return false;
+    if (hasChildren && defect != Defect::OwnAncestor)
+      walkDefects(Ancestors{child, &ancestors}, depth + 1, sink);
   }
   return true;
 }
 
-void findDefect(const Ancestors& ancestors, std::size_t depth, FoundDefect& found) {
-  // What the walk below a child finds lies deeper than the child, so only a defect of a child
-  // itself ends the walk of its siblings.
-  if (depth + 1 >= found.depth) return;
+template <typename Sink> void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink) {
+  if (!sink.walksBelow(depth)) return;
   // The children in order (`forEachDeclaredChild`), a list at a time, so that the leaves cost a
   // few reads each.
-  if (!findDefectAmong(ancestors.command->subcommands, ancestors, depth, found)) return;
+  if (!walkDefectsAmong(ancestors.command->subcommands, ancestors, depth, sink)) return;
   for (const SubcommandGroup& group : ancestors.command->groupedSubcommands)
-    if (!findDefectAmong(group.commands, ancestors, depth, found)) return;
+    if (!walkDefectsAmong(group.commands, ancestors, depth, sink)) return;
 }
+
+// Keeps the defect that a breadth-first walk meets first: the shallowest, and of those at one depth
+// the first in order. Only a defect of a child itself ends the walk of its siblings, since what lies
+// below a child is deeper; nothing below a defective child is walked, nor anything as deep as the
+// defect kept.
+struct FirstDefect {
+  const CommandSpec* command = nullptr;
+  Defect defect = Defect::None;
+  std::size_t depth = static_cast<std::size_t>(-1);
+
+  bool walksBelow(std::size_t at) const { return at + 1 < depth; }
+  bool found(const CommandSpec& child, Defect what, std::size_t at) {
+    *this = {&child, what, at};
+    return false;
+  }
+};
+
+// Keeps every defect with its depth, in the walk's order.
+struct EveryDefect {
+  struct Found {
+    const CommandSpec* command;
+    Defect defect;
+    std::size_t depth;
+  };
+  std::vector<Found> defects{};
+
+  static bool walksBelow(std::size_t /*at*/) { return true; }
+  bool found(const CommandSpec& child, Defect what, std::size_t at) {
+    defects.push_back({&child, what, at});
+    return true;
+  }
+};
 
 } // namespace
 
 std::optional<DefinitionError> definitionError(const CommandSpec& root) {
-  FoundDefect found;
-  findDefect(Ancestors{&root, nullptr}, 0, found);
-  switch (found.defect) {
-  case Defect::None:
-    break;
-  case Defect::OwnAncestor:
-    return DefinitionError{"The command \"" + qualifiedName(*found.command) +
-                           "\" can't have itself as its own subcommand."};
-  case Defect::AliasIsName:
-    return DefinitionError{"The command \"" + qualifiedName(*found.command) +
-                           "\" can't have an alias with the same name as the command itself."};
-  }
-  return std::nullopt;
+  FirstDefect first;
+  walkDefects(Ancestors{&root, nullptr}, 0, first);
+  if (first.defect == Defect::None) return std::nullopt;
+  return errorOf(*first.command, first.defect);
+}
+
+std::vector<DefinitionError> definitionErrors(const CommandSpec& root) {
+  EveryDefect every;
+  walkDefects(Ancestors{&root, nullptr}, 0, every);
+  // Those of one depth are in breadth-first order already; the shallower ones come first.
+  std::stable_sort(
+      every.defects.begin(), every.defects.end(),
+      [](const EveryDefect::Found& a, const EveryDefect::Found& b) { return a.depth < b.depth; });
+  std::vector<DefinitionError> errors;
+  errors.reserve(every.defects.size());
+  for (const EveryDefect::Found& found : every.defects)
+    errors.push_back(errorOf(*found.command, found.defect));
+  return errors;
 }
 
 std::variant<CommandTree, DefinitionError> CommandTree::build(const CommandSpec& root) {

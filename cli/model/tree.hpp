@@ -300,6 +300,11 @@ struct DefinitionError {
 // ancestor, or a child with an alias equal to its own command name. Reads every declaration and
 // allocates nothing unless it finds one.
 std::optional<DefinitionError> definitionError(const CommandSpec& root);
+// Every defect of the tree below `root`, in the order that `definitionError` meets them, so the first
+// is the one that it reports: for the tests of a program's tree. Nothing below a child that is its
+// own ancestor is walked, so a cycle is reported once at every place where it closes; the commands
+// below a child whose alias is its own name are walked.
+std::vector<DefinitionError> definitionErrors(const CommandSpec& root);
 
 class CommandTree {
 public:

@@ -433,5 +433,77 @@ TEST(DefaultSubcommandName, NamesTheDefaultEvenWhenItIsNoChild) {
 
 } // namespace listing
 
+namespace definition {
+
+// A command that is its own child, one that is its own grandchild, and commands whose alias is
+// their own command name ("mirror", "echo"), one of them with a defective child of its own.
+extern const CommandSpec kSelf;
+constexpr const CommandSpec* kSelfChildren[] = {&kSelf};
+constexpr CommandSpec kSelf{.typeName = "Self", .moduleName = "M", .subcommands = kSelfChildren};
+extern const CommandSpec kLoop;
+constexpr const CommandSpec* kLoopInnerChildren[] = {&kLoop};
+constexpr CommandSpec kLoopInner{
+    .typeName = "LoopInner", .moduleName = "M", .subcommands = kLoopInnerChildren};
+constexpr const CommandSpec* kLoopChildren[] = {&kLoopInner};
+constexpr CommandSpec kLoop{.typeName = "Loop", .moduleName = "M", .subcommands = kLoopChildren};
+constexpr std::string_view kMirrorAliases[] = {"mirror"};
+constexpr CommandSpec kMirror{.typeName = "Mirror", .moduleName = "M", .aliases = kMirrorAliases};
+constexpr std::string_view kEchoAliases[] = {"other", "echo"};
+constexpr const CommandSpec* kEchoChildren[] = {&kMirror};
+constexpr CommandSpec kEcho{
+    .typeName = "Echo", .moduleName = "M", .subcommands = kEchoChildren, .aliases = kEchoAliases};
+
+// The loop one level below the root, and below a child declared twice.
+constexpr const CommandSpec* kOneLoop[] = {&kLoop};
+constexpr CommandSpec kLoopBelow{.typeName = "Root", .subcommands = kOneLoop};
+constexpr const CommandSpec* kTwoLoops[] = {&kLoop, &kLoop};
+constexpr CommandSpec kLoopTwice{.typeName = "Root", .subcommands = kTwoLoops};
+
+// Defects at the depths 1 to 3, in the subcommands and in a group: breadth first they come in
+// another order than a walk down each child meets them.
+constexpr const CommandSpec* kPlainChildren[] = {&kEcho};
+constexpr CommandSpec kPlain{.typeName = "Plain", .moduleName = "M", .subcommands = kPlainChildren};
+constexpr const CommandSpec* kMixedChildren[] = {&kPlain, &kMirror};
+constexpr SubcommandGroup kMixedGroups[] = {{"Loops", kOneLoop}};
+constexpr CommandSpec kMixed{
+    .typeName = "Root", .subcommands = kMixedChildren, .groupedSubcommands = kMixedGroups};
+
+std::string ownAncestor(std::string_view name) {
+  return "The command \"" + std::string(name) + "\" can't have itself as its own subcommand.";
+}
+std::string aliasIsName(std::string_view name) {
+  return "The command \"" + std::string(name) +
+         "\" can't have an alias with the same name as the command itself.";
+}
+
+TEST(DefinitionErrors, ReportsEveryDefectBreadthFirstAndTheFirstIsDefinitionError) {
+  struct Case {
+    const CommandSpec* root;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {&kTool, {}},
+      {&kGrouped, {}},
+      {&kSelf, {ownAncestor("M.Self")}},
+      {&kLoop, {ownAncestor("M.Loop")}},
+      {&kLoopBelow, {ownAncestor("M.Loop")}},
+      {&kLoopTwice, {ownAncestor("M.Loop"), ownAncestor("M.Loop")}},
+      {&kMixed,
+       {aliasIsName("M.Mirror"), aliasIsName("M.Echo"), aliasIsName("M.Mirror"), ownAncestor("M.Loop")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root->typeName);
+    std::vector<std::string> messages;
+    for (const DefinitionError& error : definitionErrors(*c.root))
+      messages.push_back(error.message);
+    EXPECT_EQ(messages, c.messages);
+    const std::optional<DefinitionError> first = definitionError(*c.root);
+    EXPECT_EQ(first ? std::optional(first->message) : std::nullopt,
+              messages.empty() ? std::nullopt : std::optional(messages.front()));
+  }
+}
+
+} // namespace definition
+
 } // namespace
 } // namespace cli
