@@ -179,12 +179,14 @@ TEST_F(CompletionCallback, EndsWithTheSplittingFailureOfARejectedIdentifier) {
   }
 }
 
+// The call-back's environment, and the answer expected under it.
+struct ShellCase {
+  std::map<std::string, std::string> variables;
+  std::string expected;
+};
+
 TEST_F(CompletionCallback, AnswersTheShellThatTheEnvironmentNames) {
-  struct Case {
-    std::map<std::string, std::string> variables;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ShellCase cases[] = {
       {{}, "all=a,b"},
       // zsh drops the last line of every answer, so it gets one more.
       {{{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, "all=a,b\n "},
@@ -195,18 +197,14 @@ TEST_F(CompletionCallback, AnswersTheShellThatTheEnvironmentNames) {
       {{{"CLI_SHELL", ""}}, "all=a,b"},
       {{{"CLI_SHELL_VERSION", "5.8"}}, "all=a,b"},
   };
-  for (const Case& c : cases) {
+  for (const ShellCase& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(answerText({"---completion", "run", "--", "--legacy", "a", "b"}, c.variables), c.expected);
   }
 }
 
 TEST_F(CompletionCallback, PassesTheShellThatAsksToTheFunction) {
-  struct Case {
-    std::map<std::string, std::string> variables;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ShellCase cases[] = {
       {{{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, "zsh-only\nversion=5.9\n "},
       {{{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}}, "bash-only\nversion=5.2.15"},
       {{{"CLI_SHELL", "fish"}, {"CLI_SHELL_VERSION", ""}}, "fish\nversion="},
@@ -214,7 +212,7 @@ TEST_F(CompletionCallback, PassesTheShellThatAsksToTheFunction) {
       {{{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6.24"}}, "no shell\nversion=6.24"},
       {{}, "no shell\nno version"},
   };
-  for (const Case& c : cases) {
+  for (const ShellCase& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(answerText({"---completion", "run", "--", "--asker", "1", "0", "tool"}, c.variables),
               c.expected);
