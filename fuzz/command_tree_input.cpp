@@ -99,7 +99,7 @@ constexpr std::size_t kMostCommands = 16;
 constexpr int kDeepest = 3;
 
 std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index,
-                                        std::string_view prefix) {
+                                        std::string_view prefix, const cli::RequestingShell&) {
   return {std::to_string(words.size()), std::to_string(index), std::string(prefix), "it's a:b\\c"};
 }
 std::vector<std::string> echoWords(const std::vector<std::string>& words) {

@@ -12,8 +12,9 @@
 namespace {
 
 std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index,
-                                        std::string_view prefix) {
-  return {std::to_string(words.size()), std::to_string(index), std::string(prefix)};
+                                        std::string_view prefix, const cli::RequestingShell& caller) {
+  return {std::to_string(words.size()), std::to_string(index), std::string(prefix),
+          caller.version.value_or("")};
 }
 std::vector<std::string> echoWords(const std::vector<std::string>& words) {
   return words;
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args{"---completion"};
   args.insert(args.end(), words.begin() + 1, words.end());
   cli::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
-                                 return name == "CLI_SHELL" ? shell : std::nullopt;
+                                 return name == "CLI_SHELL" || name == "CLI_SHELL_VERSION" ? shell
+                                                                                           : std::nullopt;
                                },
                                [] { return std::optional<long long>(); }};
   const cli::CommandTree& tree = toolTree();

@@ -15,6 +15,7 @@ namespace large_tree {
 extern const cli::CommandSpec kCloud;
 
 // The completion of `--profile`, through the call-back.
-std::vector<std::string> profiles(const std::vector<std::string>& words, int index, std::string_view prefix);
+std::vector<std::string> profiles(const std::vector<std::string>& words, int index, std::string_view prefix,
+                                  const cli::RequestingShell& caller);
 
 } // namespace large_tree

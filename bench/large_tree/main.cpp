@@ -6,7 +6,8 @@
 
 namespace large_tree {
 
-std::vector<std::string> profiles(const std::vector<std::string>&, int, std::string_view) {
+std::vector<std::string> profiles(const std::vector<std::string>&, int, std::string_view,
+                                  const cli::RequestingShell&) {
   return {"default", "production", "staging"};
 }
 

@@ -55,9 +55,9 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNo
 }
 
 // Calls a `custom` or `customAsync` function with the values "I K word...": the words, the index
-// I and the first K characters of the last word; none for any other shape.
-std::optional<std::vector<std::string>> callCustom(CustomCompletion function,
-                                                   std::span<const std::string> values) {
+// I and the first K characters of the last word, and the shell that asks; none for any other shape.
+std::optional<std::vector<std::string>>
+callCustom(CustomCompletion function, std::span<const std::string> values, const RequestingShell& caller) {
   if (function == nullptr || values.size() < 2) return std::nullopt;
   std::optional<int> index = text::decimalNumber<int>(values[0]);
   std::optional<std::size_t> count = text::decimalNumber<std::size_t>(values[1]);
@@ -70,7 +70,7 @@ std::optional<std::vector<std::string>> callCustom(CustomCompletion function,
     // A count beyond the word's length takes the whole word.
     prefix = std::string_view(words.back()).substr(0, text::prefixBytes(words.back(), *count));
   }
-  return function(words, *index, prefix);
+  return function(words, *index, prefix, caller);
 }
 
 std::string joinedCandidates(std::vector<std::string> candidates, const RequestingShell& caller) {
@@ -99,13 +99,14 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
   if (argument == nullptr) return invalid();
   std::span<const std::string> values(terminator + 2, args.end());
 
+  const RequestingShell caller = requestingShell(environment);
   std::optional<std::vector<std::string>> candidates;
   const CompletionKind& completion = argument->completion;
   switch (completion.kind) {
   case CompletionKind::Kind::Custom:
   // The function is an ordinary call; awaiting it as a task would change nothing observable.
   case CompletionKind::Kind::CustomAsync:
-    candidates = callCustom(completion.custom, values);
+    candidates = callCustom(completion.custom, values, caller);
     break;
   case CompletionKind::Kind::CustomDeprecated:
     if (completion.deprecated != nullptr)
@@ -115,8 +116,7 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
     break;
   }
   if (!candidates) return invalid();
-  return {ParseError::completionScriptCustomResponse(
-              joinedCandidates(std::move(*candidates), requestingShell(environment))),
+  return {ParseError::completionScriptCustomResponse(joinedCandidates(std::move(*candidates), caller)),
           rootPath};
 }
 

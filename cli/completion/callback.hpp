@@ -19,8 +19,9 @@ inline constexpr std::string_view kCallbackSeparator = "--";
 inline constexpr std::string_view kPositionalIdentifierPrefix = "positional@";
 
 // Answers the call `args` (starting with "---completion"): `completionScriptCustomResponse` with
-// the candidates, or `invalidState` for a malformed call; the path is the root's. A zsh caller
-// (CLI_SHELL, `requestingShell`) gets one line more, which its script drops.
+// the candidates, or `invalidState` for a malformed call; the path is the root's. The shell that
+// asks (CLI_SHELL and CLI_SHELL_VERSION, `requestingShell`) reaches a `custom` or `customAsync`
+// function, and a zsh caller gets one line more, which its script drops.
 ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
                                       const Environment& environment);
 

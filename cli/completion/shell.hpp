@@ -7,12 +7,13 @@
 #include <string_view>
 #include <variant>
 
+#include "cli/model/command.hpp"
 #include "cli/model/environment.hpp"
 #include "cli/parse/parse_error.hpp"
 
 namespace cli {
 
-enum class Shell { Zsh, Bash, Fish };
+// `Shell` and `RequestingShell` live in the model, beside the completion function that sees them.
 
 // In the order that failure texts list them.
 inline constexpr std::array<Shell, 3> kAllShells = {Shell::Zsh, Shell::Bash, Shell::Fish};
@@ -27,14 +28,6 @@ std::optional<Shell> shellNamed(std::string_view name);
 // "/"-separated piece of SHELL, or `unsupportedShell` without a name.
 std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& name,
                                             const Environment& environment);
-
-// The shell on whose behalf a call-back runs, and its version, as the call-back's environment
-// tells them.
-struct RequestingShell {
-  std::optional<Shell> shell{};
-  std::optional<std::string> version{};
-  friend bool operator==(const RequestingShell&, const RequestingShell&) = default;
-};
 
 // The shell that CLI_SHELL names (none for a name that is none of the three, or without the
 // variable) and the version CLI_SHELL_VERSION gives.

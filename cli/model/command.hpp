@@ -66,10 +66,21 @@ struct NameRequest {
   friend constexpr bool operator==(const NameRequest&, const NameRequest&) = default;
 };
 
-// A completion function: (command-line words, index of the word being completed, prefix)
-// to candidates.
+// The shells that completion scripts exist for.
+enum class Shell { Zsh, Bash, Fish };
+
+// The shell on whose behalf a completion call-back runs, and its version text, as the scripts
+// tell the program they call back; either is absent when the call does not say.
+struct RequestingShell {
+  std::optional<Shell> shell{};
+  std::optional<std::string> version{};
+  friend bool operator==(const RequestingShell&, const RequestingShell&) = default;
+};
+
+// A completion function: (command-line words, index of the word being completed, prefix, the
+// shell that asks) to candidates.
 using CustomCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words, int index,
-                                                      std::string_view prefix);
+                                                      std::string_view prefix, const RequestingShell& caller);
 // The older form: the words alone.
 using DeprecatedCompletion = std::vector<std::string> (*)(const std::vector<std::string>& words);
 

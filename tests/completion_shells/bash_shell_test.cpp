@@ -91,6 +91,8 @@ TEST_F(BashCompletion, CompletesTheFixtureThroughTheCallback) {
                   {{"completion_fixture_cli", "-v", "--flavor", ""},
                    {"vanilla", "vanadium", "chocolate", "-at3-of4"}},
                   {{"completion_fixture_cli", "--later", "later-t"}, {"later-two"}},
+                  // The function sees the shell that calls back, and its version.
+                  {{"completion_fixture_cli", "--later", "later-f"}, {"later-from-bash-versioned"}},
                   {{"completion_fixture_cli", "--legacy", ""}, {"old-one", "old-words3"}},
                   {{"completion_fixture_cli", "--shape", ""}, {"circle", "square", "it's round"}},
                   {{"completion_fixture_cli", "--cmd", "cmd-"}, {"cmd-one", "cmd-two"}},

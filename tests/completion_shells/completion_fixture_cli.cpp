@@ -6,19 +6,26 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/completion/shell.hpp"
 #include "cli/entry/command_line.hpp"
 
 namespace {
 
 // The flavors, and one candidate that reports what the call-back received: the prefix, then
 // "-at" and the index of the word being completed, "-of" and the number of command-line words.
-std::vector<std::string> flavors(const std::vector<std::string>& words, int index, std::string_view prefix) {
+std::vector<std::string> flavors(const std::vector<std::string>& words, int index, std::string_view prefix,
+                                 const cli::RequestingShell&) {
   return {"vanilla", "vanadium", "chocolate",
           std::string(prefix) + "-at" + std::to_string(index) + "-of" + std::to_string(words.size())};
 }
 
-std::vector<std::string> laterFlavors(const std::vector<std::string>&, int, std::string_view) {
-  return {"later-one", "later-two"};
+// And one candidate naming the shell that asks, "-versioned" when it tells its version.
+std::vector<std::string> laterFlavors(const std::vector<std::string>&, int, std::string_view,
+                                      const cli::RequestingShell& caller) {
+  std::string asker = "later-from-";
+  asker += caller.shell ? cli::shellName(*caller.shell) : "nothing";
+  if (caller.version && !caller.version->empty()) asker += "-versioned";
+  return {"later-one", "later-two", asker};
 }
 
 // The old form gets the command-line words alone.
@@ -26,16 +33,19 @@ std::vector<std::string> legacyFlavors(const std::vector<std::string>& words) {
   return {"old-one", "old-words" + std::to_string(words.size())};
 }
 
-std::vector<std::string> items(const std::vector<std::string>&, int, std::string_view) {
+std::vector<std::string> items(const std::vector<std::string>&, int, std::string_view,
+                               const cli::RequestingShell&) {
   return {"apple", "apricot", "banana"};
 }
 
-std::vector<std::string> urls(const std::vector<std::string>&, int, std::string_view) {
+std::vector<std::string> urls(const std::vector<std::string>&, int, std::string_view,
+                              const cli::RequestingShell&) {
   return {"https-example", "ssh-example"};
 }
 
 // Candidates that a careless script would run.
-std::vector<std::string> picks(const std::vector<std::string>&, int, std::string_view) {
+std::vector<std::string> picks(const std::vector<std::string>&, int, std::string_view,
+                               const cli::RequestingShell&) {
   return {"safe", "x$(touch pwned-candidate)", "y`touch pwned-candidate2`", "it's", "two words"};
 }
 

@@ -80,6 +80,8 @@ TEST_P(ZshCompletion, CompletesTheFixtureThroughTheCallback) {
                   {"completion_fixture_cli --flavor va", {"va-at2-of3", "vanadium", "vanilla"}},
                   {"completion_fixture_cli -v --flavor ", {"-at3-of4", "chocolate", "vanadium", "vanilla"}},
                   {"completion_fixture_cli --later later-t", {"later-two"}},
+                  // The function sees the shell that calls back, and its version.
+                  {"completion_fixture_cli --later later-f", {"later-from-zsh-versioned"}},
                   {"completion_fixture_cli --legacy ", {"old-one", "old-words3"}},
                   {"completion_fixture_cli --shape ", {"circle", "it's round", "square"}},
                   {"completion_fixture_cli --cmd cmd-", {"cmd-one", "cmd-two"}},

@@ -22,8 +22,17 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 // Completion functions that answer with what they were called with.
-std::vector<std::string> echo(const std::vector<std::string>& words, int index, std::string_view prefix) {
+std::vector<std::string> echo(const std::vector<std::string>& words, int index, std::string_view prefix,
+                              const RequestingShell&) {
   return {"words=" + joined(words), "index=" + std::to_string(index), "prefix=" + std::string(prefix)};
+}
+// A function that answers as the shell that asks: zsh and bash each get their own candidates.
+std::vector<std::string> byShell(const std::vector<std::string>&, int, std::string_view,
+                                 const RequestingShell& caller) {
+  std::string version = caller.version ? "version=" + *caller.version : "no version";
+  if (caller.shell == Shell::Zsh) return {"zsh-only", version};
+  if (caller.shell == Shell::Bash) return {"bash-only", version};
+  return {caller.shell ? std::string(shellName(*caller.shell)) : "no shell", version};
 }
 std::vector<std::string> echoAll(const std::vector<std::string>& words) {
   return {"all=" + joined(words)};
@@ -37,6 +46,7 @@ constexpr NameRequest kJoinedNames[] = {NameRequest::customShort("j", true)};
 constexpr ArgumentSpec kRunArguments[] = {
     {.key = "name", .completion = CompletionKind::customCompletion(echo)},
     {.key = "later", .completion = CompletionKind::customAsync(echo)},
+    {.key = "asker", .completion = CompletionKind::customAsync(byShell)},
     {.key = "joined", .nameSpec = kJoinedNames, .completion = CompletionKind::customCompletion(echo)},
     {.key = "legacy", .completion = CompletionKind::customDeprecated(echoAll)},
     {.key = "nothing", .completion = CompletionKind::customDeprecated(nothing)},
@@ -169,12 +179,14 @@ TEST_F(CompletionCallback, EndsWithTheSplittingFailureOfARejectedIdentifier) {
   }
 }
 
+// The call-back's environment, and the answer expected under it.
+struct ShellCase {
+  std::map<std::string, std::string> variables;
+  std::string expected;
+};
+
 TEST_F(CompletionCallback, AnswersTheShellThatTheEnvironmentNames) {
-  struct Case {
-    std::map<std::string, std::string> variables;
-    std::string expected;
-  };
-  const Case cases[] = {
+  const ShellCase cases[] = {
       {{}, "all=a,b"},
       // zsh drops the last line of every answer, so it gets one more.
       {{{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, "all=a,b\n "},
@@ -185,9 +197,25 @@ TEST_F(CompletionCallback, AnswersTheShellThatTheEnvironmentNames) {
       {{{"CLI_SHELL", ""}}, "all=a,b"},
       {{{"CLI_SHELL_VERSION", "5.8"}}, "all=a,b"},
   };
-  for (const Case& c : cases) {
+  for (const ShellCase& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(answerText({"---completion", "run", "--", "--legacy", "a", "b"}, c.variables), c.expected);
+  }
+}
+
+TEST_F(CompletionCallback, PassesTheShellThatAsksToTheFunction) {
+  const ShellCase cases[] = {
+      {{{"CLI_SHELL", "zsh"}, {"CLI_SHELL_VERSION", "5.9"}}, "zsh-only\nversion=5.9\n "},
+      {{{"CLI_SHELL", "bash"}, {"CLI_SHELL_VERSION", "5.2.15"}}, "bash-only\nversion=5.2.15"},
+      {{{"CLI_SHELL", "fish"}, {"CLI_SHELL_VERSION", ""}}, "fish\nversion="},
+      {{{"CLI_SHELL", "bash"}}, "bash-only\nno version"},
+      {{{"CLI_SHELL", "tcsh"}, {"CLI_SHELL_VERSION", "6.24"}}, "no shell\nversion=6.24"},
+      {{}, "no shell\nno version"},
+  };
+  for (const ShellCase& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(answerText({"---completion", "run", "--", "--asker", "1", "0", "tool"}, c.variables),
+              c.expected);
   }
 }
 

@@ -16,7 +16,8 @@
 
 namespace script_fixtures {
 
-inline std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view) {
+inline std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view,
+                                             const cli::RequestingShell&) {
   return {};
 }
 inline std::vector<std::string> noOldCandidates(const std::vector<std::string>&) {

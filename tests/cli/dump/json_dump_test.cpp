@@ -29,7 +29,8 @@ using helper_shape::kHelper;
 using helper_shape::kReload;
 
 // A tree that uses every key the helper never emits.
-std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view) {
+std::vector<std::string> noCandidates(const std::vector<std::string>&, int, std::string_view,
+                                      const RequestingShell&) {
   return {};
 }
 std::vector<std::string> noOldCandidates(const std::vector<std::string>&) {
