@@ -4,30 +4,30 @@
 #include <string>
 #include <string_view>
 
-#include "cli/model/values.hpp"
+#include "cairn/values.hpp"
 
 namespace app {
 namespace {
 
 // An identifier with "/" would make launchctl load a property list outside
 // Library/LaunchAgents, so it is rejected before anything runs.
-std::optional<std::string> rejectPathSeparators(const cli::ValueTable& values) {
+std::optional<std::string> rejectPathSeparators(const cairn::ValueTable& values) {
   std::optional<std::string_view> identifier = values.text(kServiceIdentifier);
   if (!identifier || identifier->find('/') == std::string_view::npos) return std::nullopt;
   return "The service identifier '" + std::string(*identifier) + "' must not contain '/'.";
 }
 
-constexpr cli::ArgumentSpec kReloadArguments[] = {
+constexpr cairn::ArgumentSpec kReloadArguments[] = {
     {.key = kServiceIdentifier,
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .abstract = "The service identifier of the service."},
 };
 
-constexpr const cli::CommandSpec* kHelperSubcommands[] = {&kReloadLaunchAgent};
+constexpr const cairn::CommandSpec* kHelperSubcommands[] = {&kReloadLaunchAgent};
 
 } // namespace
 
-constexpr cli::CommandSpec kReloadLaunchAgent = {
+constexpr cairn::CommandSpec kReloadLaunchAgent = {
     .typeName = "ReloadLaunchAgent",
     .moduleName = "Helper",
     .abstract = "Reload the launch agent",
@@ -35,7 +35,7 @@ constexpr cli::CommandSpec kReloadLaunchAgent = {
     .validate = rejectPathSeparators,
 };
 
-constexpr cli::CommandSpec kHelper = {
+constexpr cairn::CommandSpec kHelper = {
     .typeName = "Helper",
     .moduleName = "Helper",
     .commandName = "helper",

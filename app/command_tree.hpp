@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "cli/model/command.hpp"
+#include "cairn/command.hpp"
 
 namespace app {
 
-extern const cli::CommandSpec kHelper;
-extern const cli::CommandSpec kReloadLaunchAgent;
+extern const cairn::CommandSpec kHelper;
+extern const cairn::CommandSpec kReloadLaunchAgent;
 // The key of the reload's one option, `--service-identifier`.
 inline constexpr std::string_view kServiceIdentifier = "serviceIdentifier";
 

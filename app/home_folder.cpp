@@ -164,7 +164,7 @@ HomeFolderLookup passwordFileHome(const char* path, uid_t uid) {
   return home;
 }
 
-HomeFolderLookup homeFolder(const cli::Environment& environment) {
+HomeFolderLookup homeFolder(const cairn::Environment& environment) {
   if (std::optional<std::string> home = environment.variable("HOME"); home && isAbsolute(*home))
     return std::move(*home);
   return passwordDatabaseHome();

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/model/environment.hpp"
+#include "cairn/environment.hpp"
 
 namespace app {
 
@@ -34,7 +34,7 @@ inline constexpr std::size_t kLongestUserEntry = std::size_t{1} << 20;
 // build takes the entry from /etc/passwd alone (`passwordFileHome`), since a static program
 // cannot load the modules that the system's name-service configuration may name. A lookup that
 // fails names its reason; a user database that does not exist lists nobody.
-HomeFolderLookup homeFolder(const cli::Environment& environment);
+HomeFolderLookup homeFolder(const cairn::Environment& environment);
 
 // The home folder of `uid` in `contents`, laid out as /etc/passwd: one entry a line,
 // "name:password:uid:gid:gecos:home:shell". The first entry of `uid` counts; nothing when no

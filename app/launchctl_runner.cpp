@@ -12,12 +12,12 @@ constexpr std::string_view kEnvironment[] = {"PATH=/usr/bin"};
 
 } // namespace
 
-std::optional<cli::Outcome> LaunchctlRunner::run(std::initializer_list<std::string_view> arguments) const {
+std::optional<cairn::Outcome> LaunchctlRunner::run(std::initializer_list<std::string_view> arguments) const {
   ProcessEnd end = processes_.run(
       toolPath_, std::span<const std::string_view>(arguments.begin(), arguments.size()), kEnvironment);
   if (end.succeeded()) return std::nullopt;
-  if (end.kind == ProcessEnd::Kind::NotLaunched) return cli::report::systemFailure(end.value);
-  return cli::report::commandFailure(std::string(kRestartFailedMessage));
+  if (end.kind == ProcessEnd::Kind::NotLaunched) return cairn::report::systemFailure(end.value);
+  return cairn::report::commandFailure(std::string(kRestartFailedMessage));
 }
 
 } // namespace app

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/process_runner.hpp"
-#include "cli/exit/outcome.hpp"
+#include "cairn/outcome.hpp"
 
 namespace app {
 
@@ -25,7 +25,7 @@ public:
   // Runs the tool with `arguments`: nothing when it exits with status 0; a `CommandError` with
   // the restart-failed message for any other end (a non-zero status, a signal); a `SystemError`
   // with the errno when it could not be started.
-  std::optional<cli::Outcome> run(std::initializer_list<std::string_view> arguments) const;
+  std::optional<cairn::Outcome> run(std::initializer_list<std::string_view> arguments) const;
 
 private:
   ProcessRunner& processes_;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "cli/completion/shell.hpp"
+#include "cairn/command.hpp"
 
 #ifndef HELPER_VERSION
 #error "HELPER_VERSION must name the project version"
@@ -11,8 +11,8 @@
 namespace app {
 namespace {
 
-using Block = cli::ManualBlock;
-using Kind = cli::ManualBlock::Kind;
+using Block = cairn::ManualBlock;
+using Kind = cairn::ManualBlock::Kind;
 
 constexpr Block kDescription[] = {
     {.text = "helper restarts a per-user launch agent of the current user on macOS, for the desktop "
@@ -116,23 +116,23 @@ constexpr Block kExamples[] = {
              "helper --generate-completion-script fish | source"},
 };
 
-constexpr cli::ManualSection kSections[] = {
+constexpr cairn::ManualSection kSections[] = {
     {.title = "EXIT STATUS", .blocks = kExitStatus},
     {.title = "ENVIRONMENT", .blocks = kEnvironment},
     {.title = "FILES", .blocks = kFiles},
     {.title = "EXAMPLES", .blocks = kExamples},
 };
 
-constexpr cli::ManualReference kSeeAlso[] = {{.name = "launchctl", .section = "1"},
-                                             {.name = "launchd.plist", .section = "5"}};
+constexpr cairn::ManualReference kSeeAlso[] = {{.name = "launchctl", .section = "1"},
+                                               {.name = "launchd.plist", .section = "5"}};
 
 // The names of the shells that completion scripts exist for, as the page lists them.
 const std::vector<std::string_view>& completionShellNames() {
   static const std::vector<std::string_view> names = [] {
     std::vector<std::string_view> found;
-    found.reserve(cli::kAllShells.size());
-    for (cli::Shell shell : cli::kAllShells)
-      found.push_back(cli::shellName(shell));
+    found.reserve(cairn::kAllShells.size());
+    for (cairn::Shell shell : cairn::kAllShells)
+      found.push_back(cairn::shellName(shell));
     return found;
   }();
   return names;
@@ -140,7 +140,7 @@ const std::vector<std::string_view>& completionShellNames() {
 
 } // namespace
 
-cli::ManualText manualText() {
+cairn::ManualText manualText() {
   return {
       .section = "1",
       .date = kManualDate,

@@ -2,7 +2,9 @@
 // statuses, the environment, the files, examples and related pages.
 #pragma once
 
-#include "cli/dump/man_page.hpp"
+#include <string_view>
+
+#include "cairn/manual.hpp"
 
 namespace app {
 
@@ -11,6 +13,6 @@ namespace app {
 inline constexpr std::string_view kManualDate = "2026-12-16";
 
 // The manual text of the helper; its source names the version that the build gives.
-cli::ManualText manualText();
+cairn::ManualText manualText();
 
 } // namespace app

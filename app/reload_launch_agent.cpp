@@ -7,7 +7,7 @@
 
 namespace app {
 
-cli::CommandError homeFolderError(const HomeFolderLookup& lookup) {
+cairn::CommandError homeFolderError(const HomeFolderLookup& lookup) {
   if (const auto* unreadable = std::get_if<UserDatabaseUnreadable>(&lookup)) {
     // The system's description, as the exit routine words every other system error.
     return {std::string(kUnreadableHomeFolderMessage) + ": " +
@@ -16,9 +16,9 @@ cli::CommandError homeFolderError(const HomeFolderLookup& lookup) {
   return {std::string(kNoHomeFolderMessage)};
 }
 
-std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
-                                              const LaunchctlRunner& launchctl,
-                                              const cli::Environment& environment) {
+std::optional<cairn::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
+                                                const LaunchctlRunner& launchctl,
+                                                const cairn::Environment& environment) {
   // Without a home folder there is no agent to name; guessing one could load another user's or
   // the system's property list.
   const HomeFolderLookup home = homeFolder(environment);

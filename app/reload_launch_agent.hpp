@@ -6,8 +6,8 @@
 
 #include "app/home_folder.hpp"
 #include "app/launchctl_runner.hpp"
-#include "cli/exit/outcome.hpp"
-#include "cli/model/environment.hpp"
+#include "cairn/environment.hpp"
+#include "cairn/outcome.hpp"
 
 namespace app {
 
@@ -22,14 +22,14 @@ inline constexpr std::string_view kUnreadableHomeFolderMessage =
 // The run's error for a `lookup` that found no home folder: the not-found message, or the
 // unreadable message with its reason. `UserDatabaseUnreadable{EMFILE}` gives "The home folder of
 // the current user could not be read: Too many open files."
-cli::CommandError homeFolderError(const HomeFolderLookup& lookup);
+cairn::CommandError homeFolderError(const HomeFolderLookup& lookup);
 
 // Runs `launchctl unload P` and then `launchctl load P` through `launchctl`, P being the
 // property list of `serviceIdentifier` in the home folder that `environment` leads to, worked out
 // once for both. Whatever the unload raises is ignored; gives what the load raised, or nothing
 // when it succeeded.
-std::optional<cli::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
-                                              const LaunchctlRunner& launchctl,
-                                              const cli::Environment& environment);
+std::optional<cairn::Outcome> reloadLaunchAgent(std::string_view serviceIdentifier,
+                                                const LaunchctlRunner& launchctl,
+                                                const cairn::Environment& environment);
 
 } // namespace app

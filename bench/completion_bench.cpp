@@ -10,28 +10,28 @@
 
 namespace {
 
-void script(benchmark::State& state, cli::Shell shell) {
-  const cli::CommandNode& root = bench::helperTree().root();
+void script(benchmark::State& state, cairn::Shell shell) {
+  const cairn::CommandNode& root = bench::helperTree().root();
   for (auto _ : state) {
-    std::string text = cli::completionScript(shell, root);
+    std::string text = cairn::completionScript(shell, root);
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK_CAPTURE(script, bash, cli::Shell::Bash)->Name("CompletionScript/bash");
-BENCHMARK_CAPTURE(script, zsh, cli::Shell::Zsh)->Name("CompletionScript/zsh");
-BENCHMARK_CAPTURE(script, fish, cli::Shell::Fish)->Name("CompletionScript/fish");
+BENCHMARK_CAPTURE(script, bash, cairn::Shell::Bash)->Name("CompletionScript/bash");
+BENCHMARK_CAPTURE(script, zsh, cairn::Shell::Zsh)->Name("CompletionScript/zsh");
+BENCHMARK_CAPTURE(script, fish, cairn::Shell::Fish)->Name("CompletionScript/fish");
 
-void writing(benchmark::State& state, cli::Shell shell) {
-  const cli::CommandNode& root = bench::helperTree().root();
+void writing(benchmark::State& state, cairn::Shell shell) {
+  const cairn::CommandNode& root = bench::helperTree().root();
   std::string text;
   for (auto _ : state) {
     text.clear();
-    cli::appendCompletionScript(text, shell, root);
+    cairn::appendCompletionScript(text, shell, root);
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK_CAPTURE(writing, bash, cli::Shell::Bash)->Name("CompletionScriptWriting/bash");
-BENCHMARK_CAPTURE(writing, zsh, cli::Shell::Zsh)->Name("CompletionScriptWriting/zsh");
-BENCHMARK_CAPTURE(writing, fish, cli::Shell::Fish)->Name("CompletionScriptWriting/fish");
+BENCHMARK_CAPTURE(writing, bash, cairn::Shell::Bash)->Name("CompletionScriptWriting/bash");
+BENCHMARK_CAPTURE(writing, zsh, cairn::Shell::Zsh)->Name("CompletionScriptWriting/zsh");
+BENCHMARK_CAPTURE(writing, fish, cairn::Shell::Fish)->Name("CompletionScriptWriting/fish");
 
 } // namespace

@@ -9,10 +9,10 @@
 
 namespace {
 
-void dumpPath(benchmark::State& state, const cli::CommandSpec* command) {
-  const cli::CommandNode& node = *bench::helperTree().nodeOf(*command);
+void dumpPath(benchmark::State& state, const cairn::CommandSpec* command) {
+  const cairn::CommandNode& node = *bench::helperTree().nodeOf(*command);
   for (auto _ : state) {
-    std::string text = cli::renderHelpDump(node);
+    std::string text = cairn::renderHelpDump(node);
     benchmark::DoNotOptimize(text);
   }
 }

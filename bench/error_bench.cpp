@@ -12,26 +12,26 @@
 
 namespace {
 
-void renderOutcome(benchmark::State& state, const cli::Outcome& outcome) {
-  const cli::CommandTree& tree = bench::helperTree();
-  const cli::Environment& environment = bench::pinnedEnvironment();
+void renderOutcome(benchmark::State& state, const cairn::Outcome& outcome) {
+  const cairn::CommandTree& tree = bench::helperTree();
+  const cairn::Environment& environment = bench::pinnedEnvironment();
   for (auto _ : state) {
-    cli::RenderedOutcome rendered = cli::renderOutcome(outcome, tree, environment);
+    cairn::RenderedOutcome rendered = cairn::renderOutcome(outcome, tree, environment);
     benchmark::DoNotOptimize(rendered);
   }
 }
 
 const bool kRegistered = [] {
   for (const bench::CommandLine& line : bench::errorCommandLines()) {
-    cli::Outcome outcome = bench::outcomeOf(line.args);
+    cairn::Outcome outcome = bench::outcomeOf(line.args);
     benchmark::RegisterBenchmark(("ErrorText/" + std::string(line.name)).c_str(),
                                  [outcome](benchmark::State& state) { renderOutcome(state, outcome); });
   }
   benchmark::RegisterBenchmark("ErrorText/reload-failed", [](benchmark::State& state) {
-    renderOutcome(state, cli::CommandError{std::string(app::kRestartFailedMessage)});
+    renderOutcome(state, cairn::CommandError{std::string(app::kRestartFailedMessage)});
   });
   benchmark::RegisterBenchmark("ErrorText/launch-failed", [](benchmark::State& state) {
-    renderOutcome(state, cli::SystemError{ENOENT});
+    renderOutcome(state, cairn::SystemError{ENOENT});
   });
   return true;
 }();

@@ -15,17 +15,17 @@ namespace {
 
 struct Screen {
   const char* name;
-  const cli::CommandNode* command;
-  cli::Visibility level;
+  const cairn::CommandNode* command;
+  cairn::Visibility level;
 };
 
 const std::vector<Screen>& screens() {
-  const cli::CommandTree& tree = bench::helperTree();
+  const cairn::CommandTree& tree = bench::helperTree();
   static const std::vector<Screen> all = {
-      {"helper", &tree.root(), cli::Visibility::Default},
-      {"helper-hidden", &tree.root(), cli::Visibility::Hidden},
-      {"reload-launch-agent", tree.nodeOf(app::kReloadLaunchAgent), cli::Visibility::Default},
-      {"help", &tree.help(), cli::Visibility::Default},
+      {"helper", &tree.root(), cairn::Visibility::Default},
+      {"helper-hidden", &tree.root(), cairn::Visibility::Hidden},
+      {"reload-launch-agent", tree.nodeOf(app::kReloadLaunchAgent), cairn::Visibility::Default},
+      {"help", &tree.help(), cairn::Visibility::Default},
   };
   return all;
 }
@@ -36,13 +36,13 @@ const bool kRegistered = [] {
     benchmark::RegisterBenchmark((std::string("HelpScreen/") + s->name).c_str(),
                                  [s](benchmark::State& state) {
                                    for (auto _ : state) {
-                                     std::string text = cli::helpScreenText(*s->command, s->level, 80);
+                                     std::string text = cairn::helpScreenText(*s->command, s->level, 80);
                                      benchmark::DoNotOptimize(text);
                                    }
                                  });
     benchmark::RegisterBenchmark((std::string("Usage/") + s->name).c_str(), [s](benchmark::State& state) {
       for (auto _ : state) {
-        std::string text = cli::usageString(*s->command, s->level);
+        std::string text = cairn::usageString(*s->command, s->level);
         benchmark::DoNotOptimize(text);
       }
     });

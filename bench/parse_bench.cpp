@@ -15,7 +15,7 @@ namespace {
 
 void buildCommandTree(benchmark::State& state) {
   for (auto _ : state) {
-    auto built = cli::CommandTree::build(app::kHelper);
+    auto built = cairn::CommandTree::build(app::kHelper);
     benchmark::DoNotOptimize(built);
   }
 }
@@ -28,15 +28,15 @@ const bool kRegistered = [] {
                                  [args](benchmark::State& state) {
                                    const std::vector<std::string_view> views(args->begin(), args->end());
                                    for (auto _ : state) {
-                                     auto tokens = cli::tokenize(views);
+                                     auto tokens = cairn::tokenize(views);
                                      benchmark::DoNotOptimize(tokens);
                                    }
                                  });
     benchmark::RegisterBenchmark(("Parse/" + std::string(line.name)).c_str(),
                                  [args](benchmark::State& state) {
-                                   const cli::CommandTree& tree = bench::helperTree();
+                                   const cairn::CommandTree& tree = bench::helperTree();
                                    for (auto _ : state) {
-                                     cli::ParseResult parsed = cli::parse(*args, tree);
+                                     cairn::ParseResult parsed = cairn::parse(*args, tree);
                                      benchmark::DoNotOptimize(parsed);
                                    }
                                  });

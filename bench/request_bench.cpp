@@ -32,7 +32,7 @@ const bool kRegistered = [] {
     const Request* r = &request;
     benchmark::RegisterBenchmark((std::string("Request/") + r->name).c_str(), [r](benchmark::State& state) {
       for (auto _ : state) {
-        cli::RenderedOutcome rendered = bench::respondTo(r->args);
+        cairn::RenderedOutcome rendered = bench::respondTo(r->args);
         benchmark::DoNotOptimize(rendered);
       }
     });

@@ -15,17 +15,17 @@
 
 namespace bench {
 
-const cli::CommandTree& helperTree() {
-  static const cli::CommandTree tree = [] {
-    auto built = cli::CommandTree::build(app::kHelper);
-    if (!std::holds_alternative<cli::CommandTree>(built)) std::abort();
-    return std::get<cli::CommandTree>(std::move(built));
+const cairn::CommandTree& helperTree() {
+  static const cairn::CommandTree tree = [] {
+    auto built = cairn::CommandTree::build(app::kHelper);
+    if (!std::holds_alternative<cairn::CommandTree>(built)) std::abort();
+    return std::get<cairn::CommandTree>(std::move(built));
   }();
   return tree;
 }
 
-const cli::Environment& pinnedEnvironment() {
-  static const cli::Environment environment{
+const cairn::Environment& pinnedEnvironment() {
+  static const cairn::Environment environment{
       [](std::string_view) -> std::optional<std::string> { return std::nullopt; },
       []() -> std::optional<long long> { return std::nullopt; },
   };
@@ -73,24 +73,24 @@ public:
 
 } // namespace
 
-std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance,
-                                             const cli::Environment& environment) {
+std::optional<cairn::Outcome> runWithoutReload(const cairn::CommandInstance& instance,
+                                               const cairn::Environment& environment) {
   static NoProcesses processes;
   static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
   return app::run(instance, environment, launchctl);
 }
 
-cli::Outcome outcomeOf(const std::vector<std::string>& args) {
-  cli::ParseResult parsed = cli::parse(args, helperTree());
-  if (auto* outcome = std::get_if<cli::ParseOutcome>(&parsed)) return std::move(*outcome);
-  std::optional<cli::Outcome> raised =
-      runWithoutReload(std::get<cli::CommandInstance>(parsed), pinnedEnvironment());
+cairn::Outcome outcomeOf(const std::vector<std::string>& args) {
+  cairn::ParseResult parsed = cairn::parse(args, helperTree());
+  if (auto* outcome = std::get_if<cairn::ParseOutcome>(&parsed)) return std::move(*outcome);
+  std::optional<cairn::Outcome> raised =
+      runWithoutReload(std::get<cairn::CommandInstance>(parsed), pinnedEnvironment());
   if (!raised) std::abort();
   return std::move(*raised);
 }
 
-cli::RenderedOutcome respondTo(const std::vector<std::string>& args) {
-  return cli::respond(args, helperTree(), runWithoutReload, pinnedEnvironment());
+cairn::RenderedOutcome respondTo(const std::vector<std::string>& args) {
+  return cairn::respond(args, helperTree(), runWithoutReload, pinnedEnvironment());
 }
 
 } // namespace bench

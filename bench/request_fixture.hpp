@@ -7,20 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "cairn/environment.hpp"
+#include "cairn/outcome.hpp"
+#include "cairn/parse_result.hpp"
 #include "cli/exit/exit.hpp"
-#include "cli/exit/outcome.hpp"
-#include "cli/model/environment.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/parse/parse_result.hpp"
 
 namespace bench {
 
 // The helper's resolved tree, built once.
-const cli::CommandTree& helperTree();
+const cairn::CommandTree& helperTree();
 
 // No variable is set and there is no terminal, so help is rendered at 80 columns and no shell is
 // detected.
-const cli::Environment& pinnedEnvironment();
+const cairn::Environment& pinnedEnvironment();
 
 struct CommandLine {
   std::string_view name;
@@ -34,14 +34,14 @@ const std::vector<CommandLine>& commonCommandLines();
 const std::vector<CommandLine>& errorCommandLines();
 
 // The helper's run, except that a reload aborts: no benchmark starts a process.
-std::optional<cli::Outcome> runWithoutReload(const cli::CommandInstance& instance,
-                                             const cli::Environment& environment);
+std::optional<cairn::Outcome> runWithoutReload(const cairn::CommandInstance& instance,
+                                               const cairn::Environment& environment);
 
 // The outcome that `args` end in when parsed and, for a help request, run: what the exit routine
 // gets. Aborts for a command line that would reload an agent.
-cli::Outcome outcomeOf(const std::vector<std::string>& args);
+cairn::Outcome outcomeOf(const std::vector<std::string>& args);
 
 // What the process ends with for `args`, by the entry point's whole road in this process.
-cli::RenderedOutcome respondTo(const std::vector<std::string>& args);
+cairn::RenderedOutcome respondTo(const std::vector<std::string>& args);
 
 } // namespace bench

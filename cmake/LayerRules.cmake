@@ -1,13 +1,20 @@
 # The layer ladder as data: each product library records its folder, and the folders that a
 # library's sources may include from are its own and those of every product library it links,
 # directly or through others (cli/text -> cli/model -> cli/help, cli/parse, cli/dump ->
-# cli/completion -> cli/exit -> cli/entry -> app). The build checks every include of the product
-# against them before it compiles a product library, and `tests/build` checks it again.
+# cli/completion -> cli/exit -> cli/entry). The library's public headers (include/cairn) include
+# only each other, and every rung may include them. A program on the library (the helper, the
+# example) includes its own headers and the public ones, never a rung's. The build checks every
+# include of the product against them before it compiles a product library, and `tests/build`
+# checks it again.
 
-# helper_layer_folder(target folder): `target`'s sources live in `folder` (relative to the root).
+# helper_layer_folder(target folder [PUBLIC_ONLY]): `target`'s sources live in `folder` (relative
+# to the root); PUBLIC_ONLY: `target` is a program on the library, which sees only its public
+# headers.
 function(helper_layer_folder target folder)
+  cmake_parse_arguments(ARG "PUBLIC_ONLY" "" "" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY HELPER_LAYER_TARGETS ${target})
-  set_target_properties(${target} PROPERTIES HELPER_LAYER_FOLDER "${folder}")
+  set_target_properties(${target} PROPERTIES HELPER_LAYER_FOLDER "${folder}"
+                                             HELPER_LAYER_PUBLIC_ONLY "${ARG_PUBLIC_ONLY}")
 endfunction()
 
 # The folders of `target` and of every product library below it.
@@ -38,11 +45,17 @@ endfunction()
 # and it runs again whenever a source of the product or the rules change.
 function(helper_write_layer_rules file)
   get_property(targets GLOBAL PROPERTY HELPER_LAYER_TARGETS)
-  set(lines "")
-  set(sources "")
+  set(lines "include/cairn:cairn\n")
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/include/cairn/*.hpp")
   foreach(target IN LISTS targets)
     get_target_property(folder ${target} HELPER_LAYER_FOLDER)
-    _helper_reachable_folders(${target} allowed)
+    get_target_property(public_only ${target} HELPER_LAYER_PUBLIC_ONLY)
+    if(public_only)
+      set(allowed "${folder}")
+    else()
+      _helper_reachable_folders(${target} allowed)
+    endif()
+    list(APPEND allowed cairn)
     list(JOIN allowed " " allowed)
     string(APPEND lines "${folder}:${allowed}\n")
     file(GLOB folder_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.hpp"

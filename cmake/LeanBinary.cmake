@@ -8,7 +8,7 @@
 # generators and what they share, against 61 KiB with -O2 and 22 KiB with -Os). With the functions
 # of a request laid out together (helper_symbol_order.txt), a script request stays at 1.10 times
 # the floor's resident set.
-target_compile_options(helper_cli_completion PRIVATE $<$<CONFIG:Release>:-O2>)
+target_compile_options(cairn_completion PRIVATE $<$<CONFIG:Release>:-O2>)
 # The JSON dump is compiled at the default level: its writer puts a few bytes at a time, and
 # compiled for size each of those small copies becomes a call, a third more instructions for the
 # dump, while its code at the default level fills no more pages.

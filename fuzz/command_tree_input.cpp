@@ -7,8 +7,8 @@
 #include <array>
 #include <span>
 
+#include "cairn/values.hpp"
 #include "cli/model/naming.hpp"
-#include "cli/model/values.hpp"
 
 namespace fuzz {
 namespace {
@@ -87,19 +87,19 @@ constexpr std::array<std::string_view, 16> kShortNames = {
     "a", "b", "h", "x", "'", "\"", "\\", ":", "-", "\xc3\xa9", "e\xcc\x81", "$", "`", "*", "[", "\n",
 };
 
-constexpr cli::ParsingStrategy kOptionStrategies[] = {
-    cli::ParsingStrategy::Default, cli::ParsingStrategy::ScanningForValue,
-    cli::ParsingStrategy::Unconditional, cli::ParsingStrategy::UpToNextOption,
-    cli::ParsingStrategy::AllRemainingInput};
-constexpr cli::ParsingStrategy kPositionalStrategies[] = {
-    cli::ParsingStrategy::Default, cli::ParsingStrategy::PostTerminator,
-    cli::ParsingStrategy::AllUnrecognized, cli::ParsingStrategy::AllRemainingInput};
+constexpr cairn::ParsingStrategy kOptionStrategies[] = {
+    cairn::ParsingStrategy::Default, cairn::ParsingStrategy::ScanningForValue,
+    cairn::ParsingStrategy::Unconditional, cairn::ParsingStrategy::UpToNextOption,
+    cairn::ParsingStrategy::AllRemainingInput};
+constexpr cairn::ParsingStrategy kPositionalStrategies[] = {
+    cairn::ParsingStrategy::Default, cairn::ParsingStrategy::PostTerminator,
+    cairn::ParsingStrategy::AllUnrecognized, cairn::ParsingStrategy::AllRemainingInput};
 
 constexpr std::size_t kMostCommands = 16;
 constexpr int kDeepest = 3;
 
 std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index,
-                                        std::string_view prefix, const cli::RequestingShell&) {
+                                        std::string_view prefix, const cairn::RequestingShell&) {
   return {std::to_string(words.size()), std::to_string(index), std::string(prefix), "it's a:b\\c"};
 }
 std::vector<std::string> echoWords(const std::vector<std::string>& words) {
@@ -109,7 +109,7 @@ std::optional<std::string> rejectDashes(std::string_view text) {
   if (text.starts_with('-')) return "The value '" + std::string(text) + "' starts with a dash.";
   return std::nullopt;
 }
-std::optional<std::string> rejectEmptyValues(const cli::ValueTable& values) {
+std::optional<std::string> rejectEmptyValues(const cairn::ValueTable& values) {
   return values.text("").has_value() ? std::optional<std::string>("An empty key got a value.") : std::nullopt;
 }
 
@@ -169,8 +169,8 @@ private:
 
 CommandTreeInput::CommandTreeInput(const std::uint8_t* data, std::size_t size) {
   Reader in(data, size);
-  std::vector<const cli::CommandSpec*> above;
-  cli::CommandSpec& root = command(in, 0, above);
+  std::vector<const cairn::CommandSpec*> above;
+  cairn::CommandSpec& root = command(in, 0, above);
   if (in.once(4)) root.parentToolName = keep(in.text());
   root_ = &root;
   decodeManualText(in);
@@ -193,59 +193,59 @@ std::span<const std::string_view> CommandTreeInput::texts(Reader& in, std::size_
   return list;
 }
 
-std::span<const cli::NameRequest> CommandTreeInput::nameRequests(Reader& in) {
-  std::vector<cli::NameRequest>& list = nameLists_.emplace_back();
+std::span<const cairn::NameRequest> CommandTreeInput::nameRequests(Reader& in) {
+  std::vector<cairn::NameRequest>& list = nameLists_.emplace_back();
   for (std::size_t i = in.below(4); i > 0; --i) {
     switch (in.below(4)) {
     case 0:
-      list.push_back(cli::NameRequest::longName());
+      list.push_back(cairn::NameRequest::longName());
       break;
     case 1:
-      list.push_back(cli::NameRequest::shortName());
+      list.push_back(cairn::NameRequest::shortName());
       break;
     case 2:
-      list.push_back(cli::NameRequest::customLong(keep(in.text()), in.once(3)));
+      list.push_back(cairn::NameRequest::customLong(keep(in.text()), in.once(3)));
       break;
     default:
-      list.push_back(cli::NameRequest::customShort(kShortNames[in.below(kShortNames.size())], in.once(2)));
+      list.push_back(cairn::NameRequest::customShort(kShortNames[in.below(kShortNames.size())], in.once(2)));
       break;
     }
   }
   return list;
 }
 
-cli::CompletionKind CommandTreeInput::completion(Reader& in) {
+cairn::CompletionKind CommandTreeInput::completion(Reader& in) {
   switch (in.below(8)) {
   case 1:
-    return cli::CompletionKind::list(texts(in, 4));
+    return cairn::CompletionKind::list(texts(in, 4));
   case 2:
-    return cli::CompletionKind::file(texts(in, 3));
+    return cairn::CompletionKind::file(texts(in, 3));
   case 3:
-    return cli::CompletionKind::directory();
+    return cairn::CompletionKind::directory();
   case 4:
-    return cli::CompletionKind::shellCommand(keep(in.text()));
+    return cairn::CompletionKind::shellCommand(keep(in.text()));
   case 5:
-    return cli::CompletionKind::customCompletion(echoCompletion);
+    return cairn::CompletionKind::customCompletion(echoCompletion);
   case 6:
-    return cli::CompletionKind::customAsync(echoCompletion);
+    return cairn::CompletionKind::customAsync(echoCompletion);
   case 7:
-    return cli::CompletionKind::customDeprecated(echoWords);
+    return cairn::CompletionKind::customDeprecated(echoWords);
   default:
-    return cli::CompletionKind::none();
+    return cairn::CompletionKind::none();
   }
 }
 
-cli::ArgumentSpec CommandTreeInput::argument(Reader& in) {
-  cli::ArgumentSpec argument;
-  argument.kind = static_cast<cli::ArgumentKind>(in.below(3));
+cairn::ArgumentSpec CommandTreeInput::argument(Reader& in) {
+  cairn::ArgumentSpec argument;
+  argument.kind = static_cast<cairn::ArgumentKind>(in.below(3));
   argument.key = keep(in.text());
-  if (argument.kind != cli::ArgumentKind::Positional && in.once(2)) argument.nameSpec = nameRequests(in);
+  if (argument.kind != cairn::ArgumentKind::Positional && in.once(2)) argument.nameSpec = nameRequests(in);
   argument.abstract = keep(in.text());
   if (in.once(3)) argument.discussion = keep(in.text());
-  argument.visibility = static_cast<cli::Visibility>(in.below(3));
+  argument.visibility = static_cast<cairn::Visibility>(in.below(3));
   if (in.once(4)) argument.sectionTitle = keep(in.text());
   argument.isRepeating = in.once(3);
-  if (argument.kind == cli::ArgumentKind::Flag) {
+  if (argument.kind == cairn::ArgumentKind::Flag) {
     // A flag takes no value: it is always optional and has no value name, values or completion.
     argument.isOptional = true;
     argument.flagValue = !in.once(4);
@@ -254,14 +254,14 @@ cli::ArgumentSpec CommandTreeInput::argument(Reader& in) {
   if (std::optional<std::string> name = in.optionalText()) argument.valueName = keep(std::move(*name));
   if (std::optional<std::string> value = in.optionalText()) argument.defaultValue = keep(std::move(*value));
   argument.isOptional = argument.defaultValue.has_value() || in.once(2);
-  if (argument.kind == cli::ArgumentKind::Option) {
+  if (argument.kind == cairn::ArgumentKind::Option) {
     argument.parsingStrategy = kOptionStrategies[in.below(std::size(kOptionStrategies))];
   } else {
     argument.parsingStrategy = kPositionalStrategies[in.below(std::size(kPositionalStrategies))];
   }
   if (in.once(3)) {
     argument.allValues = texts(in, 4);
-    std::vector<cli::ValueDescription>& descriptions = valueDescriptionLists_.emplace_back();
+    std::vector<cairn::ValueDescription>& descriptions = valueDescriptionLists_.emplace_back();
     for (std::string_view value : argument.allValues)
       if (in.once(2)) descriptions.push_back({value, keep(in.text())});
     argument.allValueDescriptions = descriptions;
@@ -271,9 +271,9 @@ cli::ArgumentSpec CommandTreeInput::argument(Reader& in) {
   return argument;
 }
 
-cli::CommandSpec& CommandTreeInput::command(Reader& in, int depth,
-                                            std::vector<const cli::CommandSpec*>& above) {
-  cli::CommandSpec& command = commands_.emplace_back();
+cairn::CommandSpec& CommandTreeInput::command(Reader& in, int depth,
+                                              std::vector<const cairn::CommandSpec*>& above) {
+  cairn::CommandSpec& command = commands_.emplace_back();
   command.typeName = keep(in.text());
   if (in.once(4)) command.moduleName = keep(in.text());
   if (std::optional<std::string> name = in.optionalText()) command.commandName = keep(std::move(*name));
@@ -289,13 +289,14 @@ cli::CommandSpec& CommandTreeInput::command(Reader& in, int depth,
       aliases.push_back(keep(in.text()));
     // Now and then an alias is the command's own name, a fault of the definition.
     if (in.once(8))
-      aliases.push_back(command.commandName ? *command.commandName : keep(cli::hyphenated(command.typeName)));
+      aliases.push_back(command.commandName ? *command.commandName
+                                            : keep(cairn::hyphenated(command.typeName)));
     command.aliases = aliases;
   }
   if (in.once(8)) command.errorLabel = keep(in.text());
   if (in.once(8)) command.validate = rejectEmptyValues;
 
-  std::vector<cli::ArgumentSpec>& arguments = argumentLists_.emplace_back();
+  std::vector<cairn::ArgumentSpec>& arguments = argumentLists_.emplace_back();
   for (std::size_t i = in.below(depth == 0 ? 6 : 5); i > 0; --i)
     arguments.push_back(argument(in));
   command.arguments = arguments;
@@ -303,33 +304,33 @@ cli::CommandSpec& CommandTreeInput::command(Reader& in, int depth,
   // Children: new commands; now and then one declared earlier elsewhere in the tree (a shared
   // subtree), or the command itself, a fault of the definition.
   above.push_back(&command);
-  auto child = [&]() -> const cli::CommandSpec* {
+  auto child = [&]() -> const cairn::CommandSpec* {
     if (in.once(16)) return &command;
     if (in.once(8)) {
-      const cli::CommandSpec& earlier = commands_[in.below(commands_.size())];
+      const cairn::CommandSpec& earlier = commands_[in.below(commands_.size())];
       if (std::find(above.begin(), above.end(), &earlier) == above.end()) return &earlier;
     }
     return &this->command(in, depth + 1, above);
   };
   if (depth < kDeepest) {
-    std::vector<const cli::CommandSpec*>& children = commandLists_.emplace_back();
+    std::vector<const cairn::CommandSpec*>& children = commandLists_.emplace_back();
     for (std::size_t i = in.below(4); i > 0 && commands_.size() < kMostCommands; --i)
       children.push_back(child());
     command.subcommands = children;
     if (in.once(4)) {
-      std::vector<cli::SubcommandGroup>& groups = groupLists_.emplace_back();
+      std::vector<cairn::SubcommandGroup>& groups = groupLists_.emplace_back();
       for (std::size_t i = in.below(2) + 1; i > 0; --i) {
         std::string_view title = keep(in.text());
-        std::vector<const cli::CommandSpec*>& members = commandLists_.emplace_back();
+        std::vector<const cairn::CommandSpec*>& members = commandLists_.emplace_back();
         for (std::size_t j = in.below(3); j > 0 && commands_.size() < kMostCommands; --j)
           members.push_back(child());
         groups.push_back({title, members});
       }
       command.groupedSubcommands = groups;
     }
-    if (const std::size_t count = cli::declaredChildCount(command); count > 0 && in.once(3)) {
+    if (const std::size_t count = cairn::declaredChildCount(command); count > 0 && in.once(3)) {
       const std::size_t chosen = in.below(count);
-      cli::forEachDeclaredChild(command, [&](const cli::CommandSpec& child, std::size_t index) {
+      cairn::forEachDeclaredChild(command, [&](const cairn::CommandSpec& child, std::size_t index) {
         if (index == chosen) command.defaultSubcommand = &child;
         return index < chosen;
       });
@@ -344,12 +345,12 @@ void CommandTreeInput::decodeManualText(Reader& in) {
   manual_.source = keep(in.text());
   manual_.manual = keep(in.text());
   manual_.summary = keep(in.text());
-  auto blocks = [&](std::size_t most) -> std::span<const cli::ManualBlock> {
-    std::vector<cli::ManualBlock>& list = blockLists_.emplace_back();
+  auto blocks = [&](std::size_t most) -> std::span<const cairn::ManualBlock> {
+    std::vector<cairn::ManualBlock>& list = blockLists_.emplace_back();
     for (std::size_t i = in.below(most + 1); i > 0; --i) {
-      cli::ManualBlock block;
-      block.kind = static_cast<cli::ManualBlock::Kind>(in.below(3));
-      if (block.kind == cli::ManualBlock::Kind::Term) block.term = keep(in.text());
+      cairn::ManualBlock block;
+      block.kind = static_cast<cairn::ManualBlock::Kind>(in.below(3));
+      if (block.kind == cairn::ManualBlock::Kind::Term) block.term = keep(in.text());
       block.text = keep(in.text());
       list.push_back(block);
     }

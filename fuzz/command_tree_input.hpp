@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cairn/command.hpp"
 #include "cli/dump/man_page.hpp"
-#include "cli/model/command.hpp"
 
 namespace fuzz {
 
@@ -37,8 +37,8 @@ public:
   CommandTreeInput(const CommandTreeInput&) = delete;
   CommandTreeInput& operator=(const CommandTreeInput&) = delete;
 
-  const cli::CommandSpec& root() const { return *root_; }
-  const cli::ManualText& manualText() const { return manual_; }
+  const cairn::CommandSpec& root() const { return *root_; }
+  const cairn::ManualText& manualText() const { return manual_; }
   // The terminal's width, as COLUMNS gives it.
   const std::string& columns() const { return columns_; }
   RunResult runResult() const { return runResult_; }
@@ -51,10 +51,10 @@ public:
 private:
   class Reader;
 
-  cli::CommandSpec& command(Reader& in, int depth, std::vector<const cli::CommandSpec*>& above);
-  cli::ArgumentSpec argument(Reader& in);
-  cli::CompletionKind completion(Reader& in);
-  std::span<const cli::NameRequest> nameRequests(Reader& in);
+  cairn::CommandSpec& command(Reader& in, int depth, std::vector<const cairn::CommandSpec*>& above);
+  cairn::ArgumentSpec argument(Reader& in);
+  cairn::CompletionKind completion(Reader& in);
+  std::span<const cairn::NameRequest> nameRequests(Reader& in);
   std::span<const std::string_view> texts(Reader& in, std::size_t most);
   void decodeManualText(Reader& in);
   std::string_view keep(std::string text);
@@ -62,18 +62,18 @@ private:
   // Every object of the tree, at an address that stays while the input lives.
   std::deque<std::string> texts_;
   std::deque<std::vector<std::string_view>> textLists_;
-  std::deque<std::vector<cli::NameRequest>> nameLists_;
-  std::deque<std::vector<cli::ValueDescription>> valueDescriptionLists_;
-  std::deque<std::vector<cli::ArgumentSpec>> argumentLists_;
-  std::deque<std::vector<const cli::CommandSpec*>> commandLists_;
-  std::deque<std::vector<cli::SubcommandGroup>> groupLists_;
-  std::deque<cli::CommandSpec> commands_;
-  std::deque<std::vector<cli::ManualBlock>> blockLists_;
-  std::vector<cli::ManualSection> sections_;
-  std::vector<cli::ManualReference> references_;
+  std::deque<std::vector<cairn::NameRequest>> nameLists_;
+  std::deque<std::vector<cairn::ValueDescription>> valueDescriptionLists_;
+  std::deque<std::vector<cairn::ArgumentSpec>> argumentLists_;
+  std::deque<std::vector<const cairn::CommandSpec*>> commandLists_;
+  std::deque<std::vector<cairn::SubcommandGroup>> groupLists_;
+  std::deque<cairn::CommandSpec> commands_;
+  std::deque<std::vector<cairn::ManualBlock>> blockLists_;
+  std::vector<cairn::ManualSection> sections_;
+  std::vector<cairn::ManualReference> references_;
 
-  const cli::CommandSpec* root_ = nullptr;
-  cli::ManualText manual_{};
+  const cairn::CommandSpec* root_ = nullptr;
+  cairn::ManualText manual_{};
   std::string columns_;
   RunResult runResult_ = RunResult::Success;
   std::string runText_;

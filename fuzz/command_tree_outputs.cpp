@@ -38,17 +38,17 @@ int main(int argc, char** argv) {
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     const fuzz::CommandTreeInput& input =
         *inputs.emplace_back(std::make_unique<fuzz::CommandTreeInput>(data, bytes.size()));
-    std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(input.root());
-    const auto* tree = std::get_if<cli::CommandTree>(&built);
+    std::variant<cairn::CommandTree, cairn::DefinitionError> built = cairn::CommandTree::build(input.root());
+    const auto* tree = std::get_if<cairn::CommandTree>(&built);
     if (tree == nullptr) continue;
-    const cli::CommandNode& root = tree->root();
+    const cairn::CommandNode& root = tree->root();
     const std::string stem = folder + "/" + std::to_string(i - 2);
-    for (cli::Shell shell : cli::kAllShells) {
-      if (!writeFile(stem + "." + std::string(cli::shellName(shell)),
-                     cli::completionScript(shell, root) + "\n"))
+    for (cairn::Shell shell : cairn::kAllShells) {
+      if (!writeFile(stem + "." + std::string(cairn::shellName(shell)),
+                     cairn::completionScript(shell, root) + "\n"))
         return 3;
     }
-    if (!writeFile(stem + ".1", cli::manPage(root, input.manualText()))) return 3;
+    if (!writeFile(stem + ".1", cairn::manPage(root, input.manualText()))) return 3;
     entries << i - 2 << ' ' << argv[i] << '\n';
   }
   return entries ? 0 : 3;

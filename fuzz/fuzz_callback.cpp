@@ -12,7 +12,7 @@
 namespace {
 
 std::vector<std::string> echoCompletion(const std::vector<std::string>& words, int index,
-                                        std::string_view prefix, const cli::RequestingShell& caller) {
+                                        std::string_view prefix, const cairn::RequestingShell& caller) {
   return {std::to_string(words.size()), std::to_string(index), std::string(prefix),
           caller.version.value_or("")};
 }
@@ -20,31 +20,33 @@ std::vector<std::string> echoWords(const std::vector<std::string>& words) {
   return words;
 }
 
-constexpr cli::NameRequest kShortAndLong[] = {cli::NameRequest::shortName(), cli::NameRequest::longName()};
-constexpr cli::ArgumentSpec kLeafArguments[] = {
+constexpr cairn::NameRequest kShortAndLong[] = {cairn::NameRequest::shortName(),
+                                                cairn::NameRequest::longName()};
+constexpr cairn::ArgumentSpec kLeafArguments[] = {
     {.key = "target",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .nameSpec = kShortAndLong,
-     .completion = cli::CompletionKind::customCompletion(echoCompletion)},
+     .completion = cairn::CompletionKind::customCompletion(echoCompletion)},
     {.key = "later",
-     .kind = cli::ArgumentKind::Option,
-     .completion = cli::CompletionKind::customAsync(echoCompletion)},
+     .kind = cairn::ArgumentKind::Option,
+     .completion = cairn::CompletionKind::customAsync(echoCompletion)},
     {.key = "files",
-     .kind = cli::ArgumentKind::Positional,
+     .kind = cairn::ArgumentKind::Positional,
      .isRepeating = true,
-     .completion = cli::CompletionKind::customDeprecated(echoWords)},
-    {.key = "plain", .kind = cli::ArgumentKind::Positional, .visibility = cli::Visibility::Private},
+     .completion = cairn::CompletionKind::customDeprecated(echoWords)},
+    {.key = "plain", .kind = cairn::ArgumentKind::Positional, .visibility = cairn::Visibility::Private},
 };
-constexpr cli::CommandSpec kLeaf = {.typeName = "Leaf", .arguments = kLeafArguments};
+constexpr cairn::CommandSpec kLeaf = {.typeName = "Leaf", .arguments = kLeafArguments};
 constexpr std::string_view kLeafAliases[] = {"l"};
-constexpr cli::CommandSpec kAliased = {
+constexpr cairn::CommandSpec kAliased = {
     .typeName = "Aliased", .aliases = kLeafAliases, .arguments = kLeafArguments};
-constexpr const cli::CommandSpec* kChildren[] = {&kLeaf, &kAliased};
-constexpr cli::CommandSpec kRoot = {.typeName = "Tool", .subcommands = kChildren};
+constexpr const cairn::CommandSpec* kChildren[] = {&kLeaf, &kAliased};
+constexpr cairn::CommandSpec kRoot = {.typeName = "Tool", .subcommands = kChildren};
 
-const cli::CommandTree& toolTree() {
-  static const std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(kRoot);
-  return std::get<cli::CommandTree>(built);
+const cairn::CommandTree& toolTree() {
+  static const std::variant<cairn::CommandTree, cairn::DefinitionError> built =
+      cairn::CommandTree::build(kRoot);
+  return std::get<cairn::CommandTree>(built);
 }
 
 } // namespace
@@ -55,23 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (words[0] != "\x01") shell = words[0];
   std::vector<std::string> args{"---completion"};
   args.insert(args.end(), words.begin() + 1, words.end());
-  cli::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
-                                 return name == "CLI_SHELL" || name == "CLI_SHELL_VERSION" ? shell
-                                                                                           : std::nullopt;
-                               },
-                               [] { return std::optional<long long>(); }};
-  const cli::CommandTree& tree = toolTree();
+  cairn::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
+                                   return name == "CLI_SHELL" || name == "CLI_SHELL_VERSION" ? shell
+                                                                                             : std::nullopt;
+                                 },
+                                 [] { return std::optional<long long>(); }};
+  const cairn::CommandTree& tree = toolTree();
 
-  cli::ParseOutcome first = cli::answerCompletionCallback(args, tree, environment);
+  cairn::ParseOutcome first = cairn::answerCompletionCallback(args, tree, environment);
   fuzz::require(first.path.size() == 1, "a call-back answers on the root's path");
-  bool known = first.error.is<cli::parse_error::CompletionScriptCustomResponse>() ||
-               first.error.is<cli::parse_error::InvalidState>() ||
-               first.error.is<cli::parse_error::InvalidOption>();
+  bool known = first.error.is<cairn::parse_error::CompletionScriptCustomResponse>() ||
+               first.error.is<cairn::parse_error::InvalidState>() ||
+               first.error.is<cairn::parse_error::InvalidOption>();
   fuzz::require(known, "a call-back gives candidates, invalidState or a splitting failure");
-  cli::ParseOutcome second = cli::answerCompletionCallback(args, tree, environment);
+  cairn::ParseOutcome second = cairn::answerCompletionCallback(args, tree, environment);
   fuzz::require(first.error.kind.index() == second.error.kind.index(), "the same call gives the same kind");
-  if (const auto* response = first.error.as<cli::parse_error::CompletionScriptCustomResponse>()) {
-    fuzz::require(response->text == second.error.as<cli::parse_error::CompletionScriptCustomResponse>()->text,
+  if (const auto* response = first.error.as<cairn::parse_error::CompletionScriptCustomResponse>()) {
+    fuzz::require(response->text ==
+                      second.error.as<cairn::parse_error::CompletionScriptCustomResponse>()->text,
                   "the same call gives the same candidates");
   }
   return 0;

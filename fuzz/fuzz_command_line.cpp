@@ -16,10 +16,10 @@
 
 namespace {
 
-const cli::CommandTree& helperTree() {
-  static const std::variant<cli::CommandTree, cli::DefinitionError> built =
-      cli::CommandTree::build(app::kHelper);
-  return std::get<cli::CommandTree>(built);
+const cairn::CommandTree& helperTree() {
+  static const std::variant<cairn::CommandTree, cairn::DefinitionError> built =
+      cairn::CommandTree::build(app::kHelper);
+  return std::get<cairn::CommandTree>(built);
 }
 
 // The reload is checked where it would start launchctl; no process is ever started.
@@ -32,8 +32,8 @@ public:
   }
 };
 
-std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
-                                       const cli::Environment& environment) {
+std::optional<cairn::Outcome> runChecked(const cairn::CommandInstance& instance,
+                                         const cairn::Environment& environment) {
   if (!instance.path.empty() && instance.path.back()->declaration == &app::kReloadLaunchAgent) {
     // The reload runs launchctl; reaching it with an identifier is the outcome here.
     const std::optional<std::string_view> identifier = instance.values.text(app::kServiceIdentifier);
@@ -47,7 +47,7 @@ std::optional<cli::Outcome> runChecked(const cli::CommandInstance& instance,
   return app::run(instance, environment, launchctl);
 }
 
-cli::RenderedOutcome renderOnce(const std::vector<std::string>& words) {
+cairn::RenderedOutcome renderOnce(const std::vector<std::string>& words) {
   auto variable = [&](std::string_view name) -> std::optional<std::string> {
     std::size_t at = name == "COLUMNS"     ? 0
                      : name == "LINES"     ? 1
@@ -57,18 +57,18 @@ cli::RenderedOutcome renderOnce(const std::vector<std::string>& words) {
     if (at >= words.size() || words[at] == "\x01") return std::nullopt;
     return words[at];
   };
-  cli::Environment environment{variable, [] { return std::optional<long long>(); }};
+  cairn::Environment environment{variable, [] { return std::optional<long long>(); }};
   std::vector<std::string> args(words.size() > 4 ? words.begin() + 4 : words.end(), words.end());
-  return cli::respond(args, helperTree(), runChecked, environment);
+  return cairn::respond(args, helperTree(), runChecked, environment);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> words = fuzz::splitWords(data, size);
-  cli::RenderedOutcome first = renderOnce(words);
+  cairn::RenderedOutcome first = renderOnce(words);
   fuzz::require(first.status == 0 || first.status == 1 || first.status == 64, "status is 0, 1 or 64");
-  const bool toStandardOutput = first.stream == cli::OutputStream::StandardOutput;
+  const bool toStandardOutput = first.stream == cairn::OutputStream::StandardOutput;
   fuzz::require(toStandardOutput == (first.status == 0),
                 "help kind on standard output, failures on standard error");
   fuzz::require(first.bytes.empty() || first.bytes.back() == '\n', "what is written ends with a newline");

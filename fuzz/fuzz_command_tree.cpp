@@ -27,29 +27,29 @@ using fuzz::CommandTreeInput;
 using fuzz::require;
 using Result = CommandTreeInput::RunResult;
 
-std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input,
-                                         const cli::CommandInstance& instance) {
+std::optional<cairn::Outcome> runAsDecoded(const CommandTreeInput& input,
+                                           const cairn::CommandInstance& instance) {
   require(!instance.path.back()->isBuiltInHelp, "a run never sees a help request");
-  const cli::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->declaration;
+  const cairn::CommandSpec* selected = instance.path.empty() ? nullptr : instance.path.back()->declaration;
   switch (input.runResult()) {
   case Result::Success:
     return std::nullopt;
   case Result::HelpOfTheCommand:
-    return cli::EarlyExit::helpRequest(selected);
+    return cairn::EarlyExit::helpRequest(selected);
   case Result::DumpOfTheCommand:
-    return cli::EarlyExit::dumpRequest(selected);
+    return cairn::EarlyExit::dumpRequest(selected);
   case Result::Message:
-    return cli::EarlyExit::withMessage(input.runText());
+    return cairn::EarlyExit::withMessage(input.runText());
   case Result::ValidationError:
-    return cli::ValidationError{input.runText()};
+    return cairn::ValidationError{input.runText()};
   case Result::CommandError:
-    return cli::CommandError{input.runNumber() % 2 == 0 ? std::optional<std::string>(input.runText())
-                                                        : std::nullopt,
-                             input.runText()};
+    return cairn::CommandError{input.runNumber() % 2 == 0 ? std::optional<std::string>(input.runText())
+                                                          : std::nullopt,
+                               input.runText()};
   case Result::SystemError:
-    return cli::SystemError{input.runNumber()};
+    return cairn::SystemError{input.runNumber()};
   case Result::ExitRequest:
-    return cli::ExitRequest{input.runNumber()};
+    return cairn::ExitRequest{input.runNumber()};
   }
   return std::nullopt;
 }
@@ -58,7 +58,7 @@ std::optional<cli::Outcome> runAsDecoded(const CommandTreeInput& input,
 // alone, its help and a call-back for each of its arguments with a completion; for the root, its
 // help at the hidden level and through `help`, the version and the three scripts. (The dumps are
 // checked on their own.)
-std::vector<std::vector<std::string>> commandLines(const cli::CommandNode& command,
+std::vector<std::vector<std::string>> commandLines(const cairn::CommandNode& command,
                                                    std::vector<std::vector<std::string>> lines = {}) {
   const std::vector<std::string> words(command.words.begin() + 1, command.words.end());
   auto with = [&](std::vector<std::string> after) {
@@ -76,36 +76,36 @@ std::vector<std::vector<std::string>> commandLines(const cli::CommandNode& comma
       lines.push_back({"--generate-completion-script", shell});
   }
   std::size_t positional = 0;
-  for (const cli::ListedArgument& argument : command.listedArguments(false)) {
-    const cli::ArgumentName* preferred = argument.preferredName();
+  for (const cairn::ListedArgument& argument : command.listedArguments(false)) {
+    const cairn::ArgumentName* preferred = argument.preferredName();
     std::string identifier =
-        preferred != nullptr ? cli::spelledName(*preferred) : "positional@" + std::to_string(positional);
-    if (argument.kind() == cli::ArgumentKind::Positional) ++positional;
-    if (argument.declaration->completion.kind == cli::CompletionKind::Kind::None) continue;
+        preferred != nullptr ? cairn::spelledName(*preferred) : "positional@" + std::to_string(positional);
+    if (argument.kind() == cairn::ArgumentKind::Positional) ++positional;
+    if (argument.declaration->completion.kind == cairn::CompletionKind::Kind::None) continue;
     std::vector<std::string> call = {"---completion"};
     call.insert(call.end(), words.begin(), words.end());
     call.insert(call.end(), {"--", identifier, "1", "0", "tool", "a'b"});
     lines.push_back(std::move(call));
   }
-  for (const cli::CommandNode& child : command.listedChildren(command.root(), false))
+  for (const cairn::CommandNode& child : command.listedChildren(command.root(), false))
     lines = commandLines(child, std::move(lines));
   return lines;
 }
 
 // The dump of every command of the tree is a JSON document.
-void checkDumps(const cli::CommandNode& command) {
-  std::string dump = cli::renderHelpDump(command);
+void checkDumps(const cairn::CommandNode& command) {
+  std::string dump = cairn::renderHelpDump(command);
   rapidjson::Document document;
   if (document.Parse(dump.data(), dump.size()).HasParseError()) {
     std::fprintf(stderr, "%s\n", dump.c_str());
     require(false, "the dump is a JSON document");
   }
-  for (const cli::CommandNode* child : command.children())
+  for (const cairn::CommandNode* child : command.children())
     checkDumps(*child);
 }
 
 void checkResponse(const CommandTreeInput& input, const std::vector<std::string>& args,
-                   const cli::RenderedOutcome& response, const cli::CommandNode* ran) {
+                   const cairn::RenderedOutcome& response, const cairn::CommandNode* ran) {
   auto check = [&](bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "command line:");
@@ -120,7 +120,7 @@ void checkResponse(const CommandTreeInput& input, const std::vector<std::string>
     return;
   }
   check(response.status == 0 || response.status == 1 || response.status == 64, "status is 0, 1 or 64");
-  const bool toStandardOutput = response.stream == cli::OutputStream::StandardOutput;
+  const bool toStandardOutput = response.stream == cairn::OutputStream::StandardOutput;
   check(toStandardOutput == (response.status == 0),
         "help kind on standard output, failures on standard error");
   check(response.bytes.empty() || response.bytes.back() == '\n', "what is written ends with a newline");
@@ -129,7 +129,7 @@ void checkResponse(const CommandTreeInput& input, const std::vector<std::string>
   const bool emptyRunError =
       ran && input.runText().empty() &&
       (input.runResult() == Result::CommandError ||
-       (input.runResult() == Result::ValidationError && cli::usageBlock(*ran).empty()));
+       (input.runResult() == Result::ValidationError && cairn::usageBlock(*ran).empty()));
   if (!toStandardOutput && !emptyRunError)
     check(!response.bytes.empty(), "a failure always says what failed");
 }
@@ -157,44 +157,44 @@ void checkManualPage(std::string_view page) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const CommandTreeInput input(data, size);
 
-  std::variant<cli::CommandTree, cli::DefinitionError> built = cli::CommandTree::build(input.root());
-  if (const auto* error = std::get_if<cli::DefinitionError>(&built)) {
+  std::variant<cairn::CommandTree, cairn::DefinitionError> built = cairn::CommandTree::build(input.root());
+  if (const auto* error = std::get_if<cairn::DefinitionError>(&built)) {
     require(error->message.starts_with("The command \""), "a definition error names the command");
     require(error->message.ends_with("\" can't have itself as its own subcommand.") ||
                 error->message.ends_with("\" can't have an alias with the same name as the command itself."),
             "a definition error is one of the two");
     return 0;
   }
-  const cli::CommandTree& tree = std::get<cli::CommandTree>(built);
-  const cli::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
-                                       if (name == "COLUMNS") return input.columns();
-                                       return std::nullopt;
-                                     },
-                                     [] { return std::optional<long long>(); }};
+  const cairn::CommandTree& tree = std::get<cairn::CommandTree>(built);
+  const cairn::Environment environment{[&](std::string_view name) -> std::optional<std::string> {
+                                         if (name == "COLUMNS") return input.columns();
+                                         return std::nullopt;
+                                       },
+                                       [] { return std::optional<long long>(); }};
 
-  const cli::CommandNode* ran = nullptr; // the command whose run the last command line reached
+  const cairn::CommandNode* ran = nullptr; // the command whose run the last command line reached
   auto respond = [&](const std::vector<std::string>& args) {
     ran = nullptr;
-    return cli::respond(
+    return cairn::respond(
         args, tree,
-        [&](const cli::CommandInstance& instance, const cli::Environment&) {
+        [&](const cairn::CommandInstance& instance, const cairn::Environment&) {
           ran = instance.path.empty() ? &tree.root() : instance.path.back();
           return runAsDecoded(input, instance);
         },
         environment);
   };
 
-  const cli::CommandNode& root = tree.root();
+  const cairn::CommandNode& root = tree.root();
   std::vector<std::vector<std::string>> lines = commandLines(root);
   for (const std::vector<std::string>& args : lines) {
-    const cli::RenderedOutcome response = respond(args);
+    const cairn::RenderedOutcome response = respond(args);
     checkResponse(input, args, response, ran);
   }
-  const cli::RenderedOutcome decoded = respond(input.commandLine());
+  const cairn::RenderedOutcome decoded = respond(input.commandLine());
   checkResponse(input, input.commandLine(), decoded, ran);
   require(respond(input.commandLine()) == decoded, "the same command line gives the same output");
   checkDumps(tree.root());
 
-  checkManualPage(cli::manPage(root, input.manualText()));
+  checkManualPage(cairn::manPage(root, input.manualText()));
   return 0;
 }

@@ -22,8 +22,8 @@ std::string withoutBreaks(std::string_view text) {
 }
 
 void checkWrap(std::string_view text, long long width, long long indent) {
-  std::string wrapped = cli::wrapText(text, width, indent);
-  fuzz::require(wrapped == cli::wrapText(text, width, indent), "wrapping is deterministic");
+  std::string wrapped = cairn::wrapText(text, width, indent);
+  fuzz::require(wrapped == cairn::wrapText(text, width, indent), "wrapping is deterministic");
   // Compared as width <= indent so that no subtraction can overflow.
   if (width <= indent) {
     fuzz::require(wrapped.empty(), "no room gives the empty text");
@@ -40,16 +40,16 @@ void checkWrap(std::string_view text, long long width, long long indent) {
     if (line.empty()) continue;
     fuzz::require(line.size() > prefix && line.find_first_not_of(' ') >= prefix,
                   "a non-empty line holds text after the indentation");
-    if (static_cast<long long>(cli::text::graphemeCount(line)) <= width) continue;
+    if (static_cast<long long>(cairn::text::graphemeCount(line)) <= width) continue;
     // Only a single word longer than the room may stand past the width.
-    std::vector<std::string_view> clusters = cli::text::graphemes(line.substr(prefix));
+    std::vector<std::string_view> clusters = cairn::text::graphemes(line.substr(prefix));
     fuzz::require(std::find(clusters.begin(), clusters.end(), " ") == clusters.end(),
                   "a line longer than the width is a single word");
   }
 }
 
 void checkHangingIndent(std::string_view text, std::size_t spaces) {
-  std::string hung = cli::text::hangingIndent(text, spaces);
+  std::string hung = cairn::text::hangingIndent(text, spaces);
   fuzz::require(withoutBreaks(hung) == withoutBreaks(text), "hanging indentation only adds spaces");
   fuzz::require(std::count(hung.begin(), hung.end(), '\n') == std::count(text.begin(), text.end(), '\n'),
                 "hanging indentation keeps the lines");

@@ -5,16 +5,16 @@
 
 #include "app/command_tree.hpp"
 #include "app/manual_page.hpp"
-#include "cli/dump/man_page.hpp"
+#include "cairn/manual.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: helper-man-page <output file>\n", stderr);
     return 2;
   }
-  auto tree = cli::CommandTree::build(app::kHelper);
-  if (!std::holds_alternative<cli::CommandTree>(tree)) return 1;
-  std::string page = cli::manPage(std::get<cli::CommandTree>(tree).root(), app::manualText());
+  std::variant<std::string, cairn::DefinitionError> made = cairn::manualPage(app::kHelper, app::manualText());
+  if (!std::holds_alternative<std::string>(made)) return 1;
+  const std::string& page = std::get<std::string>(made);
   std::FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) return 1;
   bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();

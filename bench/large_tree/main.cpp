@@ -7,14 +7,16 @@
 namespace large_tree {
 
 std::vector<std::string> profiles(const std::vector<std::string>&, int, std::string_view,
-                                  const cli::RequestingShell&) {
+                                  const cairn::RequestingShell&) {
   return {"default", "production", "staging"};
 }
 
 } // namespace large_tree
 
 int main(int argc, char** argv) {
-  cli::runCommandLine(argc, argv, large_tree::kCloud,
-                      [](const cli::CommandInstance&,
-                         const cli::Environment&) -> std::optional<cli::Outcome> { return std::nullopt; });
+  cairn::runCommandLine(
+      argc, argv, large_tree::kCloud,
+      [](const cairn::CommandInstance&, const cairn::Environment&) -> std::optional<cairn::Outcome> {
+        return std::nullopt;
+      });
 }

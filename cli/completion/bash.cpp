@@ -10,7 +10,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using detail::appendCommandFunctionName;
@@ -470,4 +470,4 @@ void appendBashScript(std::string& out, const CommandNode& root) {
   appendWord(out, root.name, QuoteStyle::Posix);
 }
 
-} // namespace cli
+} // namespace cairn

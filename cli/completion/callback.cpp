@@ -15,7 +15,7 @@
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 const ArgumentSpec* positionalArgument(const CommandNode& command, std::size_t index) {
@@ -120,4 +120,4 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
           rootPath};
 }
 
-} // namespace cli
+} // namespace cairn

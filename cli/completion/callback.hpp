@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "cli/model/environment.hpp"
+#include "cairn/environment.hpp"
+#include "cairn/parse_error.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/parse/parse_error.hpp"
 
-namespace cli {
+namespace cairn {
 
 // The words of the call that a script writes and the call-back reads: the command words end at the
 // separator, and a positional argument without a name is identified by the prefix and its index
@@ -25,4 +25,4 @@ inline constexpr std::string_view kPositionalIdentifierPrefix = "positional@";
 ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
                                       const Environment& environment);
 
-} // namespace cli
+} // namespace cairn

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "cli/model/command.hpp"
+#include "cairn/command.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // What a script takes at most, roughly: its shared functions, then a part for each displayed
@@ -69,4 +69,4 @@ std::string completionScript(Shell shell, const CommandNode& root) {
   return script;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -6,7 +6,7 @@
 #include "cli/completion/shell.hpp"
 #include "cli/model/tree.hpp"
 
-namespace cli {
+namespace cairn {
 
 // Appends the script for `shell` to `out`, without a trailing newline: the script of the tree's
 // root `root` and every displayed command below it, the built-in `help` included.
@@ -19,4 +19,4 @@ void appendBashScript(std::string& out, const CommandNode& root);
 void appendZshScript(std::string& out, const CommandNode& root);
 void appendFishScript(std::string& out, const CommandNode& root);
 
-} // namespace cli
+} // namespace cairn

@@ -10,7 +10,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using detail::appendQuoted;
@@ -315,4 +315,4 @@ void appendFishScript(std::string& out, const CommandNode& root) {
   appendCompleteLines(out, root, prefix);
 }
 
-} // namespace cli
+} // namespace cairn

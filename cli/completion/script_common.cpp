@@ -8,7 +8,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli::detail {
+namespace cairn::detail {
 namespace {
 
 // What stands for `c` inside one more pair of `style`'s single quotes; empty when `c` stands for
@@ -237,4 +237,4 @@ std::size_t positionalCount(const CommandNode& command) {
                     [](const ArgumentNode& a) { return a.kind() == ArgumentKind::Positional; }));
 }
 
-} // namespace cli::detail
+} // namespace cairn::detail

@@ -10,7 +10,7 @@
 
 #include "cli/model/tree.hpp"
 
-namespace cli::detail {
+namespace cairn::detail {
 
 // A set of bytes, built when the program is compiled and asked for one byte at a time: a table of
 // all 256, so that asking is one look-up.
@@ -191,4 +191,4 @@ void appendCallbackWords(std::string& out, const CommandNode& command, const Lis
 // The number of positional arguments of the command, displayed or not.
 std::size_t positionalCount(const CommandNode& command);
 
-} // namespace cli::detail
+} // namespace cairn::detail

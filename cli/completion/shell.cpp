@@ -1,7 +1,7 @@
 // Shell names, the choice of a shell by name or from SHELL, and the shell that calls back.
 #include "cli/completion/shell.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // The last non-empty piece of `path` between "/" separators; empty when there is none.
@@ -52,4 +52,4 @@ RequestingShell requestingShell(const Environment& environment) {
   return {name ? shellNamed(*name) : std::nullopt, environment.variable("CLI_SHELL_VERSION")};
 }
 
-} // namespace cli
+} // namespace cairn

@@ -7,19 +7,14 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/model/command.hpp"
-#include "cli/model/environment.hpp"
-#include "cli/parse/parse_error.hpp"
+#include "cairn/command.hpp"
+#include "cairn/environment.hpp"
+#include "cairn/parse_error.hpp"
 
-namespace cli {
+namespace cairn {
 
-// `Shell` and `RequestingShell` live in the model, beside the completion function that sees them.
-
-// In the order that failure texts list them.
-inline constexpr std::array<Shell, 3> kAllShells = {Shell::Zsh, Shell::Bash, Shell::Fish};
-
-// "zsh", "bash" or "fish".
-std::string_view shellName(Shell shell);
+// `Shell`, `RequestingShell`, `kAllShells` and `shellName` are public, beside the completion
+// function that sees them.
 
 // The shell named exactly `name` (case matters).
 std::optional<Shell> shellNamed(std::string_view name);
@@ -33,4 +28,4 @@ std::variant<Shell, ParseError> chooseShell(const std::optional<std::string>& na
 // variable) and the version CLI_SHELL_VERSION gives.
 RequestingShell requestingShell(const Environment& environment);
 
-} // namespace cli
+} // namespace cairn

@@ -10,7 +10,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using detail::appendCommandFunctionName;
@@ -349,4 +349,4 @@ void appendZshScript(std::string& out, const CommandNode& root) {
   rootName.copyTo(out);
 }
 
-} // namespace cli
+} // namespace cairn

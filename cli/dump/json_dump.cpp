@@ -19,7 +19,7 @@
 #include "cli/model/tree.hpp"
 #include "cli/text/utf8.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // Enough for the document of a small tree in one allocation.
@@ -458,4 +458,4 @@ std::string renderHelpDump(const CommandNode& command) {
   }
 }
 
-} // namespace cli
+} // namespace cairn

@@ -5,10 +5,10 @@
 
 #include "cli/model/tree.hpp"
 
-namespace cli {
+namespace cairn {
 
 // The document for `command`, keys in ascending order, without a trailing newline; empty when it
 // cannot be produced.
 std::string renderHelpDump(const CommandNode& command);
 
-} // namespace cli
+} // namespace cairn

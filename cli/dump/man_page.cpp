@@ -12,7 +12,7 @@
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // The roff escape of a character beyond ASCII, e.g. "\\[u00E9]" for "é"; "\\[uFFFD]" (the
@@ -518,4 +518,10 @@ std::string manPage(const CommandNode& root, const ManualText& text) {
   return out;
 }
 
-} // namespace cli
+std::variant<std::string, DefinitionError> manualPage(const CommandSpec& root, const ManualText& text) {
+  std::variant<CommandTree, DefinitionError> tree = CommandTree::build(root);
+  if (const auto* error = std::get_if<DefinitionError>(&tree)) return *error;
+  return manPage(std::get<CommandTree>(tree).root(), text);
+}
+
+} // namespace cairn

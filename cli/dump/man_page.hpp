@@ -1,51 +1,12 @@
-// A manual page (roff, man(7) macros) for a command and everything below it, from its description,
-// with the sections that the tree cannot tell (what the program does, its exit statuses, its
-// environment, its files, examples) given by the program.
+// The manual page of a resolved tree.
 #pragma once
 
-#include <span>
 #include <string>
-#include <string_view>
 
+#include "cairn/manual.hpp"
 #include "cli/model/tree.hpp"
 
-namespace cli {
-
-// One paragraph of a manual section: running text, a term with its description (a tagged
-// paragraph: an exit status, a variable, a file), or lines shown as typed (an example).
-struct ManualBlock {
-  enum class Kind { Text, Term, Display };
-  Kind kind = Kind::Text;
-  std::string_view term{}; // Term only
-  std::string_view text{}; // Display: one line of the display per line of the text
-};
-
-struct ManualSection {
-  std::string_view title{}; // upper case by convention, e.g. "EXIT STATUS"
-  std::span<const ManualBlock> blocks{};
-};
-
-// Another page, e.g. {"launchctl", "1"}.
-struct ManualReference {
-  std::string_view name{};
-  std::string_view section{};
-};
-
-// What a page says beyond the command tree.
-struct ManualText {
-  std::string_view section = "1";
-  std::string_view date{};    // the page's date, e.g. "2026-12-16"
-  std::string_view source{};  // the program and its version, e.g. "helper 1.0.0"
-  std::string_view manual{};  // the manual's title, e.g. "User Commands"
-  std::string_view summary{}; // the NAME line after the name; the root's abstract when empty
-  // DESCRIPTION before the commands; the root's abstract and discussion when empty.
-  std::span<const ManualBlock> description{};
-  std::span<const ManualSection> sections{}; // after the commands, in this order
-  std::span<const ManualReference> seeAlso{};
-  // The shells that the completion-script request takes, named in its entry, e.g. {"zsh", "bash",
-  // "fish"}; the entry names none when empty.
-  std::span<const std::string_view> completionShells{};
-};
+namespace cairn {
 
 // The page for `root` and the commands below it, the built-in `help` included: NAME, SYNOPSIS (one line per
 // displayed command), DESCRIPTION, ARGUMENTS (the root's positional arguments, when it has any),
@@ -61,4 +22,4 @@ struct ManualText {
 // last entry has a second paragraph, so that its abstract ends at a paragraph macro too.
 std::string manPage(const CommandNode& root, const ManualText& text);
 
-} // namespace cli
+} // namespace cairn

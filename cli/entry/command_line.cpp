@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "cli/completion/callback.hpp"
+#include "cli/exit/exit.hpp"
 #include "cli/parse/parser.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // The real process environment (getenv) and terminal (ioctl TIOCGWINSZ on standard output).
@@ -80,4 +81,4 @@ void runCommandLine(int argc, char** argv, const CommandSpec& root, const RunFun
   }
 }
 
-} // namespace cli
+} // namespace cairn

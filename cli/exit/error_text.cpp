@@ -14,7 +14,7 @@
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr std::size_t kSuggestionDistanceLimit = 4;
@@ -373,4 +373,4 @@ void appendUnsupportedShellMessage(std::string& out, const std::optional<std::st
   text::appendJoined(out, kAllShells, " ", shellName);
 }
 
-} // namespace cli
+} // namespace cairn

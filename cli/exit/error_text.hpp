@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "cairn/parse_error.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/parse/parse_error.hpp"
 
-namespace cli {
+namespace cairn {
 
 // The arguments of `command` with default visibility, in declaration order: the arguments that
 // messages look names, value names and abstracts up in.
@@ -49,4 +49,4 @@ std::string usageBlock(const CommandNode& command);
 // then how to name a shell, then the shell names.
 void appendUnsupportedShellMessage(std::string& out, const std::optional<std::string>& shell);
 
-} // namespace cli
+} // namespace cairn

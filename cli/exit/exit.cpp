@@ -21,7 +21,7 @@
 #include "cli/help/wrap.hpp"
 #include "cli/model/built_ins.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr int kValidationStatus = 64;
@@ -231,4 +231,4 @@ void exitAfterEscapedException(std::string_view label, const char* what) noexcep
   std::exit(kRunErrorStatus);
 }
 
-} // namespace cli
+} // namespace cairn

@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/exit/outcome.hpp"
-#include "cli/model/environment.hpp"
+#include "cairn/environment.hpp"
+#include "cairn/outcome.hpp"
+#include "cairn/rendered_outcome.hpp"
 #include "cli/model/tree.hpp"
 
-namespace cli {
+namespace cairn {
 
 // A rendered outcome.
 struct ExitMessage {
@@ -58,18 +59,6 @@ void appendFailureText(std::string& out, std::string_view label, AppendMessage a
   appendUsage(out);
 }
 
-// The descriptor a response goes to.
-enum class OutputStream { StandardOutput, StandardError };
-
-// Everything a process ends with: the stream, the status, and the bytes written to the stream
-// (the final newline included; none at all for an empty text).
-struct RenderedOutcome {
-  OutputStream stream = OutputStream::StandardOutput;
-  int status = 0;
-  std::string bytes{};
-  friend bool operator==(const RenderedOutcome&, const RenderedOutcome&) = default;
-};
-
 // What the process ends with for `outcome`: help on standard output with status 0, failures on
 // standard error with their status, the text followed by one newline; with no outcome (a run that
 // succeeded), status 0 and no bytes. Help screens are rendered at the width `environment` gives.
@@ -90,4 +79,4 @@ RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const Comma
 // `exitAfterEscapedException("Error", "Cannot allocate memory")` writes "Error: Cannot allocate memory".
 [[noreturn]] void exitAfterEscapedException(std::string_view label, const char* what) noexcept;
 
-} // namespace cli
+} // namespace cairn

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // Some systems refuse single writes above INT_MAX bytes; no stream takes more at once anyway.
@@ -86,4 +86,4 @@ int deliver(int descriptor, std::string_view text, std::string_view errorLabel, 
   return intendedStatus == 0 ? failureStatus : intendedStatus;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-namespace cli {
+namespace cairn {
 
 // Writes every byte of `text` to `descriptor`: a write that a signal interrupts is retried, a short
 // write goes on with the rest, and a stream that is not ready ("try again" on a non-blocking
@@ -37,4 +37,4 @@ void ignoreWriteSignals() noexcept;
 int deliver(int descriptor, std::string_view text, std::string_view errorLabel, int intendedStatus,
             int failureStatus);
 
-} // namespace cli
+} // namespace cairn

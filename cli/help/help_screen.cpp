@@ -12,7 +12,7 @@
 #include "cli/text/graphemes.hpp"
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr std::size_t kEntryIndent = 2;
@@ -83,7 +83,7 @@ public:
       scratch_ += '\n';
       scratch_ += command.discussion;
     }
-    cli::appendWrapped(out_, scratch_, width_, 0);
+    cairn::appendWrapped(out_, scratch_, width_, 0);
     out_ += "\n\n";
   }
 
@@ -95,15 +95,15 @@ public:
     if (!description.empty()) {
       const std::size_t labelLength = text::graphemeCount(std::string_view(out_).substr(labelStart));
       if (labelLength < kLabelColumn) {
-        cli::appendWrapped(out_, description, width_, kLabelColumn, kLabelColumn - labelLength);
+        cairn::appendWrapped(out_, description, width_, kLabelColumn, kLabelColumn - labelLength);
       } else {
         out_ += '\n';
-        cli::appendWrapped(out_, description, width_, kLabelColumn);
+        cairn::appendWrapped(out_, description, width_, kLabelColumn);
       }
     }
     out_ += '\n';
     if (!discussion.empty()) {
-      cli::appendWrapped(out_, discussion, width_, kDiscussionIndent);
+      cairn::appendWrapped(out_, discussion, width_, kDiscussionIndent);
       out_ += '\n';
     }
     if (values != nullptr) appendValueDescriptions(*values);
@@ -156,7 +156,7 @@ private:
         }
         out_ += "- ";
         const std::size_t afterMarker = out_.size();
-        cli::appendWrapped(out_, description, width_, kValueDescriptionColumn, 0);
+        cairn::appendWrapped(out_, description, width_, kValueDescriptionColumn, 0);
         // A width that leaves no room for the description leaves out the marker as well.
         if (out_.size() == afterMarker) out_.resize(beforeMarker);
       }
@@ -338,4 +338,4 @@ std::string helpScreenText(const CommandNode& command, Visibility level, long lo
   return text;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -6,7 +6,7 @@
 
 #include "cli/model/tree.hpp"
 
-namespace cli {
+namespace cairn {
 
 // Appends the help text of `command` at `level`, at `width` (descriptions in column 26, wrapped to
 // `width`): the overview, the usage line, then the sections "ARGUMENTS:", each argument group,
@@ -17,4 +17,4 @@ void appendHelpScreen(std::string& out, const CommandNode& command, Visibility l
 // `appendHelpScreen` into a new text.
 std::string helpScreenText(const CommandNode& command, Visibility level, long long width);
 
-} // namespace cli
+} // namespace cairn

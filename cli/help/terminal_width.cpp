@@ -7,7 +7,7 @@
 
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 std::optional<long long> integerVariable(const Environment& environment, std::string_view name) {
@@ -31,4 +31,4 @@ long long terminalWidth(const Environment& environment) {
   return kDefaultWidth;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -1,9 +1,9 @@
 // The width that help is rendered at: COLUMNS, else the terminal's columns, else 80.
 #pragma once
 
-#include "cli/model/environment.hpp"
+#include "cairn/environment.hpp"
 
-namespace cli {
+namespace cairn {
 
 inline constexpr long long kDefaultWidth = 80;
 
@@ -12,4 +12,4 @@ inline constexpr long long kDefaultWidth = 80;
 // well: when both count, the terminal is not queried.
 long long terminalWidth(const Environment& environment);
 
-} // namespace cli
+} // namespace cairn

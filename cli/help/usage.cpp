@@ -7,7 +7,7 @@
 
 #include "cli/text/strings.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr std::size_t kMaxListedArguments = 12;
@@ -82,4 +82,4 @@ bool appendUsageLine(std::string& out, std::string_view opening, const CommandNo
   return true;
 }
 
-} // namespace cli
+} // namespace cairn

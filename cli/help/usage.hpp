@@ -7,7 +7,7 @@
 
 #include "cli/model/tree.hpp"
 
-namespace cli {
+namespace cairn {
 
 // Appends the usage of `command` at `level`: its declared `usage` verbatim, else the tool path and
 // the synopses of its arguments visible at `level` (at most 12, else "[<options>]"/"<options>"),
@@ -26,4 +26,4 @@ inline constexpr std::size_t kUsageIndent = 7;
 bool appendUsageLine(std::string& out, std::string_view opening, const CommandNode& command,
                      Visibility level);
 
-} // namespace cli
+} // namespace cairn

@@ -7,7 +7,7 @@
 
 #include "cli/text/graphemes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // `width - indent` without overflow: saturates at the ends of the 64-bit range.
@@ -141,4 +141,4 @@ std::string wrapText(std::string_view text, long long width, long long indent) {
   return out;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace cairn {
 
 // Appends `text` to `out` wrapped into lines of at most `width - indent` characters, each non-empty
 // line prefixed by `indent` spaces, the lines joined by line feeds; nothing when `width - indent` is
@@ -21,4 +21,4 @@ void appendWrapped(std::string& out, std::string_view text, long long width, lon
 // `appendWrapped` into a new text: `wrapText("a b c", 3, 0)` gives "a\nb c".
 std::string wrapText(std::string_view text, long long width, long long indent);
 
-} // namespace cli
+} // namespace cairn

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cairn/command.hpp"
 
-namespace cli {
+namespace cairn {
 
 // In the order the parser ranks them when a command line holds several.
 enum class BuiltInKind { Help, HiddenHelp, DumpHelp, Version, CompletionScript, CompletionCallback };
@@ -76,4 +76,4 @@ constexpr ArgumentSpec builtInFlagDeclaration(BuiltInKind kind) {
 inline constexpr ArgumentSpec kListedBuiltInDeclarations[] = {builtInFlagDeclaration(kListedBuiltIns[0]),
                                                               builtInFlagDeclaration(kListedBuiltIns[1])};
 
-} // namespace cli
+} // namespace cairn

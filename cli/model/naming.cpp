@@ -7,7 +7,7 @@
 
 #include "cli/text/graphemes.hpp"
 
-namespace cli {
+namespace cairn {
 
 namespace {
 
@@ -308,4 +308,4 @@ std::string shortNameKeyError(std::string_view key) {
   return "Key '" + std::string(key) + "' has not characters to form short option name.";
 }
 
-} // namespace cli
+} // namespace cairn

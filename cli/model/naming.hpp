@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cairn/command.hpp"
 
-namespace cli {
+namespace cairn {
 
 // Camel case to lower case words joined by "-": `hyphenated("myURLProperty")` gives
 // "my-url-property"; a "-" already before an upper-case letter gets no second one. The appending
@@ -98,4 +98,4 @@ std::string shortNameKeyError(std::string_view key);
 inline constexpr std::string_view kMissingPreferredNameError =
     "preferredName cannot be nil for named arguments";
 
-} // namespace cli
+} // namespace cairn

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 
+#include "cairn/parse_result.hpp"
 #include "cli/model/naming.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr NameRequest kHelpCaptureNames[] = {NameRequest::shortName(), NameRequest::longName(),
@@ -103,7 +104,7 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
 }
 
 const ArgumentNode* CommandNode::argumentNamed(const ArgumentName& written) const {
-  return cli::argumentNamed(visible(Visibility::Private), written);
+  return cairn::argumentNamed(visible(Visibility::Private), written);
 }
 
 std::size_t CommandNode::childCount() const {
@@ -395,4 +396,8 @@ void appendToolPath(std::string& out, const CommandNode& node) {
   }
 }
 
-} // namespace cli
+const CommandSpec* selectedCommand(const CommandInstance& instance) {
+  return instance.path.empty() ? nullptr : instance.path.back()->declaration;
+}
+
+} // namespace cairn

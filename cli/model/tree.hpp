@@ -16,11 +16,13 @@
 #include <variant>
 #include <vector>
 
+#include "cairn/command.hpp"
+#include "cairn/definition.hpp"
+#include "cairn/parse_error.hpp"
 #include "cli/model/built_ins.hpp"
-#include "cli/model/command.hpp"
 #include "cli/model/naming.hpp"
 
-namespace cli {
+namespace cairn {
 
 // The built-in `help` command: "helper help reload-launch-agent" shows that command's help.
 // It is a child of the root in the tree only, never one of the root's `subcommands`.
@@ -42,11 +44,11 @@ struct ListedArgument {
   // Whether the dump, the scripts and the manual page show it: default visibility.
   bool isDisplayed() const { return declaration->visibility == Visibility::Default; }
   // The first name that is not short, else the first; none for a positional argument.
-  const ArgumentName* preferredName() const { return cli::preferredName(names); }
+  const ArgumentName* preferredName() const { return cairn::preferredName(names); }
   // "service-identifier" and "<service-identifier>".
-  void appendValueName(std::string& out) const { cli::appendValueName(out, *declaration, preferredName()); }
+  void appendValueName(std::string& out) const { cairn::appendValueName(out, *declaration, preferredName()); }
   void appendValuePlaceholder(std::string& out) const {
-    cli::appendValuePlaceholder(out, *declaration, preferredName());
+    cairn::appendValuePlaceholder(out, *declaration, preferredName());
   }
 };
 
@@ -64,13 +66,13 @@ struct ArgumentNode {
   // The argument as the dump, the scripts and the manual page list it.
   ListedArgument listed() const { return {declaration, names, mayBeLeftOut}; }
   // The first name that is not short, else the first; none for a positional argument.
-  const ArgumentName* preferredName() const { return cli::preferredName(names); }
+  const ArgumentName* preferredName() const { return cairn::preferredName(names); }
   // "service-identifier", "<service-identifier>", and the synopsis as the usage string shows it:
   // "[--name <value>]" (without the brackets when `forceRequired`).
   void appendValueName(std::string& out) const { listed().appendValueName(out); }
   void appendValuePlaceholder(std::string& out) const { listed().appendValuePlaceholder(out); }
   void appendSynopsis(std::string& out, bool forceRequired = false) const {
-    cli::appendSynopsis(out, *declaration, preferredName(), forceRequired);
+    cairn::appendSynopsis(out, *declaration, preferredName(), forceRequired);
   }
 };
 
@@ -288,24 +290,6 @@ private:
   bool displayedOnly_;
 };
 
-// The chain of nodes from the root down to one command, root first; never empty.
-using CommandPath = std::vector<const CommandNode*>;
-
-// A defect of the tree's own definition, found when the tree is built.
-struct DefinitionError {
-  std::string message; // unwrapped, e.g. `The command "M.X" can't have itself as its own subcommand.`
-};
-
-// The first defect of the tree below `root`, in breadth-first order: a child that is its own
-// ancestor, or a child with an alias equal to its own command name. Reads every declaration and
-// allocates nothing unless it finds one.
-std::optional<DefinitionError> definitionError(const CommandSpec& root);
-// Every defect of the tree below `root`, in the order that `definitionError` meets them, so the first
-// is the one that it reports: for the tests of a program's tree. Nothing below a child that is its
-// own ancestor is walked, so a cycle is reported once at every place where it closes; the commands
-// below a child whose alias is its own name are walked.
-std::vector<DefinitionError> definitionErrors(const CommandSpec& root);
-
 class CommandTree {
 public:
   // The tree of `root`, once `definitionError` found no defect in it; only the root is resolved
@@ -343,4 +327,4 @@ const ArgumentNode* argumentNamed(const ArgumentNodes& arguments, const Argument
 std::string toolPath(const CommandNode& node);
 void appendToolPath(std::string& out, const CommandNode& node);
 
-} // namespace cli
+} // namespace cairn

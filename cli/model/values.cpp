@@ -1,8 +1,8 @@
-#include "cli/model/values.hpp"
+#include "cairn/values.hpp"
 
 #include <algorithm>
 
-namespace cli {
+namespace cairn {
 
 ArgumentOrigin ArgumentOrigin::at(std::vector<TokenIndex> indices) {
   std::sort(indices.begin(), indices.end());
@@ -41,4 +41,4 @@ std::optional<bool> ValueTable::flag(std::string_view key) const {
   return std::nullopt;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "cairn/parse_error.hpp"
+#include "cairn/values.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/model/values.hpp"
-#include "cli/parse/parse_error.hpp"
 #include "cli/parse/tokenizer.hpp"
 
-namespace cli::matching {
+namespace cairn::matching {
 
 // The values of one command while it is matched, the one writer of a `ValueTable`: a later
 // occurrence replaces the value and unites the origins, and a list replaces a default list. The
@@ -101,4 +101,4 @@ std::optional<ParseError> matchNamedOptions(MatchState& state, std::size_t& capt
 // The positional arguments, from the tokens that the named ones left.
 std::optional<ParseError> matchPositionals(MatchState& state, std::size_t captureStart);
 
-} // namespace cli::matching
+} // namespace cairn::matching

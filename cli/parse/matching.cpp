@@ -11,7 +11,7 @@
 #include "cli/model/naming.hpp"
 #include "cli/parse/match_state.hpp"
 
-namespace cli {
+namespace cairn {
 namespace matching {
 
 ValueSlots::Slot* ValueSlots::find(std::string_view key) {
@@ -174,4 +174,4 @@ std::optional<ParseError> missingValue(const CommandNode& command, const ValueTa
   return std::nullopt;
 }
 
-} // namespace cli
+} // namespace cairn

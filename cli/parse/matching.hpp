@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
+#include "cairn/parse_error.hpp"
+#include "cairn/values.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/model/values.hpp"
-#include "cli/parse/parse_error.hpp"
 #include "cli/parse/tokenizer.hpp"
 
-namespace cli {
+namespace cairn {
 
 // What a command's arguments took: their values, and every token they used (removing these from
 // the token list removes exactly the tokens the command consumed).
@@ -65,4 +65,4 @@ std::variant<MatchResult, ParseError> matchArguments(const CommandNode& command,
 // optional nor a flag and has no value in `values` gives `noValue` with its key.
 std::optional<ParseError> missingValue(const CommandNode& command, const ValueTable& values);
 
-} // namespace cli
+} // namespace cairn

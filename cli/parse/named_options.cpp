@@ -7,7 +7,7 @@
 #include "cli/parse/match_state.hpp"
 #include "cli/text/graphemes.hpp"
 
-namespace cli::matching {
+namespace cairn::matching {
 namespace {
 
 // The name that a whole single- or double-dash argument forms, for a letter that found no value.
@@ -269,4 +269,4 @@ std::optional<ParseError> matchNamedOptions(MatchState& state, std::size_t& capt
   return NamedOptions(state).run(captureStart);
 }
 
-} // namespace cli::matching
+} // namespace cairn::matching

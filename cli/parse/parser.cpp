@@ -12,7 +12,7 @@
 #include "cli/parse/matching.hpp"
 #include "cli/parse/tokenizer.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // The root and a few levels of subcommands, as deep as nearly every path goes: a path gets room
@@ -232,4 +232,4 @@ ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
   return parse(std::span<const std::string_view>(views), tree, callback);
 }
 
-} // namespace cli
+} // namespace cairn

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "cairn/parse_error.hpp"
+#include "cairn/parse_result.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/parse/parse_error.hpp"
-#include "cli/parse/parse_result.hpp"
 
-namespace cli {
+namespace cairn {
 
 // Answers a "---completion" call; gets the whole argument vector, marker included.
 using CompletionCallback = std::function<ParseOutcome(std::span<const std::string> args)>;
@@ -26,4 +26,4 @@ ParseResult parse(std::span<const std::string_view> args, const CommandTree& tre
 ParseResult parse(std::span<const std::string> args, const CommandTree& tree,
                   const CompletionCallback& callback = nullptr);
 
-} // namespace cli
+} // namespace cairn

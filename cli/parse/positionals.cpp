@@ -9,7 +9,7 @@
 
 #include "cli/parse/match_state.hpp"
 
-namespace cli::matching {
+namespace cairn::matching {
 namespace {
 
 class Positionals {
@@ -147,4 +147,4 @@ std::optional<ParseError> matchPositionals(MatchState& state, std::size_t captur
   return Positionals(state, captureStart).run();
 }
 
-} // namespace cli::matching
+} // namespace cairn::matching

@@ -5,7 +5,7 @@
 
 #include "cli/text/graphemes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 // Whether the character of `argument` that starts at byte `at` is `c` alone: "-" with a combining
@@ -178,4 +178,4 @@ std::string writtenForm(const TokenList& list, const Token& token) {
   return form;
 }
 
-} // namespace cli
+} // namespace cairn

@@ -14,11 +14,11 @@
 #include <variant>
 #include <vector>
 
-#include "cli/model/command.hpp"
-#include "cli/model/values.hpp"
-#include "cli/parse/parse_error.hpp"
+#include "cairn/command.hpp"
+#include "cairn/parse_error.hpp"
+#include "cairn/values.hpp"
 
-namespace cli {
+namespace cairn {
 
 // One token: the token of a whole argument, or one letter of a single-dash group such as "-abc".
 // Its texts are views into the argument vector.
@@ -194,4 +194,4 @@ void removeTokens(TokenList& list, std::span<const TokenIndex> indices);
 // with a dash: the letter `b` of "-abc" gives "-b".
 std::string writtenForm(const TokenList& list, const Token& token);
 
-} // namespace cli
+} // namespace cairn

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace cli::text {
+namespace cairn::text {
 namespace {
 
 // Calls `onCluster(begin, end)` for every cluster of `text`; stops early when it returns false.
@@ -189,4 +189,4 @@ void appendUppercased(std::string& out, std::string_view text) {
   appendCaseMapped(out, text, utf8proc_toupper, kUpperAscii);
 }
 
-} // namespace cli::text
+} // namespace cairn::text

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli::text {
+namespace cairn::text {
 
 // The code point that starts at byte `at` of `text` and its length in bytes; -1 and a length of
 // 1 for a byte that does not start a valid UTF-8 sequence there.
@@ -50,4 +50,4 @@ std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
 void appendUppercased(std::string& out, std::string_view text);
 
-} // namespace cli::text
+} // namespace cairn::text

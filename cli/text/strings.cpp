@@ -3,7 +3,7 @@
 #include <iterator>
 #include <limits>
 
-namespace cli::text {
+namespace cairn::text {
 
 void appendIndentedLines(std::string& out, std::string_view text, std::size_t spaces) {
   std::size_t start = 0;
@@ -74,4 +74,4 @@ std::optional<long long> signedDecimalNumber(std::string_view text) {
   return value;
 }
 
-} // namespace cli::text
+} // namespace cairn::text

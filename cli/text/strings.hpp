@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace cli::text {
+namespace cairn::text {
 
 // Appends to `out` the texts that `project` gives for `parts`, in order, with `separator` between
 // each two, empty texts included; the texts themselves without a projection.
@@ -100,4 +100,4 @@ template <std::integral Number> std::optional<Number> decimalNumber(std::string_
 // `signedDecimalNumber("-5")` gives -5, `signedDecimalNumber("+-5")` nothing.
 std::optional<long long> signedDecimalNumber(std::string_view text);
 
-} // namespace cli::text
+} // namespace cairn::text

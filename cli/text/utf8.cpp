@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace cli::text {
+namespace cairn::text {
 namespace {
 
 // The sequence that starts at a byte of a text: its length, and whether it is well-formed. An
@@ -78,4 +78,4 @@ void appendValidUtf8(std::string& out, std::string_view text) {
   out.append(text, validFrom);
 }
 
-} // namespace cli::text
+} // namespace cairn::text

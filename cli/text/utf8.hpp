@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli::text {
+namespace cairn::text {
 
 // U+FFFD REPLACEMENT CHARACTER, encoded.
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
@@ -20,4 +20,4 @@ bool isValidUtf8(std::string_view text);
 // appends "a\uFFFDb\uFFFD".
 void appendValidUtf8(std::string& out, std::string_view text);
 
-} // namespace cli::text
+} // namespace cairn::text

@@ -7,21 +7,22 @@
 #include <variant>
 
 #include "app/command_tree.hpp"
+#include "cairn/outcome.hpp"
 #include "cli/exit/exit.hpp"
-#include "cli/exit/outcome.hpp"
 #include "tests/support/fake_environment.hpp"
 
 namespace app_testing {
 
 // "none" when nothing is written and the status is 0; else the status, the stream and the text
 // without its final newline: "1 err: Error: Permission denied".
-inline std::string outcomeSummary(const std::optional<cli::Outcome>& outcome) {
-  static const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(app::kHelper));
-  cli::RenderedOutcome rendered = cli::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
+inline std::string outcomeSummary(const std::optional<cairn::Outcome>& outcome) {
+  static const cairn::CommandTree tree =
+      std::get<cairn::CommandTree>(cairn::CommandTree::build(app::kHelper));
+  cairn::RenderedOutcome rendered = cairn::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
   if (rendered.status == 0 && rendered.bytes.empty()) return "none";
   std::string text = rendered.bytes;
   if (text.ends_with('\n')) text.pop_back();
-  const char* stream = rendered.stream == cli::OutputStream::StandardOutput ? " out: " : " err: ";
+  const char* stream = rendered.stream == cairn::OutputStream::StandardOutput ? " out: " : " err: ";
   return std::to_string(rendered.status) + stream + text;
 }
 

@@ -30,7 +30,7 @@ using app_testing::outcomeSummary;
 using app_testing::ScriptedRunner;
 using testing_support::AgentFolder;
 
-cli::Environment environmentWithHome(const std::string& home) {
+cairn::Environment environmentWithHome(const std::string& home) {
   return testing_support::fakeEnvironment({{"HOME", home}});
 }
 
@@ -94,7 +94,7 @@ TEST(ReloadLaunchAgentLaunch, IgnoresAFailedUnloadLaunchAndPassesOnAFailedLoadLa
 }
 
 // An environment whose HOME is each of `answers` in turn, and the last of them from then on.
-cli::Environment environmentWithChangingHome(std::vector<std::string> answers) {
+cairn::Environment environmentWithChangingHome(std::vector<std::string> answers) {
   auto next = std::make_shared<std::size_t>(0);
   return {[answers = std::move(answers), next](std::string_view name) -> std::optional<std::string> {
             if (name != "HOME") return std::nullopt;

@@ -23,13 +23,13 @@ using app_testing::ScriptedRunner;
 
 TEST(Run, HelperAloneAsksForItsOwnHelp) {
   ScriptedRunner processes({ProcessEnd::exited(0)});
-  cli::CommandInstance instance{.path = testing_support::pathAt({&app::kHelper}), .values = {}};
-  std::optional<cli::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
-                                                 app::LaunchctlRunner(processes, "/bin/launchctl"));
+  cairn::CommandInstance instance{.path = testing_support::pathAt({&app::kHelper}), .values = {}};
+  std::optional<cairn::Outcome> outcome = app::run(instance, testing_support::fakeEnvironment(),
+                                                   app::LaunchctlRunner(processes, "/bin/launchctl"));
   ASSERT_TRUE(outcome.has_value());
-  const auto* stop = std::get_if<cli::EarlyExit>(&*outcome);
+  const auto* stop = std::get_if<cairn::EarlyExit>(&*outcome);
   ASSERT_NE(stop, nullptr);
-  EXPECT_EQ(stop->kind, cli::EarlyExit::Kind::HelpRequest);
+  EXPECT_EQ(stop->kind, cairn::EarlyExit::Kind::HelpRequest);
   EXPECT_EQ(stop->command, &app::kHelper);
   EXPECT_TRUE(processes.calls().empty());
 }
@@ -40,7 +40,7 @@ TEST(Run, HelperAloneAsksForItsOwnHelp) {
 TEST(Run, ReportsWhatParsingRulesOut) {
   struct Case {
     const char* name;
-    cli::CommandPath path;
+    cairn::CommandPath path;
     std::string summary;
   };
   const Case cases[] = {
@@ -58,7 +58,7 @@ TEST(Run, ReportsWhatParsingRulesOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedRunner processes({ProcessEnd::exited(0)});
-    const cli::CommandInstance instance{.path = c.path, .values = {}};
+    const cairn::CommandInstance instance{.path = c.path, .values = {}};
     EXPECT_EQ(app_testing::outcomeSummary(app::run(instance, testing_support::fakeEnvironment(),
                                                    app::LaunchctlRunner(processes, "/bin/launchctl"))),
               c.summary);
@@ -69,19 +69,19 @@ TEST(Run, ReportsWhatParsingRulesOut) {
 // The reload from the command line to what the process ends with, in this process: the tool,
 // the home folder and how each run of the tool ends are the test's.
 TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
-  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(app::kHelper));
+  const cairn::CommandTree tree = std::get<cairn::CommandTree>(cairn::CommandTree::build(app::kHelper));
   const std::string plist = "/Users/example/Library/LaunchAgents/sample-agent.plist";
   struct Case {
     const char* name;
     std::map<std::string, std::string> variables;
     std::vector<ProcessEnd> ends; // of the unload and the load
-    cli::RenderedOutcome rendered;
+    cairn::RenderedOutcome rendered;
     std::vector<std::string> subcommands;
   };
   const std::string failed =
       "Error: Failed to restart. Please make sure the launch agent is already loaded.\n";
-  const cli::RenderedOutcome success{cli::OutputStream::StandardOutput, 0, ""};
-  const cli::RenderedOutcome failure{cli::OutputStream::StandardError, 1, failed};
+  const cairn::RenderedOutcome success{cairn::OutputStream::StandardOutput, 0, ""};
+  const cairn::RenderedOutcome failure{cairn::OutputStream::StandardError, 1, failed};
   const Case cases[] = {
       {"both succeed", {{"HOME", "/Users/example"}}, {ProcessEnd::exited(0)}, success, {"unload", "load"}},
       {"unload fails",
@@ -97,7 +97,7 @@ TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
       {"tool missing",
        {{"HOME", "/Users/example"}},
        {ProcessEnd::notLaunched(ENOENT)},
-       {cli::OutputStream::StandardError, 1, "Error: No such file or directory\n"},
+       {cairn::OutputStream::StandardError, 1, "Error: No such file or directory\n"},
        {"unload", "load"}},
   };
   for (const Case& c : cases) {
@@ -105,9 +105,9 @@ TEST(Run, ReloadsThroughTheGivenToolInTheGivenHome) {
     ScriptedRunner processes({c.ends.begin(), c.ends.end()});
     const app::LaunchctlRunner launchctl(processes, "/opt/tool");
     const std::vector<std::string> args = {"reload-launch-agent", "--service-identifier", "sample-agent"};
-    cli::RenderedOutcome rendered = cli::respond(
+    cairn::RenderedOutcome rendered = cairn::respond(
         args, tree,
-        [&](const cli::CommandInstance& instance, const cli::Environment& environment) {
+        [&](const cairn::CommandInstance& instance, const cairn::Environment& environment) {
           return app::run(instance, environment, launchctl);
         },
         testing_support::fakeEnvironment(c.variables));

@@ -125,9 +125,9 @@ TEST_F(BashCompletion, CompletesFilesAndDirectories) {
 }
 
 TEST_F(BashCompletion, LoadsTheHostileScriptWithoutRunningItsTexts) {
-  const cli::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHostile);
+  const cairn::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHostile);
   const std::string script =
-      directory_.write("scripts/hostile.bash", cli::completionScript(cli::Shell::Bash, tree));
+      directory_.write("scripts/hostile.bash", cairn::completionScript(cairn::Shell::Bash, tree));
   const std::string root = tree.name;
   const std::string leaf = tree.children()[0]->name;
   // A candidate is one line: the newline of the leaf's name splits it in two.
@@ -158,7 +158,7 @@ TEST(BashScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   ScratchDirectory directory;
   const std::string file = directory.write(
       "hostile.bash",
-      cli::completionScript(cli::Shell::Bash, script_fixtures::describedTree(script_fixtures::kHostile)));
+      cairn::completionScript(cairn::Shell::Bash, script_fixtures::describedTree(script_fixtures::kHostile)));
   for (const Lines& arguments : {Lines{"-n", file}, Lines{"-c", "source \"$1\"", "bash", file}}) {
     testing_support::ProcessOutput output = completion_shells::runIn(directory, *bash, arguments);
     EXPECT_EQ(output.status, 0) << testing::PrintToString(arguments);

@@ -101,9 +101,9 @@ TEST_F(FishCompletion, CompletesTheFixtureThroughTheCallback) {
 }
 
 TEST_F(FishCompletion, CompletesTheHostileTreeWithoutRunningItsTexts) {
-  const cli::CommandNode& tree = completion_shells::withRootName(script_fixtures::kHostile, "hostile");
+  const cairn::CommandNode& tree = completion_shells::withRootName(script_fixtures::kHostile, "hostile");
   const std::string script =
-      directory_.write("scripts/hostile.fish", cli::completionScript(cli::Shell::Fish, tree));
+      directory_.write("scripts/hostile.fish", cairn::completionScript(cairn::Shell::Fish, tree));
   // fish prints the second line of a description as a line of its own, and splits a name with a
   // newline in two, both in the candidates and in the tokens that its completion reads.
   expectCompletions(script, {
@@ -123,7 +123,7 @@ TEST(FishScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   ScratchDirectory directory;
   const std::string file = directory.write(
       "hostile.fish",
-      cli::completionScript(cli::Shell::Fish, script_fixtures::describedTree(script_fixtures::kHostile)));
+      cairn::completionScript(cairn::Shell::Fish, script_fixtures::describedTree(script_fixtures::kHostile)));
   for (const Lines& arguments :
        {Lines{"--no-config", "--no-execute", file}, Lines{"--no-config", "-c", "source $argv[1]", file}}) {
     testing_support::ProcessOutput output = completion_shells::runIn(directory, *fish, arguments);

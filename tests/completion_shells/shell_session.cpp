@@ -87,10 +87,10 @@ std::vector<std::vector<std::string>> completeOnTerminal(const ScratchDirectory&
   return candidates;
 }
 
-const cli::CommandNode& withRootName(const cli::CommandSpec& root, const std::string& name) {
+const cairn::CommandNode& withRootName(const cairn::CommandSpec& root, const std::string& name) {
   static std::deque<std::string> names;
-  static std::deque<cli::CommandSpec> roots;
-  cli::CommandSpec& renamed = roots.emplace_back(root);
+  static std::deque<cairn::CommandSpec> roots;
+  cairn::CommandSpec& renamed = roots.emplace_back(root);
   renamed.commandName = names.emplace_back(name);
   return testing_support::treeOf(renamed).root();
 }

@@ -50,7 +50,7 @@ std::vector<std::vector<std::string>> completeOnTerminal(const ScratchDirectory&
 
 // The root of the tree of `root` renamed `name`; the tree and its declaration are kept until the
 // process ends.
-const cli::CommandNode& withRootName(const cli::CommandSpec& root, const std::string& name);
+const cairn::CommandNode& withRootName(const cairn::CommandSpec& root, const std::string& name);
 
 // The completion script that `binary` prints for `shell`.
 std::string generatedScript(const std::string& binary, const std::string& shell);

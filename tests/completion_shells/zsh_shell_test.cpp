@@ -101,8 +101,8 @@ TEST_P(ZshCompletion, CompletesTheFixtureThroughTheCallback) {
 }
 
 TEST_P(ZshCompletion, CompletesTheHostileTreeWithoutRunningItsTexts) {
-  const cli::CommandNode& tree = completion_shells::withRootName(script_fixtures::kHostile, "hostile");
-  const std::string script = install("_hostile", cli::completionScript(cli::Shell::Zsh, tree));
+  const cairn::CommandNode& tree = completion_shells::withRootName(script_fixtures::kHostile, "hostile");
+  const std::string script = install("_hostile", cairn::completionScript(cairn::Shell::Zsh, tree));
   expectCompletions(script, {
                                 {"hostile pl", {"plain"}},
                                 {"hostile plain -", {"--help", "-h"}},
@@ -122,9 +122,9 @@ TEST(ZshScriptFile, HostileTreeLoadsWithoutRunningItsTexts) {
   std::optional<std::string> zsh = completion_shells::findProgram("zsh");
   ASSERT_TRUE(zsh.has_value()) << "zsh is not installed; scripts/setup.sh installs it";
   ScratchDirectory directory;
-  const cli::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHostile);
-  const std::string file = directory.write("hostile.zsh", cli::completionScript(cli::Shell::Zsh, tree));
-  directory.write("functions/_hostile", cli::completionScript(cli::Shell::Zsh, tree));
+  const cairn::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHostile);
+  const std::string file = directory.write("hostile.zsh", cairn::completionScript(cairn::Shell::Zsh, tree));
+  directory.write("functions/_hostile", cairn::completionScript(cairn::Shell::Zsh, tree));
 
   for (const Lines& arguments :
        {Lines{"-n", file},

@@ -12,10 +12,10 @@ namespace testing_support {
 
 // Checks the status and both streams of `rendered`; an expected stream is the text itself or
 // "golden:" and its golden file.
-inline void expectRendered(const cli::RenderedOutcome& rendered, int status, const std::string& out,
+inline void expectRendered(const cairn::RenderedOutcome& rendered, int status, const std::string& out,
                            const std::string& err) {
   EXPECT_EQ(rendered.status, status);
-  const bool toOut = rendered.stream == cli::OutputStream::StandardOutput;
+  const bool toOut = rendered.stream == cairn::OutputStream::StandardOutput;
   expectWritten(toOut ? rendered.bytes : "", out);
   expectWritten(toOut ? "" : rendered.bytes, err);
 }

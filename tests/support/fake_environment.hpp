@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/model/environment.hpp"
+#include "cairn/environment.hpp"
 
 namespace testing_support {
 
-inline cli::Environment fakeEnvironment(std::map<std::string, std::string> variables = {},
-                                        std::optional<long long> columns = std::nullopt) {
+inline cairn::Environment fakeEnvironment(std::map<std::string, std::string> variables = {},
+                                          std::optional<long long> columns = std::nullopt) {
   return {[variables = std::move(variables)](std::string_view name) -> std::optional<std::string> {
             auto found = variables.find(std::string(name));
             if (found == variables.end()) return std::nullopt;

@@ -8,25 +8,25 @@
 #include <string_view>
 #include <variant>
 
-#include "cli/model/command.hpp"
+#include "cairn/command.hpp"
+#include "cairn/values.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/model/values.hpp"
 
 namespace helper_shape {
 
-inline std::optional<std::string> rejectSlash(const cli::ValueTable& values) {
+inline std::optional<std::string> rejectSlash(const cairn::ValueTable& values) {
   std::optional<std::string_view> identifier = values.text("serviceIdentifier");
   if (!identifier || identifier->find('/') == std::string_view::npos) return std::nullopt;
   return "The service identifier '" + std::string(*identifier) + "' must not contain '/'.";
 }
 
-inline constexpr cli::ArgumentSpec kReloadArguments[] = {
+inline constexpr cairn::ArgumentSpec kReloadArguments[] = {
     {.key = "serviceIdentifier",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .abstract = "The service identifier of the service."},
 };
 
-inline constexpr cli::CommandSpec kReload = {
+inline constexpr cairn::CommandSpec kReload = {
     .typeName = "ReloadLaunchAgent",
     .moduleName = "Helper",
     .abstract = "Reload the launch agent",
@@ -34,9 +34,9 @@ inline constexpr cli::CommandSpec kReload = {
     .validate = rejectSlash,
 };
 
-inline constexpr const cli::CommandSpec* kHelperChildren[] = {&kReload};
+inline constexpr const cairn::CommandSpec* kHelperChildren[] = {&kReload};
 
-inline constexpr cli::CommandSpec kHelper = {
+inline constexpr cairn::CommandSpec kHelper = {
     .typeName = "Helper",
     .moduleName = "Helper",
     .commandName = "helper",
@@ -45,8 +45,8 @@ inline constexpr cli::CommandSpec kHelper = {
 };
 
 // The resolved tree of `kHelper`, built once.
-inline const cli::CommandTree& helperTree() {
-  static const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(kHelper));
+inline const cairn::CommandTree& helperTree() {
+  static const cairn::CommandTree tree = std::get<cairn::CommandTree>(cairn::CommandTree::build(kHelper));
   return tree;
 }
 

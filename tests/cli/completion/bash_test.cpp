@@ -13,7 +13,8 @@ using script_fixtures::describedTree;
 using script_fixtures::functionText;
 
 TEST(BashScript, WritesTheHelpersCommandFunctions) {
-  const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(script_fixtures::kHelper));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Bash, describedTree(script_fixtures::kHelper));
   EXPECT_EQ(script.substr(0, 13), "#!/bin/bash\n\n");
   EXPECT_EQ(script.substr(script.rfind("\n}\n\n")), "\n}\n\ncomplete -o filenames -F _helper helper");
 
@@ -57,7 +58,7 @@ TEST(BashScript, WritesTheHelpersCommandFunctions) {
 
 TEST(BashScript, GivesTheRootsPreamble) {
   const std::string root = functionText(
-      cli::completionScript(cli::Shell::Bash, describedTree(script_fixtures::kHelper)), "_helper");
+      cairn::completionScript(cairn::Shell::Bash, describedTree(script_fixtures::kHelper)), "_helper");
   EXPECT_EQ(root.substr(0, root.find("    local -a flags")),
             "_helper() {\n"
             "    trap \"$(shopt -p); $(shopt -po); trap - RETURN\" RETURN\n"
@@ -80,7 +81,8 @@ TEST(BashScript, GivesTheRootsPreamble) {
 // Every positional argument counts, hidden ones included, and gets its value completions; hidden
 // and private named arguments are left out of the lists and the option cases.
 TEST(BashScript, OffersValuesOfEveryKind) {
-  const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(script_fixtures::kRich));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Bash, describedTree(script_fixtures::kRich));
   const std::string build = functionText(script, "_rich_build");
   EXPECT_EQ(build.substr(0, build.find("\n\n")), "_rich_build() {\n"
                                                  "    flags=(-h --help)\n"
@@ -132,7 +134,7 @@ TEST(BashScript, OffersValuesOfEveryKind) {
 
 TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
   const std::string script =
-      cli::completionScript(cli::Shell::Bash, script_fixtures::namedTree("tool", {"ok", "a b", "it's"}));
+      cairn::completionScript(cairn::Shell::Bash, script_fixtures::namedTree("tool", {"ok", "a b", "it's"}));
   const std::string root = functionText(script, "_tool");
   EXPECT_EQ(root.substr(root.find("    case \"${subcommand}\"")),
             "    case \"${subcommand}\" in\n"
@@ -156,7 +158,8 @@ TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
             "}\n");
   EXPECT_EQ(functionText(script, "_tool_@612062"), "_tool_@612062() {\n    :\n}\n");
 
-  const std::string odd = cli::completionScript(cli::Shell::Bash, script_fixtures::namedTree("my\ntool", {}));
+  const std::string odd =
+      cairn::completionScript(cairn::Shell::Bash, script_fixtures::namedTree("my\ntool", {}));
   EXPECT_EQ(odd.substr(odd.rfind("\n}\n\n")),
             "\n}\n\ncomplete -o filenames -F _@6d790a746f6f6c 'my'$'\\n''tool'");
 }
@@ -165,26 +168,28 @@ TEST(BashScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
 // those arguments, the call-back's naming the command itself; a declaration at another place, or
 // another declaration at the same place, gets its own.
 constexpr std::string_view kRegions[] = {"north", "south"};
-constexpr cli::ArgumentSpec kSharedArguments[] = {
-    {.key = "region", .kind = cli::ArgumentKind::Option, .completion = cli::CompletionKind::list(kRegions)},
+constexpr cairn::ArgumentSpec kSharedArguments[] = {
+    {.key = "region",
+     .kind = cairn::ArgumentKind::Option,
+     .completion = cairn::CompletionKind::list(kRegions)},
     {.key = "profile",
-     .kind = cli::ArgumentKind::Option,
-     .completion = cli::CompletionKind::customCompletion(script_fixtures::noCandidates)},
-    {.key = "tag", .kind = cli::ArgumentKind::Option},
+     .kind = cairn::ArgumentKind::Option,
+     .completion = cairn::CompletionKind::customCompletion(script_fixtures::noCandidates)},
+    {.key = "tag", .kind = cairn::ArgumentKind::Option},
 };
-constexpr cli::ArgumentSpec kOtherArguments[] = {
+constexpr cairn::ArgumentSpec kOtherArguments[] = {
     kSharedArguments[2],
-    {.key = "region", .kind = cli::ArgumentKind::Option},
+    {.key = "region", .kind = cairn::ArgumentKind::Option},
 };
-constexpr cli::CommandSpec kGet = {.typeName = "Get", .arguments = kSharedArguments};
-constexpr cli::CommandSpec kPut = {.typeName = "Put", .arguments = kSharedArguments};
-constexpr cli::CommandSpec kDrop = {.typeName = "Drop", .arguments = kOtherArguments};
-constexpr cli::CommandSpec kCopy = {.typeName = "Copy", .arguments = kSharedArguments};
-constexpr const cli::CommandSpec* kSharingChildren[] = {&kGet, &kPut, &kDrop, &kCopy};
-constexpr cli::CommandSpec kSharing = {.typeName = "Store", .subcommands = kSharingChildren};
+constexpr cairn::CommandSpec kGet = {.typeName = "Get", .arguments = kSharedArguments};
+constexpr cairn::CommandSpec kPut = {.typeName = "Put", .arguments = kSharedArguments};
+constexpr cairn::CommandSpec kDrop = {.typeName = "Drop", .arguments = kOtherArguments};
+constexpr cairn::CommandSpec kCopy = {.typeName = "Copy", .arguments = kSharedArguments};
+constexpr const cairn::CommandSpec* kSharingChildren[] = {&kGet, &kPut, &kDrop, &kCopy};
+constexpr cairn::CommandSpec kSharing = {.typeName = "Store", .subcommands = kSharingChildren};
 
 TEST(BashScript, CommandsSharingDeclarationsGetTheirOwnEntries) {
-  const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(kSharing));
+  const std::string script = cairn::completionScript(cairn::Shell::Bash, describedTree(kSharing));
   auto valueCases = [&](const std::string& function) {
     const std::string text = functionText(script, function);
     const std::size_t start = text.find("    case \"${prev}\" in\n");
@@ -237,9 +242,9 @@ TEST(BashScript, KeepsToWhatBash32Accepts) {
       {R"(\bcoproc\b|\bglobstar\b|\blastpipe\b|\bwait\s+-n\b|\$BASHPID)", "bash 4 features"},
       {R"(\{[A-Za-z_]+\}[<>])", "automatic file descriptors are bash 4.1"},
   };
-  for (const cli::CommandSpec* root :
+  for (const cairn::CommandSpec* root :
        {&script_fixtures::kHelper, &script_fixtures::kRich, &script_fixtures::kHostile}) {
-    const std::string script = cli::completionScript(cli::Shell::Bash, describedTree(*root));
+    const std::string script = cairn::completionScript(cairn::Shell::Bash, describedTree(*root));
     for (const Construct& construct : constructs) {
       std::smatch match;
       EXPECT_FALSE(std::regex_search(script, match, std::regex(construct.pattern)))

@@ -11,7 +11,7 @@
 #include "cli/completion/shell.hpp"
 #include "tests/support/fake_environment.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 std::string joined(const std::vector<std::string>& words) {
@@ -225,4 +225,4 @@ TEST_F(CompletionCallback, AnswersZshWithTheExtraLineEvenWithoutCandidates) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

@@ -13,15 +13,16 @@ namespace {
 TEST(CompletionScript, MatchesGoldenFiles) {
   struct Tree {
     const char* name;
-    const cli::CommandSpec* root;
+    const cairn::CommandSpec* root;
   };
   for (const Tree& tree : {Tree{"helper", &script_fixtures::kHelper}, Tree{"rich", &script_fixtures::kRich},
                            Tree{"hostile", &script_fixtures::kHostile}}) {
-    for (cli::Shell shell : cli::kAllShells) {
-      std::string golden = std::string("completion/") + tree.name + "." + std::string(cli::shellName(shell));
+    for (cairn::Shell shell : cairn::kAllShells) {
+      std::string golden =
+          std::string("completion/") + tree.name + "." + std::string(cairn::shellName(shell));
       SCOPED_TRACE(golden);
       testing_support::expectMatchesGolden(
-          cli::completionScript(shell, script_fixtures::describedTree(*tree.root)), golden);
+          cairn::completionScript(shell, script_fixtures::describedTree(*tree.root)), golden);
     }
   }
 }

@@ -20,7 +20,8 @@ std::string linesBetween(const std::string& script, const std::string& first, co
 }
 
 TEST(FishScript, WritesTheHelpersCaseBlocksAndCompleteLines) {
-  const std::string script = cli::completionScript(cli::Shell::Fish, describedTree(script_fixtures::kHelper));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Fish, describedTree(script_fixtures::kHelper));
   EXPECT_EQ(
       script.substr(0, script.find('\n')),
       "function __helper_should_offer_completions_for -a expected_commands -a expected_positional_index");
@@ -59,7 +60,8 @@ TEST(FishScript, WritesTheHelpersCaseBlocksAndCompleteLines) {
 
 // Each row: one argument of the rich tree and its `complete` line after the condition.
 TEST(FishScript, OffersEveryKindOfValue) {
-  const std::string script = cli::completionScript(cli::Shell::Fish, describedTree(script_fixtures::kRich));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Fish, describedTree(script_fixtures::kRich));
   const std::string rich = "complete -c 'rich' -n '__rich_should_offer_completions_for \"rich\"";
   const std::string build = "complete -c 'rich' -n '__rich_should_offer_completions_for \"rich build\"";
   const std::string add = "complete -c 'rich' -n '__rich_should_offer_completions_for \"rich remote add\"";

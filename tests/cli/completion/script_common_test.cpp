@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace cli::detail;
+using namespace cairn::detail;
 
 // What the append functions write after a "<" already in the buffer, which they leave as it is.
 std::string quoted(std::string_view text, QuoteStyle style, int depth = 1,
@@ -160,105 +160,106 @@ TEST(FunctionNames, KeepPlainNamesAndEncodeTheRest) {
   }
 }
 
-std::string functionName(const cli::CommandNode& command) {
+std::string functionName(const cairn::CommandNode& command) {
   std::string out = "<";
   appendCommandFunctionName(out, command);
   return out;
 }
 
 TEST(FunctionNames, JoinTheCommandPath) {
-  const cli::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHelper);
+  const cairn::CommandNode& tree = script_fixtures::describedTree(script_fixtures::kHelper);
   EXPECT_EQ(scriptPrefix(tree), "__helper");
   EXPECT_EQ(functionName(tree), "<_helper");
   EXPECT_EQ(functionName(*tree.children()[0]), "<_helper_reload-launch-agent");
   EXPECT_EQ(functionName(tree.helpBelow()), "<_helper_help");
 
-  static constexpr cli::CommandSpec kC = {.typeName = "C", .commandName = "c"};
-  static constexpr const cli::CommandSpec* kSpacedChildren[] = {&kC};
-  static constexpr cli::CommandSpec kSpaced = {
+  static constexpr cairn::CommandSpec kC = {.typeName = "C", .commandName = "c"};
+  static constexpr const cairn::CommandSpec* kSpacedChildren[] = {&kC};
+  static constexpr cairn::CommandSpec kSpaced = {
       .typeName = "AB", .commandName = "a b", .subcommands = kSpacedChildren};
-  static constexpr const cli::CommandSpec* kRootChildren[] = {&kSpaced};
-  static constexpr cli::CommandSpec kRoot = {.typeName = "Root", .subcommands = kRootChildren};
+  static constexpr const cairn::CommandSpec* kRootChildren[] = {&kSpaced};
+  static constexpr cairn::CommandSpec kRoot = {.typeName = "Root", .subcommands = kRootChildren};
   EXPECT_EQ(functionName(testing_support::nodeAt({&kRoot, &kSpaced, &kC})), "<_root_@612062_c");
   EXPECT_EQ(scriptPrefix(testing_support::nodeAt({&kSpaced})), "__@612062");
 }
 
 // The callback words of the argument at `argumentIndex` among those that `command` lists.
-std::string callbackWords(const cli::CommandNode& command, std::size_t argumentIndex,
+std::string callbackWords(const cairn::CommandNode& command, std::size_t argumentIndex,
                           QuoteStyle style = QuoteStyle::Posix, int depth = 0) {
   std::string out = "<";
-  for (const cli::ListedArgument& argument : command.listedArguments(false))
+  for (const cairn::ListedArgument& argument : command.listedArguments(false))
     if (argumentIndex-- == 0) appendCallbackWords(out, command, argument, style, depth);
   return out;
 }
 
 TEST(CallbackWords, NameThePathAndTheArgument) {
-  const cli::CommandNode& helper = script_fixtures::describedTree(script_fixtures::kHelper);
+  const cairn::CommandNode& helper = script_fixtures::describedTree(script_fixtures::kHelper);
   EXPECT_EQ(callbackWords(*helper.children()[0], 0),
             "<---completion reload-launch-agent -- --service-identifier");
 
-  const cli::CommandNode& rich = script_fixtures::describedTree(script_fixtures::kRich);
-  const cli::CommandNode& build = *rich.children()[0];
+  const cairn::CommandNode& rich = script_fixtures::describedTree(script_fixtures::kRich);
+  const cairn::CommandNode& build = *rich.children()[0];
   // build: word, fetched, legacy, internalToken (private), target, extra (hidden), files, help.
   EXPECT_EQ(callbackWords(build, 4), "<---completion build -- positional@0");
   EXPECT_EQ(callbackWords(build, 6), "<---completion build -- positional@2");
   EXPECT_EQ(callbackWords(rich, 0), "<---completion -- --verbose");
-  const cli::CommandNode& add = *rich.children()[1]->children()[0];
+  const cairn::CommandNode& add = *rich.children()[1]->children()[0];
   EXPECT_EQ(callbackWords(add, 1), "<---completion remote add -- positional@0");
 
-  static constexpr cli::ArgumentSpec kNameless[] = {{.key = "nameless",
-                                                     .kind = cli::ArgumentKind::Option,
-                                                     .nameSpec = std::span<const cli::NameRequest>{}}};
-  static constexpr cli::CommandSpec kRoot = {.typeName = "Root", .arguments = kNameless};
+  static constexpr cairn::ArgumentSpec kNameless[] = {{.key = "nameless",
+                                                       .kind = cairn::ArgumentKind::Option,
+                                                       .nameSpec = std::span<const cairn::NameRequest>{}}};
+  static constexpr cairn::CommandSpec kRoot = {.typeName = "Root", .arguments = kNameless};
   EXPECT_EQ(callbackWords(testing_support::nodeAt({&kRoot}), 0), "<---completion -- ---");
 }
 
 // Each word is written as `appendWord` writes it; the root's name is left out.
 TEST(CallbackWords, AreWordsOfTheShellsCode) {
-  static constexpr cli::NameRequest kQuoteName[] = {cli::NameRequest::customLong("it's")};
-  static constexpr cli::ArgumentSpec kOption[] = {{.key = "option", .nameSpec = kQuoteName}};
-  static constexpr cli::CommandSpec kLeaf = {.typeName = "Leaf", .commandName = "c'd", .arguments = kOption};
-  static constexpr const cli::CommandSpec* kMiddleChildren[] = {&kLeaf};
-  static constexpr cli::CommandSpec kMiddle = {
+  static constexpr cairn::NameRequest kQuoteName[] = {cairn::NameRequest::customLong("it's")};
+  static constexpr cairn::ArgumentSpec kOption[] = {{.key = "option", .nameSpec = kQuoteName}};
+  static constexpr cairn::CommandSpec kLeaf = {
+      .typeName = "Leaf", .commandName = "c'd", .arguments = kOption};
+  static constexpr const cairn::CommandSpec* kMiddleChildren[] = {&kLeaf};
+  static constexpr cairn::CommandSpec kMiddle = {
       .typeName = "Middle", .commandName = "a b", .subcommands = kMiddleChildren};
-  static constexpr const cli::CommandSpec* kRootChildren[] = {&kMiddle};
-  static constexpr cli::CommandSpec kRoot = {
+  static constexpr const cairn::CommandSpec* kRootChildren[] = {&kMiddle};
+  static constexpr cairn::CommandSpec kRoot = {
       .typeName = "Root", .commandName = "root's", .subcommands = kRootChildren};
-  const cli::CommandNode& command = testing_support::nodeAt({&kRoot, &kMiddle, &kLeaf});
+  const cairn::CommandNode& command = testing_support::nodeAt({&kRoot, &kMiddle, &kLeaf});
   EXPECT_EQ(callbackWords(command, 0), "<---completion 'a b' 'c'\\''d' -- '--it'\\''s'");
   EXPECT_EQ(callbackWords(command, 0, QuoteStyle::Fish), "<---completion 'a b' 'c\\'d' -- '--it\\'s'");
   EXPECT_EQ(callbackWords(command, 0, QuoteStyle::Posix, 1),
             "<---completion '\\''a b'\\'' '\\''c'\\''\\'\\'''\\''d'\\'' -- '\\''--it'\\''\\'\\'''\\''s'\\''");
 }
 
-std::vector<std::string> names(const cli::ListedChildren& children) {
+std::vector<std::string> names(const cairn::ListedChildren& children) {
   std::vector<std::string> out;
-  for (const cli::CommandNode& child : children)
+  for (const cairn::CommandNode& child : children)
     out.push_back(child.name);
   return out;
 }
 
 TEST(ScriptSubcommands, AreTheDisplayedChildrenAndHelpBelowTheRoot) {
-  const cli::CommandNode& rich = script_fixtures::describedTree(script_fixtures::kRich);
+  const cairn::CommandNode& rich = script_fixtures::describedTree(script_fixtures::kRich);
   EXPECT_EQ(names(scriptSubcommands(rich)), (std::vector<std::string>{"build", "remote", "help"}));
 
-  const cli::CommandNode& build = *rich.children()[0];
+  const cairn::CommandNode& build = *rich.children()[0];
   EXPECT_EQ(names(scriptSubcommands(build)), std::vector<std::string>{});
   std::vector<std::string> arguments;
-  for (const cli::ListedArgument& argument : build.listedArguments(true))
+  for (const cairn::ListedArgument& argument : build.listedArguments(true))
     argument.appendValueName(arguments.emplace_back());
   EXPECT_EQ(arguments, (std::vector<std::string>{"word", "fetched", "legacy", "target", "files", "help"}));
   EXPECT_EQ(positionalCount(build), 3u);
 
   // Children left out at both ends, then every child left out.
-  static constexpr cli::CommandSpec kHidden = {.typeName = "Hidden", .shouldDisplay = false};
-  static constexpr cli::CommandSpec kShown = {.typeName = "Shown"};
-  static constexpr const cli::CommandSpec* kEdgeChildren[] = {&kHidden, &kShown, &kHidden};
-  static constexpr const cli::CommandSpec* kHiddenChildren[] = {&kHidden};
-  static constexpr cli::CommandSpec kEdges = {.typeName = "Edges", .subcommands = kEdgeChildren};
-  static constexpr cli::CommandSpec kAllHidden = {.typeName = "AllHidden", .subcommands = kHiddenChildren};
-  static constexpr const cli::CommandSpec* kRootChildren[] = {&kEdges, &kAllHidden};
-  static constexpr cli::CommandSpec kRoot = {.typeName = "Root", .subcommands = kRootChildren};
+  static constexpr cairn::CommandSpec kHidden = {.typeName = "Hidden", .shouldDisplay = false};
+  static constexpr cairn::CommandSpec kShown = {.typeName = "Shown"};
+  static constexpr const cairn::CommandSpec* kEdgeChildren[] = {&kHidden, &kShown, &kHidden};
+  static constexpr const cairn::CommandSpec* kHiddenChildren[] = {&kHidden};
+  static constexpr cairn::CommandSpec kEdges = {.typeName = "Edges", .subcommands = kEdgeChildren};
+  static constexpr cairn::CommandSpec kAllHidden = {.typeName = "AllHidden", .subcommands = kHiddenChildren};
+  static constexpr const cairn::CommandSpec* kRootChildren[] = {&kEdges, &kAllHidden};
+  static constexpr cairn::CommandSpec kRoot = {.typeName = "Root", .subcommands = kRootChildren};
   EXPECT_EQ(names(scriptSubcommands(testing_support::nodeAt({&kRoot, &kEdges}))),
             std::vector<std::string>{"shown"});
   EXPECT_TRUE(scriptSubcommands(testing_support::nodeAt({&kRoot, &kAllHidden})).empty());

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace cairn {
 namespace {
 
 TEST(ShellName, NamesEveryShellInFailureTextOrder) {
@@ -71,7 +71,7 @@ TEST(ChooseShell, TakesTheNamedShellOrDetectsItFromShellVariable) {
 TEST(RequestingShell, ComesFromTheCallBacksEnvironment) {
   struct Case {
     std::map<std::string, std::string> variables;
-    cli::RequestingShell expected;
+    cairn::RequestingShell expected;
   };
   const Case cases[] = {
       {{}, {std::nullopt, std::nullopt}},
@@ -87,8 +87,8 @@ TEST(RequestingShell, ComesFromTheCallBacksEnvironment) {
   for (const Case& c : cases)
     EXPECT_EQ(requestingShell(testing_support::fakeEnvironment(c.variables)), c.expected)
         << c.variables.size() << " variables, version " << c.expected.version.value_or("none");
-  EXPECT_EQ(requestingShell(Environment{}), cli::RequestingShell{});
+  EXPECT_EQ(requestingShell(Environment{}), cairn::RequestingShell{});
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

@@ -11,7 +11,8 @@ using script_fixtures::describedTree;
 using script_fixtures::functionText;
 
 TEST(ZshScript, WritesTheHelpersCommandFunctions) {
-  const std::string script = cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kHelper));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Zsh, describedTree(script_fixtures::kHelper));
   EXPECT_EQ(script.substr(0, script.find('\n') + 2), "#compdef helper\n\n");
   EXPECT_EQ(script.substr(script.rfind("\n}\n\n")),
             "\n}\n\n"
@@ -73,7 +74,7 @@ TEST(ZshScript, WritesTheHelpersCommandFunctions) {
 
 TEST(ZshScript, GivesTheRootsPreamble) {
   const std::string root = functionText(
-      cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kHelper)), "_helper");
+      cairn::completionScript(cairn::Shell::Zsh, describedTree(script_fixtures::kHelper)), "_helper");
   EXPECT_EQ(root.substr(0, root.find("    local -i ret=1")),
             "_helper() {\n"
             "    emulate -RL zsh -G\n"
@@ -96,7 +97,8 @@ TEST(ZshScript, GivesTheRootsPreamble) {
 
 // Each row: one argument of the rich tree and the entry that it gets.
 TEST(ZshScript, SpecifiesEveryKindOfArgument) {
-  const std::string script = cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kRich));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Zsh, describedTree(script_fixtures::kRich));
   const std::string rich = functionText(script, "_rich");
   const std::string build = functionText(script, "_rich_build");
   const std::string add = functionText(script, "_rich_remote_add");
@@ -141,7 +143,8 @@ TEST(ZshScript, SpecifiesEveryKindOfArgument) {
 }
 
 TEST(ZshScript, SubcommandPairsEscapeNamesAndQuotesButNotColonsOfAbstracts) {
-  const std::string script = cli::completionScript(cli::Shell::Zsh, describedTree(script_fixtures::kRich));
+  const std::string script =
+      cairn::completionScript(cairn::Shell::Zsh, describedTree(script_fixtures::kRich));
   const std::string rich = functionText(script, "_rich");
   EXPECT_EQ(rich.substr(rich.find("        local -ar subcommands=(")),
             "        local -ar subcommands=(\n"
@@ -167,15 +170,15 @@ TEST(ZshScript, SubcommandPairsEscapeNamesAndQuotesButNotColonsOfAbstracts) {
 // `_arguments` starts `words` at the first normal argument: a command's own positional values
 // are dropped before its subcommand's name is looked at.
 TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
-  static constexpr cli::ArgumentSpec kItem[] = {{.key = "item", .kind = cli::ArgumentKind::Positional}};
-  static constexpr cli::CommandSpec kSub = {.typeName = "Sub"};
-  static constexpr const cli::CommandSpec* kChildren[] = {&kSub};
-  static constexpr cli::CommandSpec kTool = {.typeName = "Tool",
-                                             .subcommands = kChildren,
-                                             .helpNames = std::span<const cli::NameRequest>{},
-                                             .arguments = kItem};
-  const cli::CommandNode& tree = script_fixtures::describedTree(kTool);
-  const std::string root = functionText(cli::completionScript(cli::Shell::Zsh, tree), "_tool");
+  static constexpr cairn::ArgumentSpec kItem[] = {{.key = "item", .kind = cairn::ArgumentKind::Positional}};
+  static constexpr cairn::CommandSpec kSub = {.typeName = "Sub"};
+  static constexpr const cairn::CommandSpec* kChildren[] = {&kSub};
+  static constexpr cairn::CommandSpec kTool = {.typeName = "Tool",
+                                               .subcommands = kChildren,
+                                               .helpNames = std::span<const cairn::NameRequest>{},
+                                               .arguments = kItem};
+  const cairn::CommandNode& tree = script_fixtures::describedTree(kTool);
+  const std::string root = functionText(cairn::completionScript(cairn::Shell::Zsh, tree), "_tool");
   EXPECT_EQ(root.substr(root.find("    local -ar arg_specs=(")),
             "    local -ar arg_specs=(\n"
             "        ':item:'\n"
@@ -208,7 +211,7 @@ TEST(ZshScript, SubcommandsAfterPositionalsDispatchOnTheirName) {
 
 TEST(ZshScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
   const std::string script =
-      cli::completionScript(cli::Shell::Zsh, script_fixtures::namedTree("tool", {"ok", "a:b", "it's"}));
+      cairn::completionScript(cairn::Shell::Zsh, script_fixtures::namedTree("tool", {"ok", "a:b", "it's"}));
   const std::string root = functionText(script, "_tool");
   EXPECT_EQ(root.substr(root.find("        local -ar subcommands=(")),
             "        local -ar subcommands=(\n"
@@ -248,7 +251,8 @@ TEST(ZshScript, NamesThatAreNotPlainGetQuotedPatternsAndEncodedFunctions) {
                                               "}\n");
 
   // The "#compdef" line ends at a newline, so a name's control characters never reach the next line.
-  const std::string odd = cli::completionScript(cli::Shell::Zsh, script_fixtures::namedTree("my\ntool", {}));
+  const std::string odd =
+      cairn::completionScript(cairn::Shell::Zsh, script_fixtures::namedTree("my\ntool", {}));
   EXPECT_EQ(odd.substr(0, odd.find('\n')), "#compdef my?tool");
   EXPECT_EQ(odd.substr(odd.rfind("\n}\n\n")),
             "\n}\n\n"

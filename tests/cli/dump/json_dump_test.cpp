@@ -20,7 +20,7 @@
 #include "tests/support/helper_shaped_tree.hpp"
 #include "tests/support/tree_nodes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using testing_support::expectMatchesGolden;
@@ -471,4 +471,4 @@ TEST(HelpDump, EscapesControlCharactersQuotesAndBackslashesOnly) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

@@ -13,7 +13,7 @@
 #include "tests/support/golden.hpp"
 #include "tests/support/tree_nodes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr NameRequest kVerboseNames[] = {NameRequest::customShort("v"), NameRequest::longName()};
@@ -249,4 +249,4 @@ TEST(ManPage, KeepsEveryTextOutOfRoffRequests) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

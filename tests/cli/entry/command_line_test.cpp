@@ -24,16 +24,16 @@ using helper_shape::kHelper;
 using testing_support::expectRendered;
 
 // What a run of the fixture raises: the root's own help, or nothing (a reload that succeeded).
-std::optional<cli::Outcome> runFixture(const cli::CommandInstance& instance, const cli::Environment&) {
-  if (instance.path.back()->declaration == &kHelper) return cli::EarlyExit::helpRequest(&kHelper);
+std::optional<cairn::Outcome> runFixture(const cairn::CommandInstance& instance, const cairn::Environment&) {
+  if (instance.path.back()->declaration == &kHelper) return cairn::EarlyExit::helpRequest(&kHelper);
   return std::nullopt;
 }
 
 // `args` answered against the fixture tree with only `variables` set.
-cli::RenderedOutcome respondTo(const std::vector<std::string>& args,
-                               const std::map<std::string, std::string>& variables = {}) {
-  return cli::respond(args, helper_shape::helperTree(), runFixture,
-                      testing_support::fakeEnvironment(variables));
+cairn::RenderedOutcome respondTo(const std::vector<std::string>& args,
+                                 const std::map<std::string, std::string>& variables = {}) {
+  return cairn::respond(args, helper_shape::helperTree(), runFixture,
+                        testing_support::fakeEnvironment(variables));
 }
 
 TEST(Respond, CommandLinesOfTheHelperShapedTree) {
@@ -47,29 +47,30 @@ TEST(Respond, ScriptRequestsAnswerForTheWholeTree) {
   struct Row {
     std::vector<std::string> args;
     std::map<std::string, std::string> environment;
-    cli::Shell shell;
+    cairn::Shell shell;
   };
   const std::vector<Row> rows = {
-      {{"--generate-completion-script", "bash"}, {}, cli::Shell::Bash},
-      {{"--generate-completion-script=zsh"}, {}, cli::Shell::Zsh},
-      {{"reload-launch-agent", "--generate-completion-script", "fish"}, {}, cli::Shell::Fish},
-      {{"--generate-completion-script"}, {{"SHELL", "/bin/zsh"}}, cli::Shell::Zsh},
-      {{"--generate-completion-script"}, {{"SHELL", "/usr/local/bin/fish/"}}, cli::Shell::Fish},
-      {{"--generate-completion-script", "--help"}, {{"SHELL", "bash"}}, cli::Shell::Bash},
+      {{"--generate-completion-script", "bash"}, {}, cairn::Shell::Bash},
+      {{"--generate-completion-script=zsh"}, {}, cairn::Shell::Zsh},
+      {{"reload-launch-agent", "--generate-completion-script", "fish"}, {}, cairn::Shell::Fish},
+      {{"--generate-completion-script"}, {{"SHELL", "/bin/zsh"}}, cairn::Shell::Zsh},
+      {{"--generate-completion-script"}, {{"SHELL", "/usr/local/bin/fish/"}}, cairn::Shell::Fish},
+      {{"--generate-completion-script", "--help"}, {{"SHELL", "bash"}}, cairn::Shell::Bash},
   };
-  const cli::CommandNode& top = helper_shape::helperTree().root();
+  const cairn::CommandNode& top = helper_shape::helperTree().root();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
-    expectRendered(respondTo(row.args, row.environment), 0, cli::completionScript(row.shell, top) + "\n", "");
+    expectRendered(respondTo(row.args, row.environment), 0, cairn::completionScript(row.shell, top) + "\n",
+                   "");
   }
 }
 
 TEST(Respond, DumpsDescribeThePathInForce) {
-  const cli::CommandNode& root = helper_shape::helperTree().root();
-  const cli::CommandNode& reload = *root.children().front();
+  const cairn::CommandNode& root = helper_shape::helperTree().root();
+  const cairn::CommandNode& reload = *root.children().front();
   struct Row {
     std::vector<std::string> args;
-    const cli::CommandNode& command;
+    const cairn::CommandNode& command;
   };
   const std::vector<Row> rows = {
       {{"--experimental-dump-help"}, root},
@@ -78,32 +79,33 @@ TEST(Respond, DumpsDescribeThePathInForce) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
-    expectRendered(respondTo(row.args), 0, cli::renderHelpDump(row.command) + "\n", "");
+    expectRendered(respondTo(row.args), 0, cairn::renderHelpDump(row.command) + "\n", "");
   }
 }
 // A program whose flag does not declare itself optional, with a required option and a nested
 // command; its run answers nothing and counts its calls.
-constexpr cli::NameRequest kShortAndLong[] = {cli::NameRequest::shortName(), cli::NameRequest::longName()};
-constexpr cli::ArgumentSpec kProbeArguments[] = {
-    {.key = "flavor", .kind = cli::ArgumentKind::Option, .abstract = "A flavor."},
-    {.key = "verbose", .kind = cli::ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Say more."},
+constexpr cairn::NameRequest kShortAndLong[] = {cairn::NameRequest::shortName(),
+                                                cairn::NameRequest::longName()};
+constexpr cairn::ArgumentSpec kProbeArguments[] = {
+    {.key = "flavor", .kind = cairn::ArgumentKind::Option, .abstract = "A flavor."},
+    {.key = "verbose", .kind = cairn::ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Say more."},
 };
-constexpr cli::ArgumentSpec kAddArguments[] = {{.key = "url", .kind = cli::ArgumentKind::Positional}};
-constexpr cli::CommandSpec kAdd = {
+constexpr cairn::ArgumentSpec kAddArguments[] = {{.key = "url", .kind = cairn::ArgumentKind::Positional}};
+constexpr cairn::CommandSpec kAdd = {
     .typeName = "Add", .abstract = "Add a remote.", .arguments = kAddArguments};
-constexpr const cli::CommandSpec* kRemoteChildren[] = {&kAdd};
-constexpr cli::CommandSpec kRemote = {
+constexpr const cairn::CommandSpec* kRemoteChildren[] = {&kAdd};
+constexpr cairn::CommandSpec kRemote = {
     .typeName = "Remote", .abstract = "Manage remotes.", .subcommands = kRemoteChildren};
-constexpr const cli::CommandSpec* kProbeChildren[] = {&kRemote};
-constexpr cli::CommandSpec kProbe = {
+constexpr const cairn::CommandSpec* kProbeChildren[] = {&kRemote};
+constexpr cairn::CommandSpec kProbe = {
     .typeName = "Probe", .abstract = "Probes.", .subcommands = kProbeChildren, .arguments = kProbeArguments};
 
 TEST(Respond, AnswersHelpForAnyProgramAndShowsAFlagAsOptional) {
-  const cli::CommandTree& tree = testing_support::treeOf(kProbe);
-  const std::string rootHelp = cli::helpScreenText(tree.root(), cli::Visibility::Default, 80) + "\n";
-  const std::string addHelp =
-      cli::helpScreenText(testing_support::nodeAt({&kProbe, &kRemote, &kAdd}), cli::Visibility::Default, 80) +
-      "\n";
+  const cairn::CommandTree& tree = testing_support::treeOf(kProbe);
+  const std::string rootHelp = cairn::helpScreenText(tree.root(), cairn::Visibility::Default, 80) + "\n";
+  const std::string addHelp = cairn::helpScreenText(testing_support::nodeAt({&kProbe, &kRemote, &kAdd}),
+                                                    cairn::Visibility::Default, 80) +
+                              "\n";
   const std::string usage = "Usage: probe --flavor <flavor> [--verbose] <subcommand>\n"
                             "  See 'probe --help' for more information.\n";
   struct Row {
@@ -133,14 +135,14 @@ TEST(Respond, AnswersHelpForAnyProgramAndShowsAFlagAsOptional) {
   for (const Row& row : rows) {
     SCOPED_TRACE(helper_shape::commandLineText(row.args));
     int runs = 0;
-    auto run = [&](const cli::CommandInstance& instance,
-                   const cli::Environment&) -> std::optional<cli::Outcome> {
+    auto run = [&](const cairn::CommandInstance& instance,
+                   const cairn::Environment&) -> std::optional<cairn::Outcome> {
       ++runs;
       EXPECT_FALSE(instance.path.back()->isBuiltInHelp);
       return std::nullopt;
     };
-    expectRendered(cli::respond(row.args, tree, run, testing_support::fakeEnvironment()), row.status, row.out,
-                   row.err);
+    expectRendered(cairn::respond(row.args, tree, run, testing_support::fakeEnvironment()), row.status,
+                   row.out, row.err);
     EXPECT_EQ(runs, row.runs);
   }
   EXPECT_NE(rootHelp.find("USAGE: probe --flavor <flavor> [--verbose] <subcommand>"), std::string::npos)

@@ -13,18 +13,18 @@
 
 namespace {
 
-using cli::ArgumentKind;
-using cli::ArgumentName;
-using cli::NameRequest;
-using cli::ParseError;
-using cli::TokenIndex;
+using cairn::ArgumentKind;
+using cairn::ArgumentName;
+using cairn::NameRequest;
+using cairn::ParseError;
+using cairn::TokenIndex;
 
 constexpr NameRequest kCountNames[] = {NameRequest::shortName(), NameRequest::longName()};
 constexpr NameRequest kToNames[] = {NameRequest::customLong("to")};
 constexpr NameRequest kIntoNames[] = {NameRequest::customLong("into")};
 
 // One command with arguments of every shape the messages look at.
-constexpr cli::ArgumentSpec kToolArguments[] = {
+constexpr cairn::ArgumentSpec kToolArguments[] = {
     {.key = "file", .kind = ArgumentKind::Positional, .abstract = "The input file."},
     {.key = "count", .kind = ArgumentKind::Option, .nameSpec = kCountNames, .abstract = "How many."},
     {.key = "level", .kind = ArgumentKind::Option},
@@ -33,19 +33,19 @@ constexpr cli::ArgumentSpec kToolArguments[] = {
     {.key = "secret",
      .kind = ArgumentKind::Option,
      .abstract = "Hidden.",
-     .visibility = cli::Visibility::Hidden},
+     .visibility = cairn::Visibility::Hidden},
     {.key = "verbose", .kind = ArgumentKind::Flag, .abstract = "Talk more."},
 };
-constexpr cli::CommandSpec kTool = {.typeName = "Tool", .arguments = kToolArguments};
+constexpr cairn::CommandSpec kTool = {.typeName = "Tool", .arguments = kToolArguments};
 
-const cli::ArgumentNodes& toolArguments() {
-  return cli::argumentList(testing_support::nodeAt({&kTool}));
+const cairn::ArgumentNodes& toolArguments() {
+  return cairn::argumentList(testing_support::nodeAt({&kTool}));
 }
 
 // The declarations of `arguments`, in order.
-std::vector<const cli::ArgumentSpec*> declarations(const cli::ArgumentNodes& arguments) {
-  std::vector<const cli::ArgumentSpec*> specs;
-  for (const cli::ArgumentNode* argument : arguments)
+std::vector<const cairn::ArgumentSpec*> declarations(const cairn::ArgumentNodes& arguments) {
+  std::vector<const cairn::ArgumentSpec*> specs;
+  for (const cairn::ArgumentNode* argument : arguments)
     specs.push_back(argument->declaration);
   return specs;
 }
@@ -53,7 +53,7 @@ std::vector<const cli::ArgumentSpec*> declarations(const cli::ArgumentNodes& arg
 // What the appending functions give for `error`: the text they append, or none when they append none.
 template <typename Append>
 std::optional<std::string> appended(Append append, const ParseError& error,
-                                    const cli::ArgumentNodes& arguments) {
+                                    const cairn::ArgumentNodes& arguments) {
   std::string text = "before ";
   if (!append(text, error, arguments)) {
     EXPECT_EQ(text, "before ");
@@ -61,27 +61,27 @@ std::optional<std::string> appended(Append append, const ParseError& error,
   }
   return text.substr(7);
 }
-std::optional<std::string> message(const ParseError& error, const cli::ArgumentNodes& arguments) {
-  return appended(cli::appendParseErrorMessage, error, arguments);
+std::optional<std::string> message(const ParseError& error, const cairn::ArgumentNodes& arguments) {
+  return appended(cairn::appendParseErrorMessage, error, arguments);
 }
-std::optional<std::string> helpLine(const ParseError& error, const cli::ArgumentNodes& arguments) {
-  return appended(cli::appendParseErrorHelpLine, error, arguments);
+std::optional<std::string> helpLine(const ParseError& error, const cairn::ArgumentNodes& arguments) {
+  return appended(cairn::appendParseErrorHelpLine, error, arguments);
 }
 
-cli::ArgumentOrigin at(std::size_t input) {
-  return cli::ArgumentOrigin::at({TokenIndex::whole(input)});
+cairn::ArgumentOrigin at(std::size_t input) {
+  return cairn::ArgumentOrigin::at({TokenIndex::whole(input)});
 }
 
 TEST(ArgumentList, HoldsTheDefaultVisibilityArgumentsOfTheLastCommand) {
-  std::vector<const cli::ArgumentSpec*> expected;
-  for (const cli::ArgumentSpec& argument : kToolArguments)
+  std::vector<const cairn::ArgumentSpec*> expected;
+  for (const cairn::ArgumentSpec& argument : kToolArguments)
     if (argument.key != "secret") expected.push_back(&argument);
-  EXPECT_EQ(declarations(cli::argumentList(testing_support::nodeAt({&kTool}))), expected);
-  EXPECT_EQ(declarations(cli::argumentList(testing_support::nodeAt({&helper_shape::kHelper}))),
-            std::vector<const cli::ArgumentSpec*>{});
-  EXPECT_EQ(declarations(
-                cli::argumentList(testing_support::nodeAt({&helper_shape::kHelper, &cli::kHelpSubcommand}))),
-            std::vector<const cli::ArgumentSpec*>{&cli::kHelpSubcommand.arguments[0]});
+  EXPECT_EQ(declarations(cairn::argumentList(testing_support::nodeAt({&kTool}))), expected);
+  EXPECT_EQ(declarations(cairn::argumentList(testing_support::nodeAt({&helper_shape::kHelper}))),
+            std::vector<const cairn::ArgumentSpec*>{});
+  EXPECT_EQ(declarations(cairn::argumentList(
+                testing_support::nodeAt({&helper_shape::kHelper, &cairn::kHelpSubcommand}))),
+            std::vector<const cairn::ArgumentSpec*>{&cairn::kHelpSubcommand.arguments[0]});
 }
 
 TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
@@ -133,11 +133,11 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
        ParseError::unexpectedValueForOption(TokenIndex::whole(0), ArgumentName::longName("verbose"), "yes"),
        "The option '--verbose' does not take any value, but 'yes' was specified.", std::nullopt},
       {"invalid option", ParseError::invalidOption("---x"), "Invalid option: ---x", std::nullopt},
-      {"non-alphanumeric short option", ParseError{cli::parse_error::NonAlphanumericShortOption{"?"}},
+      {"non-alphanumeric short option", ParseError{cairn::parse_error::NonAlphanumericShortOption{"?"}},
        "Invalid option: -? (a short option name must be a letter or a digit)", std::nullopt},
       {"exclusive values",
-       ParseError{cli::parse_error::DuplicateExclusiveValues{
-           at(0), cli::ArgumentOrigin::at({TokenIndex::letterOf(2, 1)}), {"--verbose", "x", "-xq"}}},
+       ParseError{cairn::parse_error::DuplicateExclusiveValues{
+           at(0), cairn::ArgumentOrigin::at({TokenIndex::letterOf(2, 1)}), {"--verbose", "x", "-xq"}}},
        "'-q' cannot be used together with '--verbose'", std::nullopt},
       {"unparsable named value",
        ParseError::unableToParseValue(at(1), ArgumentName::longName("count"), "ten", "count", "not a number"),
@@ -149,7 +149,7 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
        "The file 'a/b' must not contain '/'.", std::nullopt},
       {"no arguments shows the inner failure", ParseError::noArguments(ParseError::noValue("count")),
        "Missing expected argument '--count <count>'", "-c <count>  How many."},
-      {"no arguments around nothing", ParseError{cli::parse_error::NoArguments{}}, std::nullopt,
+      {"no arguments around nothing", ParseError{cairn::parse_error::NoArguments{}}, std::nullopt,
        std::nullopt},
       {"unsupported shell", ParseError::unsupportedShell("tcsh"),
        "Can't generate completion scripts for 'tcsh'.\n"
@@ -163,17 +163,17 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
        std::nullopt},
       {"invalid state", ParseError::invalidState(),
        "Internal error. Invalid state while parsing command-line arguments.", std::nullopt},
-      {"missing subcommand", ParseError{cli::parse_error::MissingSubcommand{}}, "Missing expected subcommand",
+      {"missing subcommand", ParseError{cairn::parse_error::MissingSubcommand{}},
+       "Missing expected subcommand", std::nullopt},
+      {"not implemented", ParseError{cairn::parse_error::NotImplemented{}}, "This command is not implemented",
        std::nullopt},
-      {"not implemented", ParseError{cli::parse_error::NotImplemented{}}, "This command is not implemented",
-       std::nullopt},
-      {"help request", ParseError::helpRequested(cli::Visibility::Default), std::nullopt, std::nullopt},
+      {"help request", ParseError::helpRequested(cairn::Visibility::Default), std::nullopt, std::nullopt},
       {"script request", ParseError::completionScriptRequested("bash"), std::nullopt, std::nullopt},
       {"callback answer", ParseError::completionScriptCustomResponse("x"), std::nullopt, std::nullopt},
       {"dump request", ParseError::dumpHelpRequested(), std::nullopt, std::nullopt},
       {"version request", ParseError::versionRequested(), std::nullopt, std::nullopt},
   };
-  const cli::ArgumentNodes& arguments = toolArguments();
+  const cairn::ArgumentNodes& arguments = toolArguments();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(message(row.error, arguments), row.message);
@@ -183,7 +183,7 @@ TEST(ParseErrorMessage, EveryKindWithItsHelpLine) {
 
 TEST(ParseErrorMessage, ListsEveryOneOfManyEmptyExtraValues) {
   constexpr std::size_t kCount = 10000;
-  std::vector<cli::parse_error::ExtraValue> values;
+  std::vector<cairn::parse_error::ExtraValue> values;
   std::string listed;
   for (std::size_t i = 0; i < kCount; ++i) {
     values.push_back({i + 1, ""});
@@ -210,30 +210,30 @@ TEST(EditDistance, CountsGraphemeClusters) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.a + " / " + row.b);
-    EXPECT_EQ(cli::editDistance(row.a, row.b), row.distance);
-    EXPECT_EQ(cli::editDistance(row.b, row.a), row.distance);
+    EXPECT_EQ(cairn::editDistance(row.a, row.b), row.distance);
+    EXPECT_EQ(cairn::editDistance(row.b, row.a), row.distance);
   }
 }
 
 constexpr NameRequest kVerboseNames[] = {NameRequest::shortName(), NameRequest::longName()};
 constexpr NameRequest kColourNames[] = {NameRequest::customLong("colour"), NameRequest::customLong("color")};
 constexpr NameRequest kHelpLikeNames[] = {NameRequest::customLong("assist", true)};
-constexpr cli::ArgumentSpec kCat[] = {{.key = "cat", .kind = ArgumentKind::Flag}};
-constexpr cli::ArgumentSpec kCar[] = {{.key = "car", .kind = ArgumentKind::Flag}};
-constexpr cli::ArgumentSpec kService[] = {{.key = "serviceIdentifier"}};
-constexpr cli::ArgumentSpec kVerbose[] = {
+constexpr cairn::ArgumentSpec kCat[] = {{.key = "cat", .kind = ArgumentKind::Flag}};
+constexpr cairn::ArgumentSpec kCar[] = {{.key = "car", .kind = ArgumentKind::Flag}};
+constexpr cairn::ArgumentSpec kService[] = {{.key = "serviceIdentifier"}};
+constexpr cairn::ArgumentSpec kVerbose[] = {
     {.key = "verbose", .kind = ArgumentKind::Flag, .nameSpec = kVerboseNames}};
-constexpr cli::ArgumentSpec kColour[] = {
+constexpr cairn::ArgumentSpec kColour[] = {
     {.key = "colour", .kind = ArgumentKind::Option, .nameSpec = kColourNames}};
-constexpr cli::ArgumentSpec kAssist[] = {
+constexpr cairn::ArgumentSpec kAssist[] = {
     {.key = "assist", .kind = ArgumentKind::Flag, .nameSpec = kHelpLikeNames}};
-constexpr cli::ArgumentSpec kFile[] = {{.key = "file", .kind = ArgumentKind::Positional}};
+constexpr cairn::ArgumentSpec kFile[] = {{.key = "file", .kind = ArgumentKind::Positional}};
 
 TEST(SuggestedName, NearestLongNameWithinThree) {
   struct Row {
     std::string name;
     ArgumentName unknown;
-    std::vector<const cli::ArgumentSpec*> arguments;
+    std::vector<const cairn::ArgumentSpec*> arguments;
     std::optional<std::string> suggestion;
   };
   const std::vector<Row> rows = {
@@ -253,14 +253,14 @@ TEST(SuggestedName, NearestLongNameWithinThree) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::vector<cli::ArgumentSpec> declared;
-    for (const cli::ArgumentSpec* argument : row.arguments)
+    std::vector<cairn::ArgumentSpec> declared;
+    for (const cairn::ArgumentSpec* argument : row.arguments)
       declared.push_back(*argument);
-    const cli::CommandSpec command{.typeName = "Suggesting", .arguments = declared};
-    const cli::CommandNode node(command, nullptr);
+    const cairn::CommandSpec command{.typeName = "Suggesting", .arguments = declared};
+    const cairn::CommandNode node(command, nullptr);
     std::optional<ArgumentName> suggestion =
-        cli::suggestedName(row.unknown, node.visible(cli::Visibility::Private));
-    EXPECT_EQ(suggestion ? std::optional<std::string>(cli::spelledName(*suggestion)) : std::nullopt,
+        cairn::suggestedName(row.unknown, node.visible(cairn::Visibility::Private));
+    EXPECT_EQ(suggestion ? std::optional<std::string>(cairn::spelledName(*suggestion)) : std::nullopt,
               row.suggestion);
   }
 }
@@ -268,19 +268,20 @@ TEST(SuggestedName, NearestLongNameWithinThree) {
 constexpr NameRequest kQuestionMark[] = {NameRequest::customShort("?")};
 constexpr NameRequest kAssistNames[] = {NameRequest::customShort("?"), NameRequest::customLong("assist")};
 constexpr std::span<const NameRequest> kNoHelpNames{};
-constexpr cli::CommandSpec kLeaf = {.typeName = "Leaf"};
-constexpr const cli::CommandSpec* kLeafOnly[] = {&kLeaf};
-constexpr cli::CommandSpec kTwoLineUsage = {.typeName = "Run", .usage = "run <a>\nrun <b>\n\nrun <c>"};
-constexpr cli::CommandSpec kEmptyUsage = {.typeName = "Quiet", .usage = ""};
-constexpr cli::CommandSpec kNothing = {.typeName = "Nothing", .usage = "", .helpNames = kNoHelpNames};
-constexpr cli::CommandSpec kShortHelp = {.typeName = "Short", .helpNames = kQuestionMark};
-constexpr cli::CommandSpec kAssisted = {.typeName = "Assisted", .helpNames = kAssistNames};
-constexpr cli::CommandSpec kNested = {.typeName = "Flow", .subcommands = kLeafOnly, .parentToolName = "git"};
+constexpr cairn::CommandSpec kLeaf = {.typeName = "Leaf"};
+constexpr const cairn::CommandSpec* kLeafOnly[] = {&kLeaf};
+constexpr cairn::CommandSpec kTwoLineUsage = {.typeName = "Run", .usage = "run <a>\nrun <b>\n\nrun <c>"};
+constexpr cairn::CommandSpec kEmptyUsage = {.typeName = "Quiet", .usage = ""};
+constexpr cairn::CommandSpec kNothing = {.typeName = "Nothing", .usage = "", .helpNames = kNoHelpNames};
+constexpr cairn::CommandSpec kShortHelp = {.typeName = "Short", .helpNames = kQuestionMark};
+constexpr cairn::CommandSpec kAssisted = {.typeName = "Assisted", .helpNames = kAssistNames};
+constexpr cairn::CommandSpec kNested = {
+    .typeName = "Flow", .subcommands = kLeafOnly, .parentToolName = "git"};
 
 TEST(UsageBlock, UsageAndTheHintToTheHelpName) {
   using testing_support::nodeAt;
   struct Row {
-    const cli::CommandNode& command;
+    const cairn::CommandNode& command;
     std::string block;
   };
   const std::vector<Row> rows = {
@@ -289,7 +290,7 @@ TEST(UsageBlock, UsageAndTheHintToTheHelpName) {
       {nodeAt({&helper_shape::kHelper, &helper_shape::kReload}),
        "Usage: helper reload-launch-agent --service-identifier <service-identifier>\n"
        "  See 'helper reload-launch-agent --help' for more information."},
-      {nodeAt({&helper_shape::kHelper, &cli::kHelpSubcommand}), "Usage: helper help [<subcommands> ...]"},
+      {nodeAt({&helper_shape::kHelper, &cairn::kHelpSubcommand}), "Usage: helper help [<subcommands> ...]"},
       {nodeAt({&kTwoLineUsage}), "Usage: run <a>\n"
                                  "       run <b>\n"
                                  "\n"
@@ -305,7 +306,7 @@ TEST(UsageBlock, UsageAndTheHintToTheHelpName) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.block);
     std::string block = "before";
-    cli::appendUsageBlock(block, row.command);
+    cairn::appendUsageBlock(block, row.command);
     EXPECT_EQ(block, "before" + row.block);
   }
 }

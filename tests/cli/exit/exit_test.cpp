@@ -22,62 +22,62 @@ using helper_shape::kReload;
 using helper_shape::kRootUsage;
 using testing_support::expectRendered;
 
-cli::RenderedOutcome render(const std::optional<cli::Outcome>& outcome,
-                            const cli::CommandTree& tree = helper_shape::helperTree()) {
-  return cli::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
+cairn::RenderedOutcome render(const std::optional<cairn::Outcome>& outcome,
+                              const cairn::CommandTree& tree = helper_shape::helperTree()) {
+  return cairn::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
 }
 
 class ExitOutcome : public testing::Test {};
 
 // A command that is not part of the fixture tree.
-constexpr cli::CommandSpec kStranger = {.typeName = "Stranger", .abstract = "Not in the tree"};
+constexpr cairn::CommandSpec kStranger = {.typeName = "Stranger", .abstract = "Not in the tree"};
 
 TEST_F(ExitOutcome, WhatARunRaises) {
   const std::string rule(70, '-');
   struct Row {
     std::string name;
-    cli::Outcome outcome;
+    cairn::Outcome outcome;
     int status;
     std::string out;
     std::string err;
   };
   const std::vector<Row> rows = {
-      {"help of a named command", cli::EarlyExit::helpRequest(&kReload), 0,
+      {"help of a named command", cairn::EarlyExit::helpRequest(&kReload), 0,
        "golden:help/reload-launch-agent-80.txt", ""},
-      {"help of no command", cli::EarlyExit::helpRequest(), 0, "golden:help/root-80.txt", ""},
-      {"help of a command outside the tree", cli::EarlyExit::helpRequest(&kStranger), 0,
+      {"help of no command", cairn::EarlyExit::helpRequest(), 0, "golden:help/root-80.txt", ""},
+      {"help of a command outside the tree", cairn::EarlyExit::helpRequest(&kStranger), 0,
        "golden:help/root-80.txt", ""},
-      {"dump of a named command", cli::EarlyExit::dumpRequest(&kReload), 0,
-       cli::renderHelpDump(testing_support::nodeAt({&kHelper, &kReload})) + "\n", ""},
-      {"dump of no command", cli::EarlyExit::dumpRequest(), 0,
-       cli::renderHelpDump(testing_support::nodeAt({&kHelper})) + "\n", ""},
-      {"message", cli::EarlyExit::withMessage("All done."), 0, "All done.\n", ""},
-      {"empty message writes nothing", cli::EarlyExit::withMessage(""), 0, "", ""},
+      {"dump of a named command", cairn::EarlyExit::dumpRequest(&kReload), 0,
+       cairn::renderHelpDump(testing_support::nodeAt({&kHelper, &kReload})) + "\n", ""},
+      {"dump of no command", cairn::EarlyExit::dumpRequest(), 0,
+       cairn::renderHelpDump(testing_support::nodeAt({&kHelper})) + "\n", ""},
+      {"message", cairn::EarlyExit::withMessage("All done."), 0, "All done.\n", ""},
+      {"empty message writes nothing", cairn::EarlyExit::withMessage(""), 0, "", ""},
       {"callback answer",
-       cli::ParseOutcome{cli::ParseError::completionScriptCustomResponse("alpha\nbeta"), {}}, 0,
+       cairn::ParseOutcome{cairn::ParseError::completionScriptCustomResponse("alpha\nbeta"), {}}, 0,
        "alpha\nbeta\n", ""},
       {"empty callback answer writes nothing",
-       cli::ParseOutcome{cli::ParseError::completionScriptCustomResponse(""), {}}, 0, "", ""},
-      {"validation error", cli::ValidationError{"Pick one."}, 64, "", "Error: Pick one.\n" + kRootUsage},
-      {"exit request", cli::ExitRequest{3}, 3, "", ""},
+       cairn::ParseOutcome{cairn::ParseError::completionScriptCustomResponse(""), {}}, 0, "", ""},
+      {"validation error", cairn::ValidationError{"Pick one."}, 64, "", "Error: Pick one.\n" + kRootUsage},
+      {"exit request", cairn::ExitRequest{3}, 3, "", ""},
       {"error with a description",
-       cli::CommandError{"Failed to restart. Please make sure the launch agent is already loaded.", "E()"}, 1,
-       "", "Error: Failed to restart. Please make sure the launch agent is already loaded.\n"},
-      {"error without a description", cli::CommandError{std::nullopt, "disk full"}, 1, "",
+       cairn::CommandError{"Failed to restart. Please make sure the launch agent is already loaded.", "E()"},
+       1, "", "Error: Failed to restart. Please make sure the launch agent is already loaded.\n"},
+      {"error without a description", cairn::CommandError{std::nullopt, "disk full"}, 1, "",
        "Error: disk full\n"},
-      {"error with an empty description", cli::CommandError{"", "ignored"}, 1, "", ""},
-      {"system error", cli::SystemError{ENOENT}, 1, "", "Error: No such file or directory\n"},
-      {"parse error with an empty path", cli::ParseOutcome{cli::ParseError::invalidOption("---"), {}}, 64, "",
-       "Error: Invalid option: ---\n" + kRootUsage},
+      {"error with an empty description", cairn::CommandError{"", "ignored"}, 1, "", ""},
+      {"system error", cairn::SystemError{ENOENT}, 1, "", "Error: No such file or directory\n"},
+      {"parse error with an empty path", cairn::ParseOutcome{cairn::ParseError::invalidOption("---"), {}}, 64,
+       "", "Error: Invalid option: ---\n" + kRootUsage},
       {"parse outcome with an empty path",
-       cli::ParseOutcome{cli::ParseError::noValue("serviceIdentifier"), {}}, 64, "",
+       cairn::ParseOutcome{cairn::ParseError::noValue("serviceIdentifier"), {}}, 64, "",
        "Error: Missing expected argument 'service-identifier'\n" + kRootUsage},
       {"definition error",
-       cli::DefinitionError{"The command \"Helper.Loop\" can't have itself as its own subcommand."}, 1, "",
+       cairn::DefinitionError{"The command \"Helper.Loop\" can't have itself as its own subcommand."}, 1, "",
        "\n\n" + rule + "\nThe command \"Helper.Loop\" can't have itself as its own subcommand.\n" + rule +
            "\n\n\n"},
       {"long definition error, wrapped at 70",
-       cli::DefinitionError{
+       cairn::DefinitionError{
            "The command \"Helper.ReloadLaunchAgent\" can't have an alias with the same name as the "
            "command itself."},
        1, "",
@@ -93,23 +93,23 @@ TEST_F(ExitOutcome, WhatARunRaises) {
 }
 
 TEST_F(ExitOutcome, NoOutcomeEndsQuietlyWithSuccess) {
-  EXPECT_EQ(render(std::nullopt), (cli::RenderedOutcome{cli::OutputStream::StandardOutput, 0, ""}));
+  EXPECT_EQ(render(std::nullopt), (cairn::RenderedOutcome{cairn::OutputStream::StandardOutput, 0, ""}));
 }
 
 // A tree with versions and its own error label.
-constexpr cli::CommandSpec kUnversioned = {.typeName = "Plain", .abstract = "No version"};
-constexpr cli::CommandSpec kVersioned = {.typeName = "Tagged", .version = "2.1.0"};
-constexpr const cli::CommandSpec* kToolChildren[] = {&kUnversioned, &kVersioned};
-constexpr cli::CommandSpec kTool = {
+constexpr cairn::CommandSpec kUnversioned = {.typeName = "Plain", .abstract = "No version"};
+constexpr cairn::CommandSpec kVersioned = {.typeName = "Tagged", .version = "2.1.0"};
+constexpr const cairn::CommandSpec* kToolChildren[] = {&kUnversioned, &kVersioned};
+constexpr cairn::CommandSpec kTool = {
     .typeName = "Tool", .version = "1.0", .subcommands = kToolChildren, .errorLabel = "Fehler"};
-constexpr cli::CommandSpec kBareTool = {.typeName = "Bare"};
+constexpr cairn::CommandSpec kBareTool = {.typeName = "Bare"};
 
 TEST(MakeExitMessage, VersionIsTheLastNonEmptyOneAlongThePath) {
-  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(kTool));
-  const cli::CommandTree bareTree = std::get<cli::CommandTree>(cli::CommandTree::build(kBareTool));
+  const cairn::CommandTree tree = std::get<cairn::CommandTree>(cairn::CommandTree::build(kTool));
+  const cairn::CommandTree bareTree = std::get<cairn::CommandTree>(cairn::CommandTree::build(kBareTool));
   struct Row {
-    const cli::CommandTree* tree;
-    cli::CommandPath path;
+    const cairn::CommandTree* tree;
+    cairn::CommandPath path;
     std::string text;
   };
   const std::vector<Row> rows = {
@@ -120,19 +120,19 @@ TEST(MakeExitMessage, VersionIsTheLastNonEmptyOneAlongThePath) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
-    expectRendered(render(cli::ParseOutcome{cli::ParseError::versionRequested(), row.path}, *row.tree), 0,
+    expectRendered(render(cairn::ParseOutcome{cairn::ParseError::versionRequested(), row.path}, *row.tree), 0,
                    row.text + "\n", "");
   }
 }
 
 TEST(MakeExitMessage, ErrorLinesOpenWithTheRootsLabel) {
-  const cli::CommandTree tree = std::get<cli::CommandTree>(cli::CommandTree::build(kTool));
-  expectRendered(render(cli::ParseOutcome{cli::ParseError::invalidOption("---"), {&tree.root()}}, tree), 64,
-                 "",
+  const cairn::CommandTree tree = std::get<cairn::CommandTree>(cairn::CommandTree::build(kTool));
+  expectRendered(render(cairn::ParseOutcome{cairn::ParseError::invalidOption("---"), {&tree.root()}}, tree),
+                 64, "",
                  "Fehler: Invalid option: ---\n"
                  "Usage: tool <subcommand>\n"
                  "  See 'tool --help' for more information.\n");
-  expectRendered(render(cli::SystemError{EACCES}, tree), 1, "", "Fehler: Permission denied\n");
+  expectRendered(render(cairn::SystemError{EACCES}, tree), 1, "", "Fehler: Permission denied\n");
 }
 
 TEST(RenderExitMessage, LeavesOutEmptyParts) {
@@ -157,16 +157,16 @@ TEST(RenderExitMessage, LeavesOutEmptyParts) {
     SCOPED_TRACE(row.name);
     // Appended after text already there, which stays.
     std::string out = "before|";
-    cli::appendFailureText(out, row.label, appending(row.message), appending(row.helpLine),
-                           appending(row.usage));
+    cairn::appendFailureText(out, row.label, appending(row.message), appending(row.helpLine),
+                             appending(row.usage));
     EXPECT_EQ(out, "before|" + row.text);
   }
 }
 
 TEST(RenderExitMessage, KindsGoToTheirStreamWithTheirStatus) {
-  using Kind = cli::ExitMessage::Kind;
+  using Kind = cairn::ExitMessage::Kind;
   struct Row {
-    cli::ExitMessage message;
+    cairn::ExitMessage message;
     int status;
   };
   const std::vector<Row> rows = {
@@ -196,7 +196,7 @@ TEST(RenderExitMessage, AnErrorLineOpensWithTheLabelOnlyWhenItHasText) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text);
     std::string out;
-    EXPECT_EQ(cli::appendLabelled(out, row.label, ": ", [&](std::string& text) { text += row.message; }),
+    EXPECT_EQ(cairn::appendLabelled(out, row.label, ": ", [&](std::string& text) { text += row.message; }),
               !row.text.empty());
     EXPECT_EQ(out, row.text);
   }

@@ -63,7 +63,7 @@ public:
   WriteSignalsIgnored() {
     sigaction(SIGPIPE, nullptr, &pipe_);
     sigaction(SIGXFSZ, nullptr, &fileSize_);
-    cli::ignoreWriteSignals();
+    cairn::ignoreWriteSignals();
   }
   ~WriteSignalsIgnored() {
     sigaction(SIGPIPE, &pipe_, nullptr);
@@ -156,7 +156,7 @@ TEST(WriteFully, DeliversEveryByteToAReaderThatTakesItsTime) {
         if (count > 0) received.append(buffer, static_cast<std::size_t>(count));
       } while (count > 0 || (count < 0 && errno == EINTR));
     });
-    int error = cli::writeFully(pipe.writeEnd(), text);
+    int error = cairn::writeFully(pipe.writeEnd(), text);
     pipe.closeEnd(1);
     reader.join();
     EXPECT_EQ(error, 0);
@@ -191,7 +191,7 @@ TEST(WriteFully, GivesTheErrorNumberOfAFailure) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.descriptor < 0) continue; // no /dev/full on this system
-    EXPECT_EQ(cli::writeFully(c.descriptor, "text\n"), c.error);
+    EXPECT_EQ(cairn::writeFully(c.descriptor, "text\n"), c.error);
   }
   if (full >= 0) close(full);
   close(readOnly);
@@ -212,7 +212,7 @@ TEST(WriteLineFully, WritesThePartsAndANewline) {
   };
   for (const Case& c : cases) {
     Pipe pipe;
-    EXPECT_EQ(cli::writeLineFully(pipe.writeEnd(), c.parts), 0);
+    EXPECT_EQ(cairn::writeLineFully(pipe.writeEnd(), c.parts), 0);
     EXPECT_EQ(pipe.drain(), c.line);
   }
 }
@@ -254,7 +254,7 @@ TEST(Deliver, ReportsAFailureOtherThanAGoneReaderAndEndsWithAFailureStatus) {
     int status = 0;
     {
       FileSizeLimited limited(c.fileSizeLimit);
-      status = cli::deliver(c.descriptor, "text\n", c.label, c.intended, 1);
+      status = cairn::deliver(c.descriptor, "text\n", c.label, c.intended, 1);
     }
     EXPECT_EQ(captured.text(), c.report);
     EXPECT_EQ(status, c.status);

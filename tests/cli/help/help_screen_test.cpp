@@ -13,7 +13,7 @@
 #include "tests/support/helper_shaped_tree.hpp"
 #include "tests/support/tree_nodes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using testing_support::expectMatchesGolden;
@@ -282,4 +282,4 @@ TEST(HelpScreen, WritesSectionsInOrder) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

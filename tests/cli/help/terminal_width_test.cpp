@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace cli {
+namespace cairn {
 namespace {
 
 struct WidthCase {
@@ -91,4 +91,4 @@ TEST(TerminalWidth, FallsBackWithoutEnvironmentAccess) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

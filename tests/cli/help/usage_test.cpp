@@ -12,7 +12,7 @@
 #include "tests/support/helper_shaped_tree.hpp"
 #include "tests/support/tree_nodes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using helper_shape::kHelper;
@@ -152,4 +152,4 @@ TEST(UsageString, NamesWholePathBehindParentTool) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

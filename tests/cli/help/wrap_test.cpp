@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace cli {
+namespace cairn {
 namespace {
 
 constexpr long long kMax = std::numeric_limits<long long>::max();
@@ -70,4 +70,4 @@ TEST(WrapText, TakesHugeWidthsWithoutOverflow) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace cairn {
 namespace {
 
 std::vector<std::string> spelled(const std::vector<ArgumentName>& names) {
@@ -224,4 +224,4 @@ TEST(NamesMatch, CompareKindAndTextButNotJoining) {
 }
 
 } // namespace
-} // namespace cli
+} // namespace cairn

@@ -15,7 +15,7 @@
 #include "cli/model/naming.hpp"
 #include "tests/support/tree_nodes.hpp"
 
-namespace cli {
+namespace cairn {
 namespace {
 
 using testing_support::nodeAt;
@@ -506,4 +506,4 @@ TEST(DefinitionErrors, ReportsEveryDefectBreadthFirstAndTheFirstIsDefinitionErro
 } // namespace definition
 
 } // namespace
-} // namespace cli
+} // namespace cairn

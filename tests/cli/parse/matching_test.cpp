@@ -15,11 +15,11 @@
 
 namespace {
 
-using cli::ArgumentKind;
-using cli::ArgumentSpec;
-using cli::CommandSpec;
-using cli::NameRequest;
-using cli::ParsingStrategy;
+using cairn::ArgumentKind;
+using cairn::ArgumentSpec;
+using cairn::CommandSpec;
+using cairn::NameRequest;
+using cairn::ParsingStrategy;
 
 std::optional<std::string> checkNumber(std::string_view text) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return "not a number";
@@ -34,7 +34,7 @@ struct MatchCase {
 // Parses `args` with `command` as a root without children; values from defaults are left out.
 void expectCases(const CommandSpec& command, std::span<const MatchCase> cases) {
   for (const MatchCase& c : cases)
-    EXPECT_EQ(parse_test::summary(cli::parse(c.args, parse_test::treeOf(command)), false), c.result)
+    EXPECT_EQ(parse_test::summary(cairn::parse(c.args, parse_test::treeOf(command)), false), c.result)
         << testing::PrintToString(c.args);
 }
 
@@ -260,25 +260,26 @@ TEST(MatchArguments, StartsFromDefaultValues) {
        "defaults level='4' tags=['b','c'] on=false names=['x']"},
   };
   for (const MatchCase& c : cases)
-    EXPECT_EQ(parse_test::summary(cli::parse(c.args, parse_test::treeOf(kDefaults))), c.result);
+    EXPECT_EQ(parse_test::summary(cairn::parse(c.args, parse_test::treeOf(kDefaults))), c.result);
 }
 
 TEST(MatchArguments, ReplacesValuesAndUnitesOrigins) {
   const std::vector<std::string_view> args = {"--last", "a", "-v", "--last=b", "z"};
-  auto tokens = std::get<cli::TokenList>(cli::tokenize(args));
-  auto matched = cli::matchArguments(cli::CommandNode(kOptions, nullptr), tokens);
-  ASSERT_TRUE(std::holds_alternative<cli::MatchResult>(matched));
-  const cli::MatchResult& match = std::get<cli::MatchResult>(matched);
-  const cli::ValueTable::Entry* last = match.values.find("last");
+  auto tokens = std::get<cairn::TokenList>(cairn::tokenize(args));
+  auto matched = cairn::matchArguments(cairn::CommandNode(kOptions, nullptr), tokens);
+  ASSERT_TRUE(std::holds_alternative<cairn::MatchResult>(matched));
+  const cairn::MatchResult& match = std::get<cairn::MatchResult>(matched);
+  const cairn::ValueTable::Entry* last = match.values.find("last");
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(parse_test::valueText(last->value), "'b'");
   EXPECT_EQ(parse_test::originText(last->origin), "#0#1#3");
   std::string used;
-  for (std::optional<cli::Token> token = tokens.first(); token; token = tokens.after(*token))
+  for (std::optional<cairn::Token> token = tokens.first(); token; token = tokens.after(*token))
     if (match.used.contains(*token)) used += parse_test::indexText(token->index);
   EXPECT_EQ(used, "#0#1#2#3#4");
   std::size_t left = 0;
-  for (std::optional<cli::Token> token = tokens.firstRemaining(); token; token = tokens.nextRemaining(*token))
+  for (std::optional<cairn::Token> token = tokens.firstRemaining(); token;
+       token = tokens.nextRemaining(*token))
     ++left;
   EXPECT_EQ(left, 5u);
 }
@@ -291,15 +292,15 @@ TEST(MissingValue, NamesTheFirstRequiredArgumentWithoutValue) {
       {.key = "d", .kind = ArgumentKind::Flag},
   };
   static constexpr CommandSpec declaration = {.typeName = "M", .arguments = arguments};
-  const cli::CommandNode command(declaration, nullptr);
-  cli::ValueTable values;
-  EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue b");
+  const cairn::CommandNode command(declaration, nullptr);
+  cairn::ValueTable values;
+  EXPECT_EQ(parse_test::errorText(*cairn::missingValue(command, values)), "noValue b");
   values.entries.push_back(
-      {"b", std::string_view("x"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(0)})});
-  EXPECT_EQ(parse_test::errorText(*cli::missingValue(command, values)), "noValue c");
+      {"b", std::string_view("x"), cairn::ArgumentOrigin::at({cairn::TokenIndex::whole(0)})});
+  EXPECT_EQ(parse_test::errorText(*cairn::missingValue(command, values)), "noValue c");
   values.entries.push_back(
-      {"c", std::string_view("y"), cli::ArgumentOrigin::at({cli::TokenIndex::whole(1)})});
-  EXPECT_FALSE(cli::missingValue(command, values).has_value());
+      {"c", std::string_view("y"), cairn::ArgumentOrigin::at({cairn::TokenIndex::whole(1)})});
+  EXPECT_FALSE(cairn::missingValue(command, values).has_value());
 }
 
 } // namespace

@@ -6,30 +6,30 @@
 #include <type_traits>
 #include <variant>
 
+#include "cairn/parse_error.hpp"
+#include "cairn/parse_result.hpp"
 #include "cli/model/naming.hpp"
 #include "cli/model/tree.hpp"
-#include "cli/parse/parse_error.hpp"
-#include "cli/parse/parse_result.hpp"
 #include "tests/support/tree_nodes.hpp"
 
 namespace parse_test {
 
 // "#2" for a whole argument, "#2.1" for a letter of a group.
-inline std::string indexText(const cli::TokenIndex& index) {
+inline std::string indexText(const cairn::TokenIndex& index) {
   std::string text = "#" + std::to_string(index.input);
   if (index.letter) text += "." + std::to_string(*index.letter);
   return text;
 }
 
-inline std::string originText(const cli::ArgumentOrigin& origin) {
+inline std::string originText(const cairn::ArgumentOrigin& origin) {
   if (origin.isDefault) return "(default)";
   std::string text;
-  for (const cli::TokenIndex& index : origin.indices)
+  for (const cairn::TokenIndex& index : origin.indices)
     text += indexText(index);
   return text;
 }
 
-inline std::string valueText(const cli::ArgumentValue& value) {
+inline std::string valueText(const cairn::ArgumentValue& value) {
   return std::visit(
       [](const auto& v) -> std::string {
         using V = std::decay_t<decltype(v)>;
@@ -51,9 +51,9 @@ inline std::string valueText(const cli::ArgumentValue& value) {
 
 // " key=value" for every entry, with "(default)" after a value that came from the default, or
 // without such values when `withDefaults` is false.
-inline std::string valuesText(const cli::ValueTable& values, bool withDefaults = true) {
+inline std::string valuesText(const cairn::ValueTable& values, bool withDefaults = true) {
   std::string text;
-  for (const cli::ValueTable::Entry& entry : values.entries) {
+  for (const cairn::ValueTable::Entry& entry : values.entries) {
     if (entry.origin.isDefault && !withDefaults) continue;
     text += " " + std::string(entry.key) + "=" + valueText(entry.value);
     if (entry.origin.isDefault) text += "(default)";
@@ -61,14 +61,14 @@ inline std::string valuesText(const cli::ValueTable& values, bool withDefaults =
   return text;
 }
 
-inline std::string errorText(const cli::ParseError& error) {
-  namespace pe = cli::parse_error;
-  using cli::spelledName;
+inline std::string errorText(const cairn::ParseError& error) {
+  namespace pe = cairn::parse_error;
+  using cairn::spelledName;
   return std::visit(
       [](const auto& e) -> std::string {
         using E = std::decay_t<decltype(e)>;
         if constexpr (std::is_same_v<E, pe::HelpRequested>) {
-          return e.level == cli::Visibility::Default ? "helpRequested" : "helpRequested hidden";
+          return e.level == cairn::Visibility::Default ? "helpRequested" : "helpRequested hidden";
         } else if constexpr (std::is_same_v<E, pe::CompletionScriptRequested>) {
           return "completionScriptRequested " + e.shell.value_or("(none)");
         } else if constexpr (std::is_same_v<E, pe::CompletionScriptCustomResponse>) {
@@ -92,7 +92,7 @@ inline std::string errorText(const cli::ParseError& error) {
         } else if constexpr (std::is_same_v<E, pe::UnexpectedExtraValues>) {
           std::string text = "unexpectedExtraValues";
           for (const pe::ExtraValue& value : e.values)
-            text += " '" + std::string(value.text) + "'" + indexText(cli::TokenIndex::whole(value.input));
+            text += " '" + std::string(value.text) + "'" + indexText(cairn::TokenIndex::whole(value.input));
           return text;
         } else if constexpr (std::is_same_v<E, pe::DuplicateExclusiveValues>) {
           return "duplicateExclusiveValues";
@@ -122,15 +122,15 @@ inline std::string errorText(const cli::ParseError& error) {
 
 // An instance: its path and values ("tool sub name='a'"). A help request: "help: <path>" or
 // "hidden help: <path>". Another outcome: the failure and its data, then " @ " and the path in force.
-inline std::string summary(const cli::ParseResult& result, bool withDefaults = true) {
-  if (const auto* outcome = std::get_if<cli::ParseOutcome>(&result)) {
-    if (const auto* help = outcome->error.as<cli::parse_error::HelpRequested>())
-      return (help->level == cli::Visibility::Default ? "help: " : "hidden help: ") +
-             cli::toolPath(*outcome->path.back());
-    return errorText(outcome->error) + " @ " + cli::toolPath(*outcome->path.back());
+inline std::string summary(const cairn::ParseResult& result, bool withDefaults = true) {
+  if (const auto* outcome = std::get_if<cairn::ParseOutcome>(&result)) {
+    if (const auto* help = outcome->error.as<cairn::parse_error::HelpRequested>())
+      return (help->level == cairn::Visibility::Default ? "help: " : "hidden help: ") +
+             cairn::toolPath(*outcome->path.back());
+    return errorText(outcome->error) + " @ " + cairn::toolPath(*outcome->path.back());
   }
-  const auto& instance = std::get<cli::CommandInstance>(result);
-  return cli::toolPath(*instance.path.back()) + valuesText(instance.values, withDefaults);
+  const auto& instance = std::get<cairn::CommandInstance>(result);
+  return cairn::toolPath(*instance.path.back()) + valuesText(instance.values, withDefaults);
 }
 
 using testing_support::treeOf;

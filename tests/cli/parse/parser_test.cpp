@@ -15,45 +15,45 @@
 namespace parse_fixture {
 
 // A root whose only child is the root itself, and a pair of commands that are each other's child.
-extern const cli::CommandSpec kSelfParent;
-constexpr const cli::CommandSpec* kSelfParentChildren[] = {&kSelfParent};
-constexpr cli::CommandSpec kSelfParent = {
+extern const cairn::CommandSpec kSelfParent;
+constexpr const cairn::CommandSpec* kSelfParentChildren[] = {&kSelfParent};
+constexpr cairn::CommandSpec kSelfParent = {
     .typeName = "SelfParent", .moduleName = "M", .subcommands = kSelfParentChildren};
 
-extern const cli::CommandSpec kGrandparent;
-constexpr const cli::CommandSpec* kParentChildren[] = {&kGrandparent};
-constexpr cli::CommandSpec kParent = {
+extern const cairn::CommandSpec kGrandparent;
+constexpr const cairn::CommandSpec* kParentChildren[] = {&kGrandparent};
+constexpr cairn::CommandSpec kParent = {
     .typeName = "Parent", .moduleName = "M", .subcommands = kParentChildren};
-constexpr const cli::CommandSpec* kGrandparentChildren[] = {&kParent};
-constexpr cli::CommandSpec kGrandparent = {
+constexpr const cairn::CommandSpec* kGrandparentChildren[] = {&kParent};
+constexpr cairn::CommandSpec kGrandparent = {
     .typeName = "Grandparent", .moduleName = "M", .subcommands = kGrandparentChildren};
 
 } // namespace parse_fixture
 
 namespace {
 
-using cli::ArgumentKind;
-using cli::ArgumentSpec;
-using cli::CommandSpec;
-using cli::NameRequest;
-using cli::ParsingStrategy;
+using cairn::ArgumentKind;
+using cairn::ArgumentSpec;
+using cairn::CommandSpec;
+using cairn::NameRequest;
+using cairn::ParsingStrategy;
 
 // The helper's shape: a root with one child that takes one required option.
 constexpr const CommandSpec& kHelperRoot = helper_shape::kHelper;
 using helper_shape::kReload;
 
-cli::ParseOutcome customAnswer(std::span<const std::string> args) {
+cairn::ParseOutcome customAnswer(std::span<const std::string> args) {
   std::string text;
   for (const std::string& arg : args)
     text += "<" + arg + ">";
   // The path given here is not the one in force: parse reports the root's.
-  return {cli::ParseError::completionScriptCustomResponse(text),
+  return {cairn::ParseError::completionScriptCustomResponse(text),
           testing_support::pathAt({&kHelperRoot, &kReload})};
 }
 
 std::string parsed(const CommandSpec& root, const std::vector<std::string>& args,
-                   const cli::CompletionCallback& callback = customAnswer) {
-  return parse_test::summary(cli::parse(args, parse_test::treeOf(root), callback));
+                   const cairn::CompletionCallback& callback = customAnswer) {
+  return parse_test::summary(cairn::parse(args, parse_test::treeOf(root), callback));
 }
 
 struct ParseCase {
@@ -197,9 +197,9 @@ constexpr ArgumentSpec kListArguments[] = {
     {.key = "all", .kind = ArgumentKind::Flag},
     {.key = "secret",
      .kind = ArgumentKind::Option,
-     .visibility = cli::Visibility::Hidden,
+     .visibility = cairn::Visibility::Hidden,
      .isOptional = true},
-    {.key = "internal", .kind = ArgumentKind::Flag, .visibility = cli::Visibility::Private},
+    {.key = "internal", .kind = ArgumentKind::Flag, .visibility = cairn::Visibility::Private},
 };
 constexpr CommandSpec kList = {.typeName = "List", .aliases = kListAliases, .arguments = kListArguments};
 
@@ -209,7 +209,7 @@ constexpr ArgumentSpec kCopyArguments[] = {
     {.key = "source", .kind = ArgumentKind::Positional},
     {.key = "targets", .kind = ArgumentKind::Positional, .isOptional = true, .isRepeating = true},
 };
-std::optional<std::string> rejectSameSourceAndTarget(const cli::ValueTable& values) {
+std::optional<std::string> rejectSameSourceAndTarget(const cairn::ValueTable& values) {
   const auto* targets = values.list("targets");
   if (targets && !targets->empty() && targets->front() == *values.text("source")) return "same file";
   return std::nullopt;
@@ -223,7 +223,7 @@ constexpr CommandSpec kRun = {.typeName = "Run", .arguments = kRunArguments};
 constexpr const CommandSpec* kToolChildren[] = {&kList, &kQuiet};
 constexpr const CommandSpec* kFileGroup[] = {&kCopy};
 constexpr const CommandSpec* kRunGroup[] = {&kRun};
-constexpr cli::SubcommandGroup kToolGroups[] = {{"Files", kFileGroup}, {"Tasks", kRunGroup}};
+constexpr cairn::SubcommandGroup kToolGroups[] = {{"Files", kFileGroup}, {"Tasks", kRunGroup}};
 constexpr NameRequest kToolHelpNames[] = {NameRequest::customShort("?"), NameRequest::customLong("assist")};
 constexpr NameRequest kShortOnly[] = {NameRequest::shortName()};
 constexpr ArgumentSpec kToolShortFlag[] = {
@@ -328,9 +328,9 @@ TEST(CommandTreeBuild, ReportsDefinitionErrors) {
        "The command \"M.Mirror\" can't have an alias with the same name as the command itself."},
   };
   for (const BuildCase& c : cases) {
-    auto built = cli::CommandTree::build(*c.root);
-    ASSERT_TRUE(std::holds_alternative<cli::DefinitionError>(built)) << c.message;
-    EXPECT_EQ(std::get<cli::DefinitionError>(built).message, c.message);
+    auto built = cairn::CommandTree::build(*c.root);
+    ASSERT_TRUE(std::holds_alternative<cairn::DefinitionError>(built)) << c.message;
+    EXPECT_EQ(std::get<cairn::DefinitionError>(built).message, c.message);
   }
 }
 

@@ -18,40 +18,40 @@ using parse_test::indexText;
 
 // "v:text#0" for a value, "t#0" for the terminator, "o:-a#0.1" for an option, with "=text"
 // after the name when a value is attached.
-std::string tokenText(const cli::TokenList& list, const cli::Token& token) {
+std::string tokenText(const cairn::TokenList& list, const cairn::Token& token) {
   switch (token.kind) {
-  case cli::Token::Kind::Value:
+  case cairn::Token::Kind::Value:
     return "v:" + std::string(list.arguments()[token.index.input]) + indexText(token.index);
-  case cli::Token::Kind::Terminator:
+  case cairn::Token::Kind::Terminator:
     return "t" + indexText(token.index);
-  case cli::Token::Kind::Option:
+  case cairn::Token::Kind::Option:
     break;
   }
-  std::string text = "o:" + cli::spelledName(token.writtenName());
+  std::string text = "o:" + cairn::spelledName(token.writtenName());
   if (token.attachedValue) text += "=" + std::string(*token.attachedValue);
   return text + indexText(token.index);
 }
 
 // The tokens left in `list`, in order.
-std::string tokensText(const cli::TokenList& list) {
+std::string tokensText(const cairn::TokenList& list) {
   std::string text;
-  for (std::optional<cli::Token> token = list.firstRemaining(); token; token = list.nextRemaining(*token))
+  for (std::optional<cairn::Token> token = list.firstRemaining(); token; token = list.nextRemaining(*token))
     text += (text.empty() ? "" : " ") + tokenText(list, *token);
   return text;
 }
 
 // The list of `args`; `views` and `args` must outlive it.
-std::variant<cli::TokenList, cli::ParseError> tokenizeViews(std::vector<std::string_view>& views,
-                                                            const std::vector<std::string>& args) {
+std::variant<cairn::TokenList, cairn::ParseError> tokenizeViews(std::vector<std::string_view>& views,
+                                                                const std::vector<std::string>& args) {
   views.assign(args.begin(), args.end());
-  return cli::tokenize(views);
+  return cairn::tokenize(views);
 }
 
 std::string tokenized(const std::vector<std::string>& args) {
   std::vector<std::string_view> views;
   auto result = tokenizeViews(views, args);
-  if (const auto* failure = std::get_if<cli::ParseError>(&result)) return parse_test::errorText(*failure);
-  const auto& list = std::get<cli::TokenList>(result);
+  if (const auto* failure = std::get_if<cairn::ParseError>(&result)) return parse_test::errorText(*failure);
+  const auto& list = std::get<cairn::TokenList>(result);
   EXPECT_EQ(std::vector<std::string>(list.arguments().begin(), list.arguments().end()), args);
   return tokensText(list);
 }
@@ -96,7 +96,7 @@ TEST(Tokenize, SplitsEveryShapeOfArgument) {
 }
 
 TEST(Tokenize, SplitsNameAndValueAtTheFirstCharacterEquals) {
-  using cli::ArgumentName;
+  using cairn::ArgumentName;
   struct Case {
     std::string argument;
     ArgumentName name;
@@ -110,8 +110,8 @@ TEST(Tokenize, SplitsNameAndValueAtTheFirstCharacterEquals) {
     SCOPED_TRACE(c.argument);
     const std::vector<std::string> args = {c.argument};
     std::vector<std::string_view> views;
-    auto list = std::get<cli::TokenList>(tokenizeViews(views, args));
-    std::optional<cli::Token> token = list.first();
+    auto list = std::get<cairn::TokenList>(tokenizeViews(views, args));
+    std::optional<cairn::Token> token = list.first();
     ASSERT_TRUE(token);
     EXPECT_FALSE(list.after(*token));
     EXPECT_EQ(token->writtenName(), c.name);
@@ -130,12 +130,12 @@ TEST(Tokenize, RejectsTooManyDashesAndEmptySingleDashNames) {
 }
 
 struct RemovalCase {
-  std::vector<cli::TokenIndex> removed;
+  std::vector<cairn::TokenIndex> removed;
   std::string left;
 };
 
 TEST(RemoveTokens, WholeTakesTheArgumentAndLetterTakesItsGroup) {
-  using cli::TokenIndex;
+  using cairn::TokenIndex;
   const RemovalCase cases[] = {
       {{TokenIndex::whole(0)}, "v:x#1 o:-d#2"},
       {{TokenIndex::letterOf(0, 1)}, "o:-a#0.0 o:-c#0.2 v:x#1 o:-d#2"},
@@ -146,8 +146,8 @@ TEST(RemoveTokens, WholeTakesTheArgumentAndLetterTakesItsGroup) {
   for (const RemovalCase& c : cases) {
     const std::vector<std::string> args = {"-abc", "x", "-d"};
     std::vector<std::string_view> views;
-    auto list = std::get<cli::TokenList>(tokenizeViews(views, args));
-    cli::removeTokens(list, c.removed);
+    auto list = std::get<cairn::TokenList>(tokenizeViews(views, args));
+    cairn::removeTokens(list, c.removed);
     EXPECT_EQ(tokensText(list), c.left);
   }
 }
@@ -155,10 +155,10 @@ TEST(RemoveTokens, WholeTakesTheArgumentAndLetterTakesItsGroup) {
 TEST(WrittenForm, IsTheArgumentOrTheLoneLetter) {
   const std::vector<std::string> args = {"-abc", "--x=1", "--", "y"};
   std::vector<std::string_view> views;
-  auto list = std::get<cli::TokenList>(tokenizeViews(views, args));
+  auto list = std::get<cairn::TokenList>(tokenizeViews(views, args));
   std::vector<std::string> forms;
-  for (std::optional<cli::Token> token = list.first(); token; token = list.after(*token))
-    forms.push_back(cli::writtenForm(list, *token));
+  for (std::optional<cairn::Token> token = list.first(); token; token = list.after(*token))
+    forms.push_back(cairn::writtenForm(list, *token));
   EXPECT_EQ(forms, (std::vector<std::string>{"-abc", "-a", "-b", "-c", "--x=1", "--", "y"}));
 }
 

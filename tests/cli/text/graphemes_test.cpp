@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli::text {
+namespace cairn::text {
 namespace {
 
 struct ClusterCase {
@@ -118,4 +118,4 @@ TEST(Case, MapsEveryCodePointAndKeepsInvalidBytes) {
 }
 
 } // namespace
-} // namespace cli::text
+} // namespace cairn::text

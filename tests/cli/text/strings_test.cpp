@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli::text {
+namespace cairn::text {
 namespace {
 
 TEST(Join, PutsTheSeparatorBetweenEveryTwoPartsEmptyOnesIncluded) {
@@ -119,4 +119,4 @@ TEST(DecimalNumbers, TakeWholeTextsOfDigitsWithinRange) {
 }
 
 } // namespace
-} // namespace cli::text
+} // namespace cairn::text

@@ -8,7 +8,7 @@
 
 #include "cli/text/strings.hpp"
 
-namespace cli::text {
+namespace cairn::text {
 namespace {
 
 TEST(ValidUtf8, ReplacesEachMaximalIllFormedSubpartWithOneReplacementCharacter) {
@@ -66,4 +66,4 @@ TEST(ValidUtf8, ReplacesEachMaximalIllFormedSubpartWithOneReplacementCharacter) 
 }
 
 } // namespace
-} // namespace cli::text
+} // namespace cairn::text

@@ -8,12 +8,12 @@
 #include <utility>
 #include <variant>
 
-#include "cli/model/command.hpp"
-#include "cli/model/tree.hpp"
-#include "cli/parse/parse_error.hpp"
-#include "cli/parse/parse_result.hpp"
+#include "cairn/command.hpp"
+#include "cairn/definition.hpp"
+#include "cairn/parse_error.hpp"
+#include "cairn/parse_result.hpp"
 
-namespace cli {
+namespace cairn {
 
 // A clean stop that a run raises in place of an error.
 struct EarlyExit {
@@ -86,4 +86,4 @@ inline Outcome systemFailure(int code) {
 
 } // namespace report
 
-} // namespace cli
+} // namespace cairn

@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/model/command.hpp"
+#include "cairn/command.hpp"
 
-namespace cli {
+namespace cairn {
 
 // Where a token comes from: the argument's position in the argument vector, and either the
 // whole argument (no letter) or the k-th character of a single-dash group. Ordered by input
@@ -71,4 +71,4 @@ struct ValueTable {
   std::optional<bool> flag(std::string_view key) const;
 };
 
-} // namespace cli
+} // namespace cairn

@@ -3,6 +3,7 @@
 // set of `constexpr` objects that costs nothing at start-up.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace cairn {
 
 // How visible an argument is in help: default shows it, hidden only at the hidden level,
 // private never. The order is from most to least visible.
@@ -68,6 +69,12 @@ struct NameRequest {
 
 // The shells that completion scripts exist for.
 enum class Shell { Zsh, Bash, Fish };
+
+// In the order that failure texts list them.
+inline constexpr std::array<Shell, 3> kAllShells = {Shell::Zsh, Shell::Bash, Shell::Fish};
+
+// "zsh", "bash" or "fish".
+std::string_view shellName(Shell shell);
 
 // The shell on whose behalf a completion call-back runs, and its version text, as the scripts
 // tell the program they call back; either is absent when the call does not say.
@@ -203,4 +210,4 @@ inline std::size_t declaredChildCount(const CommandSpec& command) {
   return count;
 }
 
-} // namespace cli
+} // namespace cairn

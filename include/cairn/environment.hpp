@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace cairn {
 
 struct Environment {
   // The value of an environment variable, or nothing when it is not set.
@@ -18,4 +18,4 @@ struct Environment {
   std::function<std::optional<long long>()> terminalColumns;
 };
 
-} // namespace cli
+} // namespace cairn

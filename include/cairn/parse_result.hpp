@@ -3,11 +3,10 @@
 
 #include <variant>
 
-#include "cli/model/tree.hpp"
-#include "cli/model/values.hpp"
-#include "cli/parse/parse_error.hpp"
+#include "cairn/parse_error.hpp"
+#include "cairn/values.hpp"
 
-namespace cli {
+namespace cairn {
 
 // The selected command with the values of its arguments; never the built-in `help` command, whose
 // request is an outcome (`helpRequested` with the path its words name), like a help name's.
@@ -16,6 +15,9 @@ struct CommandInstance {
   ValueTable values;
 };
 
+// The command that `instance` selected; none for an instance without a path.
+const CommandSpec* selectedCommand(const CommandInstance& instance);
+
 using ParseResult = std::variant<CommandInstance, ParseOutcome>;
 
-} // namespace cli
+} // namespace cairn

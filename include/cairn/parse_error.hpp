@@ -9,11 +9,15 @@
 #include <variant>
 #include <vector>
 
-#include "cli/model/command.hpp"
-#include "cli/model/tree.hpp"
-#include "cli/model/values.hpp"
+#include "cairn/command.hpp"
+#include "cairn/values.hpp"
 
-namespace cli {
+namespace cairn {
+
+// One command of a resolved tree (the layer's own).
+struct CommandNode;
+// The chain of nodes from the root down to one command, root first; never empty.
+using CommandPath = std::vector<const CommandNode*>;
 
 struct ParseError;
 
@@ -162,4 +166,4 @@ struct ParseOutcome {
   CommandPath path;
 };
 
-} // namespace cli
+} // namespace cairn
