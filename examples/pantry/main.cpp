@@ -15,4 +15,6 @@ std::optional<cairn::Outcome> run(const cairn::CommandInstance& instance, const 
 
 } // namespace
 
-int main(int argc, char** argv) { cairn::runCommandLine(argc, argv, pantry::kPantry, run); }
+int main(int argc, char** argv) {
+  cairn::runCommandLine(argc, argv, pantry::kPantry, run);
+}

@@ -21,6 +21,8 @@ constexpr cairn::ManualText kText = {
 
 } // namespace
 
-const cairn::ManualText& manualText() { return kText; }
+const cairn::ManualText& manualText() {
+  return kText;
+}
 
 } // namespace pantry

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: pantry-man-page <output file>\n", stderr);
     return 2;
   }
-  std::variant<std::string, cairn::DefinitionError> made = cairn::manualPage(pantry::kPantry, pantry::manualText());
+  std::variant<std::string, cairn::DefinitionError> made =
+      cairn::manualPage(pantry::kPantry, pantry::manualText());
   if (!std::holds_alternative<std::string>(made)) return 1;
   const std::string& page = std::get<std::string>(made);
   std::FILE* out = std::fopen(argv[1], "wb");

@@ -5,7 +5,10 @@ namespace {
 
 constexpr cairn::ArgumentSpec kAddArguments[] = {
     {.key = "item", .kind = cairn::ArgumentKind::Positional, .abstract = "The item to add."},
-    {.key = kQuantity, .kind = cairn::ArgumentKind::Option, .abstract = "How many to add.", .isOptional = true},
+    {.key = kQuantity,
+     .kind = cairn::ArgumentKind::Option,
+     .abstract = "How many to add.",
+     .isOptional = true},
 };
 
 constexpr const cairn::CommandSpec* kPantrySubcommands[] = {&kAdd, &kList};
