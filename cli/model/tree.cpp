@@ -215,8 +215,10 @@ using detail::FirstDefect;
 
 // The run-time comparison of an alias with the command name, which hyphenates any type name (at
 // compile time one outside ASCII is left undecided).
-constexpr auto kIsCommandName = [](const CommandSpec& command, std::string_view alias) {
-  return hasCommandName(command, alias);
+struct IsCommandName {
+  bool operator()(const CommandSpec& command, std::string_view alias) const {
+    return hasCommandName(command, alias);
+  }
 };
 
 // The report of `defect`, a defect of `command`.
@@ -247,14 +249,14 @@ struct EveryDefect {
 
 std::optional<DefinitionError> definitionError(const CommandSpec& root) {
   FirstDefect first;
-  detail::walkDefects(Ancestors{&root, nullptr}, 0, first, kIsCommandName);
+  detail::walkDefects<FirstDefect, IsCommandName>(Ancestors{&root, nullptr}, 0, first);
   if (first.defect == Defect::None) return std::nullopt;
   return errorOf(*first.command, first.defect);
 }
 
 std::vector<DefinitionError> definitionErrors(const CommandSpec& root) {
   EveryDefect every;
-  detail::walkDefects(Ancestors{&root, nullptr}, 0, every, kIsCommandName);
+  detail::walkDefects<EveryDefect, IsCommandName>(Ancestors{&root, nullptr}, 0, every);
   // Those of one depth are in breadth-first order already; the shallower ones come first.
   std::stable_sort(
       every.defects.begin(), every.defects.end(),

@@ -98,10 +98,11 @@ struct Ancestors {
 enum class Defect { None, OwnAncestor, AliasIsName };
 
 // The defect of `child`, the child of the commands in `ancestors`; `isName(child, alias)` says
-// whether an alias is the child's command name.
+// whether an alias is the child's command name (a stateless function object, which the walk below
+// makes as `IsName{}`).
 template <typename IsName>
 constexpr Defect defectOf(const CommandSpec& child, bool hasChildren, const Ancestors& ancestors,
-                          const IsName& isName) {
+                          IsName isName) {
   // A child that is an ancestor too would make the tree endless; it is reported like a command
   // that is its own subcommand. Every ancestor has a child, so a command without one is none.
   if (hasChildren)
@@ -118,33 +119,34 @@ constexpr Defect defectOf(const CommandSpec& child, bool hasChildren, const Ance
 // (`walksBelow`). Nothing below a child that is its own ancestor is walked, so the walk ends on
 // any tree.
 template <typename Sink, typename IsName>
-constexpr void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink, const IsName& isName);
+constexpr void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink);
 
 // `walkDefects` for one list of the children of `ancestors.command`; false once the sink ends the
-// walk.
+// walk. Never inlined into itself, so that the loop over the leaves, nearly every command, keeps
+// its few values in registers.
 template <typename Sink, typename IsName>
-constexpr bool walkDefectsAmong(std::span<const CommandSpec* const> children, const Ancestors& ancestors,
-                                std::size_t depth, Sink& sink, const IsName& isName) {
+[[gnu::noinline]] constexpr bool walkDefectsAmong(std::span<const CommandSpec* const> children,
+                                                  const Ancestors& ancestors, std::size_t depth, Sink& sink) {
   for (const CommandSpec* child : children) {
+    // Most commands are leaves without aliases, which can have no defect: one test tells them.
+    if ((child->subcommands.size() | child->groupedSubcommands.size() | child->aliases.size()) == 0) continue;
     const bool hasChildren = !child->subcommands.empty() || !child->groupedSubcommands.empty();
-    // Most commands are leaves without aliases, which can have no defect.
-    if (!hasChildren && child->aliases.empty()) continue;
-    const Defect defect = defectOf(*child, hasChildren, ancestors, isName);
+    const Defect defect = defectOf(*child, hasChildren, ancestors, IsName{});
     if (defect != Defect::None && !sink.found(*child, defect, depth + 1)) return false;
     if (hasChildren && defect != Defect::OwnAncestor)
-      walkDefects(Ancestors{child, &ancestors}, depth + 1, sink, isName);
+      walkDefects<Sink, IsName>(Ancestors{child, &ancestors}, depth + 1, sink);
   }
   return true;
 }
 
 template <typename Sink, typename IsName>
-constexpr void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink, const IsName& isName) {
+constexpr void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink) {
   if (!sink.walksBelow(depth)) return;
   // The children in order (`forEachDeclaredChild`), a list at a time, so that the leaves cost a
   // few reads each.
-  if (!walkDefectsAmong(ancestors.command->subcommands, ancestors, depth, sink, isName)) return;
+  if (!walkDefectsAmong<Sink, IsName>(ancestors.command->subcommands, ancestors, depth, sink)) return;
   for (const SubcommandGroup& group : ancestors.command->groupedSubcommands)
-    if (!walkDefectsAmong(group.commands, ancestors, depth, sink, isName)) return;
+    if (!walkDefectsAmong<Sink, IsName>(group.commands, ancestors, depth, sink)) return;
 }
 
 // Keeps the defect that a breadth-first walk meets first: the shallowest, and of those at one depth
@@ -163,12 +165,18 @@ struct FirstDefect {
   }
 };
 
+// The comparison of an alias with a command name that a constant evaluation makes: a command name
+// that takes the Unicode tables is no alias.
+struct IsDecidedCommandName {
+  constexpr bool operator()(const CommandSpec& command, std::string_view alias) const {
+    return decidedCommandName(command, alias).value_or(false);
+  }
+};
+
 // The first defect of the tree below `root` that a constant evaluation decides.
 constexpr FirstDefect firstDecidedDefect(const CommandSpec& root) {
   FirstDefect first;
-  walkDefects(Ancestors{&root, nullptr}, 0, first, [](const CommandSpec& command, std::string_view alias) {
-    return decidedCommandName(command, alias).value_or(false);
-  });
+  walkDefects<FirstDefect, IsDecidedCommandName>(Ancestors{&root, nullptr}, 0, first);
   return first;
 }
 
