@@ -16,6 +16,10 @@
 // What a constant evaluation cannot decide is left to the run-time check, never reported: the
 // command name of a type name outside ASCII without a declared `commandName`, whose hyphenation
 // takes the Unicode tables, is compared with no alias. Such a command's own-ancestor check is made.
+// Every declaration of the tree must be a `constexpr` definition that the line can see: a tree
+// whose commands are defined in several sources is checked where they all are, since a command
+// declared there only as `extern` stops the evaluation (the line fails to compile, saying the
+// declaration is not usable in a constant expression).
 //
 // The rules that decide a defect, and the walk that meets the defects in order, are the ones the
 // run-time check (`definitionError`, `definitionErrors`) runs: they live here, in `detail`, so that
