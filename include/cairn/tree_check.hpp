@@ -81,8 +81,11 @@ constexpr std::optional<bool> decidedCommandName(const CommandSpec& command, std
   if (!type.empty() && (type.front() & 0x80) == 0 &&
       (word.empty() || word.front() != lowerAscii(type.front())))
     return false;
+  // The bytes of a name outside ASCII have the top bit set: one test of all of them together.
+  unsigned bits = 0;
   for (char c : type)
-    if ((c & 0x80) != 0) return std::nullopt;
+    bits |= static_cast<unsigned char>(c);
+  if ((bits & 0x80) != 0) return std::nullopt;
   // Compared as it is hyphenated, without writing the name down.
   std::size_t at = 0;
   bool same = true;
