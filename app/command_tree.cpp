@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "cairn/tree_check.hpp"
 #include "cairn/values.hpp"
 
 namespace app {
@@ -42,5 +43,7 @@ constexpr cairn::CommandSpec kHelper = {
     .abstract = "Helper CLI for Corvallo",
     .subcommands = kHelperSubcommands,
 };
+
+static_assert(cairn::wellFormedTree<kHelper>);
 
 } // namespace app

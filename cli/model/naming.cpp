@@ -5,61 +5,30 @@
 #include <cstddef>
 #include <iterator>
 
+#include "cairn/tree_check.hpp"
 #include "cli/text/graphemes.hpp"
 
 namespace cairn {
 
 namespace {
 
-// A character of a name: a byte of a plain ASCII name, else a grapheme cluster.
-bool isUpper(char c) {
-  return c >= 'A' && c <= 'Z';
-}
-bool isUpper(std::string_view cluster) {
-  return text::isUppercase(cluster);
-}
-bool isLower(char c) {
-  return c >= 'a' && c <= 'z';
-}
-bool isLower(std::string_view cluster) {
-  return text::isLowercase(cluster);
-}
-bool isHyphen(char c) {
-  return c == '-';
-}
-bool isHyphen(std::string_view cluster) {
-  return cluster == "-";
-}
+// The classes of a grapheme cluster, for the hyphenation of a name outside ASCII.
+struct ClusterLetters {
+  static bool isUpper(std::string_view cluster) { return text::isUppercase(cluster); }
+  static bool isLower(std::string_view cluster) { return text::isLowercase(cluster); }
+  static bool isHyphen(std::string_view cluster) { return cluster == "-"; }
+};
 
-// Calls `emit` with each character of `characters` and with a "-" before each upper-case letter
-// that starts a word, cases kept; stops early when `emit` returns false.
-template <typename Characters, typename Emit>
-void hyphenateCharacters(const Characters& characters, Emit emit) {
-  const std::size_t count = characters.size();
-  bool breakBeforeUpper = true;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& c = characters[i];
-    if (isUpper(c)) {
-      if (breakBeforeUpper && i > 0 && !emit('-')) return;
-      // The flag is set only for an upper-case letter followed by an upper-case letter and then a
-      // lower-case one: the last capital of an acronym starts a new word ("XMLParser").
-      breakBeforeUpper = i + 2 < count && isUpper(characters[i + 1]) && isLower(characters[i + 2]);
-    } else {
-      breakBeforeUpper = !isHyphen(c);
-    }
-    if (!emit(c)) return;
-  }
-}
-
-char lowerAscii(char c) {
-  return isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using detail::AsciiLetters;
+using detail::hyphenateCharacters;
+using detail::lowerAscii;
 
 } // namespace
 
 std::string hyphenated(std::string_view text) {
   // A plain ASCII name without capitals, most keys among them, is its own hyphenated form.
-  if (std::none_of(text.begin(), text.end(), [](char c) { return isUpper(c) || (c & 0x80) != 0; }))
+  if (std::none_of(text.begin(), text.end(),
+                   [](char c) { return AsciiLetters::isUpper(c) || (c & 0x80) != 0; }))
     return std::string(text);
   // Plain ASCII names, nearly all of them, are walked byte by byte without the Unicode tables,
   // into room for a "-" before every letter but the first: on the stack for a name of up to 32
@@ -73,13 +42,14 @@ std::string hyphenated(std::string_view text) {
       out = large.data();
     }
     std::size_t end = 0;
-    hyphenateCharacters(text, [&](char c) { return out[end++] = lowerAscii(c), true; });
+    hyphenateCharacters<AsciiLetters>(text, [&](char c) { return out[end++] = lowerAscii(c), true; });
     if (large.empty()) return {small.data(), end};
     large.resize(end);
     return large;
   }
   std::string result;
-  hyphenateCharacters(text::graphemes(text), [&](const auto& c) { return result += c, true; });
+  hyphenateCharacters<ClusterLetters>(text::graphemes(text),
+                                      [&](const auto& c) { return result += c, true; });
   // Case maps code point by code point, so the whole result can be lowered at once.
   return text::lowercased(result);
 }
@@ -89,7 +59,7 @@ void appendHyphenated(std::string& out, std::string_view text) {
     out += hyphenated(text);
     return;
   }
-  hyphenateCharacters(text, [&](char c) { return out += lowerAscii(c), true; });
+  hyphenateCharacters<AsciiLetters>(text, [&](char c) { return out += lowerAscii(c), true; });
 }
 
 std::string commandName(const CommandSpec& command) {
@@ -104,22 +74,8 @@ void appendCommandName(std::string& out, const CommandSpec& command) {
 }
 
 bool hasCommandName(const CommandSpec& command, std::string_view word) {
-  if (command.commandName) return *command.commandName == word;
-  // The hyphenated name begins with the first letter lowered, when that is ASCII: most words that
-  // are not the name differ there.
-  if (const std::string_view type = command.typeName;
-      !type.empty() && (type.front() & 0x80) == 0 &&
-      (word.empty() || word.front() != lowerAscii(type.front())))
-    return false;
-  if (!text::isPlainAscii(command.typeName)) return hyphenated(command.typeName) == word;
-  // Compared as it is hyphenated, without writing the name down.
-  std::size_t at = 0;
-  bool same = true;
-  hyphenateCharacters(command.typeName, [&](char c) {
-    same = at < word.size() && word[at++] == lowerAscii(c);
-    return same;
-  });
-  return same && at == word.size();
+  if (const std::optional<bool> same = detail::decidedCommandName(command, word)) return *same;
+  return hyphenated(command.typeName) == word;
 }
 
 std::string qualifiedName(const CommandSpec& command) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "cairn/parse_result.hpp"
+#include "cairn/tree_check.hpp"
 #include "cli/model/naming.hpp"
 
 namespace cairn {
@@ -208,25 +209,17 @@ const CommandNode& CommandNode::root() const {
 
 namespace {
 
-// The commands above one in the walk, nearest first: a chain of the walk's own frames.
-struct Ancestors {
-  const CommandSpec* command;
-  const Ancestors* above;
+using detail::Ancestors;
+using detail::Defect;
+using detail::FirstDefect;
+
+// The run-time comparison of an alias with the command name, which hyphenates any type name (at
+// compile time one outside ASCII is left undecided).
+struct IsCommandName {
+  bool operator()(const CommandSpec& command, std::string_view alias) const {
+    return hasCommandName(command, alias);
+  }
 };
-
-enum class Defect { None, OwnAncestor, AliasIsName };
-
-// The defect of `child`, the child of the commands in `ancestors`.
-Defect defectOf(const CommandSpec& child, bool hasChildren, const Ancestors& ancestors) {
-  // A child that is an ancestor too would make the tree endless; it is reported like a command
-  // that is its own subcommand. Every ancestor has a child, so a command without one is none.
-  if (hasChildren)
-    for (const Ancestors* above = &ancestors; above != nullptr; above = above->above)
-      if (above->command == &child) return Defect::OwnAncestor;
-  for (std::string_view alias : child.aliases)
-    if (hasCommandName(child, alias)) return Defect::AliasIsName;
-  return Defect::None;
-}
 
 // The report of `defect`, a defect of `command`.
 DefinitionError errorOf(const CommandSpec& command, Defect defect) {
@@ -235,55 +228,6 @@ DefinitionError errorOf(const CommandSpec& command, Defect defect) {
                               ? "\" can't have itself as its own subcommand."
                               : "\" can't have an alias with the same name as the command itself.")};
 }
-
-// The walk of the tree's defects, depth first below `ancestors.command`: a depth-first walk meets
-// the commands of one depth in their breadth-first order. `Sink` takes each defect with its depth
-// (`found`, false to end the walk) and says whether the commands below `depth` are still wanted
-// (`walksBelow`). Nothing below a child that is its own ancestor is walked, so the walk ends on
-// any tree.
-template <typename Sink> void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink);
-
-// `walkDefects` for one list of the children of `ancestors.command`; false once the sink ends the
-// walk.
-template <typename Sink>
-bool walkDefectsAmong(std::span<const CommandSpec* const> children, const Ancestors& ancestors,
-                      std::size_t depth, Sink& sink) {
-  for (const CommandSpec* child : children) {
-    const bool hasChildren = !child->subcommands.empty() || !child->groupedSubcommands.empty();
-    // Most commands are leaves without aliases, which can have no defect.
-    if (!hasChildren && child->aliases.empty()) continue;
-    const Defect defect = defectOf(*child, hasChildren, ancestors);
-    if (defect != Defect::None && !sink.found(*child, defect, depth + 1)) return false;
-    if (hasChildren && defect != Defect::OwnAncestor)
-      walkDefects(Ancestors{child, &ancestors}, depth + 1, sink);
-  }
-  return true;
-}
-
-template <typename Sink> void walkDefects(const Ancestors& ancestors, std::size_t depth, Sink& sink) {
-  if (!sink.walksBelow(depth)) return;
-  // The children in order (`forEachDeclaredChild`), a list at a time, so that the leaves cost a
-  // few reads each.
-  if (!walkDefectsAmong(ancestors.command->subcommands, ancestors, depth, sink)) return;
-  for (const SubcommandGroup& group : ancestors.command->groupedSubcommands)
-    if (!walkDefectsAmong(group.commands, ancestors, depth, sink)) return;
-}
-
-// Keeps the defect that a breadth-first walk meets first: the shallowest, and of those at one depth
-// the first in order. Only a defect of a child itself ends the walk of its siblings, since what lies
-// below a child is deeper; nothing below a defective child is walked, nor anything as deep as the
-// defect kept.
-struct FirstDefect {
-  const CommandSpec* command = nullptr;
-  Defect defect = Defect::None;
-  std::size_t depth = static_cast<std::size_t>(-1);
-
-  bool walksBelow(std::size_t at) const { return at + 1 < depth; }
-  bool found(const CommandSpec& child, Defect what, std::size_t at) {
-    *this = {&child, what, at};
-    return false;
-  }
-};
 
 // Keeps every defect with its depth, in the walk's order.
 struct EveryDefect {
@@ -305,14 +249,14 @@ struct EveryDefect {
 
 std::optional<DefinitionError> definitionError(const CommandSpec& root) {
   FirstDefect first;
-  walkDefects(Ancestors{&root, nullptr}, 0, first);
+  detail::walkDefects<FirstDefect, IsCommandName>(Ancestors{&root, nullptr}, 0, first);
   if (first.defect == Defect::None) return std::nullopt;
   return errorOf(*first.command, first.defect);
 }
 
 std::vector<DefinitionError> definitionErrors(const CommandSpec& root) {
   EveryDefect every;
-  walkDefects(Ancestors{&root, nullptr}, 0, every);
+  detail::walkDefects<EveryDefect, IsCommandName>(Ancestors{&root, nullptr}, 0, every);
   // Those of one depth are in breadth-first order already; the shallower ones come first.
   std::stable_sort(
       every.defects.begin(), every.defects.end(),

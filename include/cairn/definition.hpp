@@ -1,5 +1,6 @@
 // The checks of a tree's own definition: a child that is its own ancestor, or a child with an alias
-// equal to its own command name, would make the tree endless or a name ambiguous.
+// equal to its own command name, would make the tree endless or a name ambiguous. A tree of
+// constant declarations can be checked when it compiles, too: see cairn/tree_check.hpp.
 #pragma once
 
 #include <optional>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/model/naming.hpp"
+#include "tests/build/tree_check/trees.hpp"
 #include "tests/support/tree_nodes.hpp"
 
 namespace cairn {
@@ -490,6 +491,13 @@ TEST(DefinitionErrors, ReportsEveryDefectBreadthFirstAndTheFirstIsDefinitionErro
       {&kLoopTwice, {ownAncestor("M.Loop"), ownAncestor("M.Loop")}},
       {&kMixed,
        {aliasIsName("M.Mirror"), aliasIsName("M.Echo"), aliasIsName("M.Mirror"), ownAncestor("M.Loop")}},
+      // The trees that the compile-time check refuses (tests/build), or lets through.
+      {&trees::kToolWithSelf, {ownAncestor("Fixture.Self")}},
+      {&trees::kToolWithLoop, {ownAncestor("Fixture.Loop")}},
+      {&trees::kToolWithMirrorImage, {aliasIsName("Fixture.MirrorImage")}},
+      {&trees::kToolWithEcho, {aliasIsName("Fixture.EchoCommand")}},
+      {&trees::kWellFormed, {}},
+      {&trees::kToolWithElanVital, {aliasIsName("Fixture.\u00c9lanVital")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root->typeName);
