@@ -80,7 +80,9 @@ public:
   const Environment& environment() const { return environment_; }
 
   // The value of the argument that `argument` names, as its type reads it: `values().get(argument)`.
-  template <typename Argument> auto get(const Argument& argument) const { return instance_.values.get(argument); }
+  template <typename Argument> auto get(const Argument& argument) const {
+    return instance_.values.get(argument);
+  }
 
   // The object passed to `runCommandLine` or `respond` as the program context, when it is a `T`;
   // nullptr otherwise, and when none was passed.
