@@ -61,7 +61,7 @@ private:
 //   std::optional<cairn::Outcome> add(const cairn::Invocation& call) {
 //     std::optional<std::string_view> item = call.get(kItem);
 //     if (!item) return cairn::report::missingValue(call, kItem);
-//     Store* store = call.context<Store>();
+//     auto* store = call.context<Store>();
 //     if (store == nullptr) return cairn::report::invalidState(call);
 //     return store->add(*item, call.get(kCount).value_or(1));
 //   }

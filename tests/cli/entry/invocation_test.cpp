@@ -27,7 +27,8 @@
 namespace invocation_test {
 extern const cairn::CommandSpec kItself;
 constexpr const cairn::CommandSpec* kItselfChildren[] = {&kItself};
-constexpr cairn::CommandSpec kItself = {.typeName = "Itself", .moduleName = "M", .subcommands = kItselfChildren};
+constexpr cairn::CommandSpec kItself = {
+    .typeName = "Itself", .moduleName = "M", .subcommands = kItselfChildren};
 } // namespace invocation_test
 
 namespace {
@@ -166,9 +167,10 @@ TEST(Invocation, ReadsEachHandleGivenAbsentDefaultedAndRepeated) {
        "Add item=milk count=-12 times=7 label=fresh shelf=low dryRun=true color=false verbose=1 tags=[a] "
        "scopes=[cold]"},
       // The last of a single value wins; repeating arguments keep every value in order.
-      {{"add", "--count", "1", "--label", "a", "milk", "--count", "2", "--label", "b", "-vv", "--verbose",
-        "--tag", "x", "--tag", "y", "--tag", "x", "--scope", "a", "--scope", "b", "--color", "--no-color",
-        "--dry-run", "--dry-run"},
+      {{"add",   "--count", "1",          "--label",   "a",         "milk",  "--count",
+        "2",     "--label", "b",          "-vv",       "--verbose", "--tag", "x",
+        "--tag", "y",       "--tag",      "x",         "--scope",   "a",     "--scope",
+        "b",     "--color", "--no-color", "--dry-run", "--dry-run"},
        "Add item=milk count=2 times=3 label=b shelf=top dryRun=true color=false verbose=3 tags=[x,y,x] "
        "scopes=[a,b]"},
       // Whole numbers at the ends of the range. A value with a leading "-" is attached, as it would
@@ -282,14 +284,14 @@ TEST(Invocation, ARunFindsTheContextByItsType) {
   int number = 7;
   const std::vector<std::string> whose = {"whose"};
   const cairn::Environment environment = testing_support::fakeEnvironment();
-  expectRendered(cairn::respond(whose, kPantry, environment, pantry), 0, "pantry=home read-only=home int=(none)\n",
-                 "");
+  expectRendered(cairn::respond(whose, kPantry, environment, pantry), 0,
+                 "pantry=home read-only=home int=(none)\n", "");
   expectRendered(cairn::respond(whose, kPantry, environment, office), 0,
                  "pantry=(none) read-only=office int=(none)\n", "");
   expectRendered(cairn::respond(whose, kPantry, environment, number), 0,
                  "pantry=(none) read-only=(none) int=yes\n", "");
-  expectRendered(cairn::respond(whose, kPantry, environment), 0, "pantry=(none) read-only=(none) int=(none)\n",
-                 "");
+  expectRendered(cairn::respond(whose, kPantry, environment), 0,
+                 "pantry=(none) read-only=(none) int=(none)\n", "");
   // Given as a prepared context, it is the same object.
   const cairn::ProgramContext context = cairn::ProgramContext::of(pantry);
   EXPECT_EQ(context.get<Pantry>(), &pantry);
@@ -308,10 +310,13 @@ TEST(Invocation, ReportsARunsFailuresInTheLayersWords) {
     std::string err;
   };
   const std::vector<Row> rows = {
-      {"missing", 64, "Error: Missing expected argument '--needed <needed>'\nHelp:  --needed <needed>  What is needed.\n" + usage},
+      {"missing", 64,
+       "Error: Missing expected argument '--needed <needed>'\nHelp:  --needed <needed>  What is needed.\n" +
+           usage},
       {"invalid", 64, "Error: Internal error. Invalid state while parsing command-line arguments.\n" + usage},
       {"validation", 64,
-       "Error: Give a name or --all.\nUsage: pantry <subcommand>\n  See 'pantry --help' for more information.\n"},
+       "Error: Give a name or --all.\nUsage: pantry <subcommand>\n  See 'pantry --help' for more "
+       "information.\n"},
       {"command", 1, "Error: The pantry is locked.\n"},
       {"system", 1, "Error: Permission denied\n"},
   };
@@ -331,7 +336,8 @@ TEST(Invocation, RespondReportsAFaultyDefinition) {
   const cairn::RenderedOutcome report = cairn::renderDefinitionError(*fault);
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.stream, cairn::OutputStream::StandardError);
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"--help"}, {"itself"}})
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"--help"}, {"itself"}})
     EXPECT_EQ(cairn::respond(args, invocation_test::kItself, testing_support::fakeEnvironment()), report);
 }
 
