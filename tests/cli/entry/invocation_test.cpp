@@ -23,14 +23,6 @@
 #include "tests/support/helper_command_lines.hpp"
 #include "tests/support/tree_nodes.hpp"
 
-// A command that is its own child.
-namespace invocation_test {
-extern const cairn::CommandSpec kItself;
-constexpr const cairn::CommandSpec* kItselfChildren[] = {&kItself};
-constexpr cairn::CommandSpec kItself = {
-    .typeName = "Itself", .moduleName = "M", .subcommands = kItselfChildren};
-} // namespace invocation_test
-
 namespace {
 
 using testing_support::expectRendered;
@@ -329,16 +321,22 @@ TEST(Invocation, ReportsARunsFailuresInTheLayersWords) {
 
 // A tree whose definition is faulty answers with the report that the process would write before
 // reading any argument.
+constexpr std::string_view kEchoAliases[] = {"echo"};
+constexpr cairn::CommandSpec kEcho = {.typeName = "Echo", .moduleName = "M", .aliases = kEchoAliases};
+constexpr const cairn::CommandSpec* kFaultyChildren[] = {&kEcho};
+constexpr cairn::CommandSpec kFaulty = {
+    .typeName = "Faulty", .moduleName = "M", .subcommands = kFaultyChildren};
+
 TEST(Invocation, RespondReportsAFaultyDefinition) {
-  const std::optional<cairn::DefinitionError> fault = cairn::definitionError(invocation_test::kItself);
+  const std::optional<cairn::DefinitionError> fault = cairn::definitionError(kFaulty);
   ASSERT_TRUE(fault.has_value());
-  EXPECT_EQ(fault->message, "The command \"M.Itself\" can't have itself as its own subcommand.");
+  EXPECT_EQ(fault->message,
+            "The command \"M.Echo\" can't have an alias with the same name as the command itself.");
   const cairn::RenderedOutcome report = cairn::renderDefinitionError(*fault);
   EXPECT_EQ(report.status, 1);
   EXPECT_EQ(report.stream, cairn::OutputStream::StandardError);
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{}, {"--help"}, {"itself"}})
-    EXPECT_EQ(cairn::respond(args, invocation_test::kItself, testing_support::fakeEnvironment()), report);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{}, {"--help"}, {"echo"}})
+    EXPECT_EQ(cairn::respond(args, kFaulty, testing_support::fakeEnvironment()), report);
 }
 
 } // namespace
