@@ -4,24 +4,31 @@
 #include <string>
 #include <string_view>
 
+#include "app/run.hpp"
 #include "cairn/values.hpp"
 
 namespace app {
 namespace {
 
-// An identifier with "/" would make launchctl load a property list outside
-// Library/LaunchAgents, so it is rejected before anything runs.
-std::optional<std::string> rejectPathSeparators(const cairn::ValueTable& values) {
-  std::optional<std::string_view> identifier = values.text(kServiceIdentifier);
-  if (!identifier || identifier->find('/') == std::string_view::npos) return std::nullopt;
-  return "The service identifier '" + std::string(*identifier) + "' must not contain '/'.";
-}
-
 constexpr cairn::ArgumentSpec kReloadArguments[] = {
-    {.key = kServiceIdentifier,
+    {.key = "serviceIdentifier",
      .kind = cairn::ArgumentKind::Option,
      .abstract = "The service identifier of the service."},
 };
+
+} // namespace
+
+constexpr cairn::Text kServiceIdentifier{kReloadArguments[0]};
+
+namespace {
+
+// An identifier with "/" would make launchctl load a property list outside
+// Library/LaunchAgents, so it is rejected before anything runs.
+std::optional<std::string> rejectPathSeparators(const cairn::ValueTable& values) {
+  std::optional<std::string_view> identifier = values.get(kServiceIdentifier);
+  if (!identifier || identifier->find('/') == std::string_view::npos) return std::nullopt;
+  return "The service identifier '" + std::string(*identifier) + "' must not contain '/'.";
+}
 
 constexpr const cairn::CommandSpec* kHelperSubcommands[] = {&kReloadLaunchAgent};
 
@@ -33,6 +40,7 @@ constexpr cairn::CommandSpec kReloadLaunchAgent = {
     .abstract = "Reload the launch agent",
     .arguments = kReloadArguments,
     .validate = rejectPathSeparators,
+    .run = reloadLaunchAgentRun,
 };
 
 constexpr cairn::CommandSpec kHelper = {

@@ -4,18 +4,17 @@
 #include <optional>
 #include <string_view>
 
-#include "app/launchctl_runner.hpp"
-#include "cairn/environment.hpp"
+#include "cairn/invocation.hpp"
 #include "cairn/outcome.hpp"
-#include "cairn/parse_result.hpp"
 
 namespace app {
 
-// Runs the selected command: nothing when it succeeds, else what it raised.
-// `helper` alone asks for its own help; `reload-launch-agent` restarts the launch agent of the home folder
-// that `environment` leads to, through `launchctl`.
-std::optional<cairn::Outcome> run(const cairn::CommandInstance& instance,
-                                  const cairn::Environment& environment, const LaunchctlRunner& launchctl);
+// The run of `reload-launch-agent`: restarts the launch agent of the service identifier, in the
+// home folder that the call's environment leads to, through the `LaunchctlRunner` that is the
+// program context (`reloadLaunchAgent`). Without that context, or without the identifier, which
+// parsing rules out, it reports the layer's internal error or the missing argument; no tool is
+// started then.
+std::optional<cairn::Outcome> reloadLaunchAgentRun(const cairn::Invocation& call);
 
 // The helper as a process: answers `argv` in the process's environment, starting the launchd
 // control tool at `launchctlPath` as a child process, and ends the process.

@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "app/command_tree.hpp"
+#include "app/launchctl_runner.hpp"
 #include "app/process_runner.hpp"
-#include "app/run.hpp"
 #include "cli/entry/command_line.hpp"
 #include "cli/parse/parser.hpp"
 
@@ -71,13 +71,18 @@ public:
   }
 };
 
+const app::LaunchctlRunner& launchctlWithoutProcesses() {
+  static NoProcesses processes;
+  static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
+  return launchctl;
+}
+
 } // namespace
 
 std::optional<cairn::Outcome> runWithoutReload(const cairn::CommandInstance& instance,
                                                const cairn::Environment& environment) {
-  static NoProcesses processes;
-  static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
-  return app::run(instance, environment, launchctl);
+  return cairn::runSelectedCommand(cairn::CommandInstance(instance), environment,
+                                   cairn::ProgramContext::of(launchctlWithoutProcesses()));
 }
 
 cairn::Outcome outcomeOf(const std::vector<std::string>& args) {
@@ -90,7 +95,8 @@ cairn::Outcome outcomeOf(const std::vector<std::string>& args) {
 }
 
 cairn::RenderedOutcome respondTo(const std::vector<std::string>& args) {
-  return cairn::respond(args, helperTree(), runWithoutReload, pinnedEnvironment());
+  return cairn::respond(args, helperTree(), pinnedEnvironment(),
+                        cairn::ProgramContext::of(launchctlWithoutProcesses()));
 }
 
 } // namespace bench

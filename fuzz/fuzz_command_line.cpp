@@ -8,8 +8,8 @@
 #include <variant>
 
 #include "app/command_tree.hpp"
+#include "app/launchctl_runner.hpp"
 #include "app/process_runner.hpp"
-#include "app/run.hpp"
 #include "cli/completion/shell.hpp"
 #include "cli/entry/command_line.hpp"
 #include "fuzz/fuzz_input.hpp"
@@ -36,7 +36,7 @@ std::optional<cairn::Outcome> runChecked(const cairn::CommandInstance& instance,
                                          const cairn::Environment& environment) {
   if (!instance.path.empty() && instance.path.back()->declaration == &app::kReloadLaunchAgent) {
     // The reload runs launchctl; reaching it with an identifier is the outcome here.
-    const std::optional<std::string_view> identifier = instance.values.text(app::kServiceIdentifier);
+    const std::optional<std::string_view> identifier = instance.values.get(app::kServiceIdentifier);
     fuzz::require(identifier.has_value(), "a reload always has its identifier");
     fuzz::require(identifier->find('/') == std::string_view::npos,
                   "a reload never gets an identifier with '/'");
@@ -44,7 +44,8 @@ std::optional<cairn::Outcome> runChecked(const cairn::CommandInstance& instance,
   }
   static NoProcesses processes;
   static const app::LaunchctlRunner launchctl(processes, "/nonexistent/launchctl");
-  return app::run(instance, environment, launchctl);
+  return cairn::runSelectedCommand(cairn::CommandInstance(instance), environment,
+                                   cairn::ProgramContext::of(launchctl));
 }
 
 cairn::RenderedOutcome renderOnce(const std::vector<std::string>& words) {

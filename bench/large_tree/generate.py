@@ -36,46 +36,46 @@ ACTIONS = [
 
 
 def options(resource):
-    return f"""    {{.key = "name", .kind = cli::ArgumentKind::Option, .abstract = "The name of the {resource}."}},
+    return f"""    {{.key = "name", .kind = cairn::ArgumentKind::Option, .abstract = "The name of the {resource}."}},
     {{.key = "region",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .abstract = "The region that holds the {resource}.",
      .defaultValue = "us-east-1",
-     .completion = cli::CompletionKind::list(kRegions)}},
+     .completion = cairn::CompletionKind::list(kRegions)}},
     {{.key = "output",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .nameSpec = kShortAndLong,
      .valueName = "format",
      .abstract = "The format of what is written.",
      .defaultValue = "table",
      .allValues = kFormats,
-     .completion = cli::CompletionKind::list(kFormats)}},
+     .completion = cairn::CompletionKind::list(kFormats)}},
     {{.key = "tag",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .abstract = "A tag of the {resource}, as key=value; give the option once for each tag.",
      .isOptional = true,
      .isRepeating = true}},
     {{.key = "profile",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .abstract = "The profile whose credentials are used.",
      .isOptional = true,
-     .completion = cli::CompletionKind::customCompletion(profiles)}},
+     .completion = cairn::CompletionKind::customCompletion(profiles)}},
     {{.key = "config",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .abstract = "A settings file read before the command line.",
      .isOptional = true,
-     .completion = cli::CompletionKind::file(kConfigExtensions)}},
+     .completion = cairn::CompletionKind::file(kConfigExtensions)}},
     {{.key = "timeout",
-     .kind = cli::ArgumentKind::Option,
+     .kind = cairn::ArgumentKind::Option,
      .valueName = "seconds",
      .abstract = "How long to wait for the {resource} before giving up.",
      .defaultValue = "300"}},
-    {{.key = "verbose", .kind = cli::ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Say what is done, step by step."}},
-    {{.key = "dryRun", .kind = cli::ArgumentKind::Flag, .abstract = "Show what would change, and change nothing."}},
+    {{.key = "verbose", .kind = cairn::ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Say what is done, step by step."}},
+    {{.key = "dryRun", .kind = cairn::ArgumentKind::Flag, .abstract = "Show what would change, and change nothing."}},
     {{.key = "trace",
-     .kind = cli::ArgumentKind::Flag,
+     .kind = cairn::ArgumentKind::Flag,
      .abstract = "Write every request and response to standard error.",
-     .visibility = cli::Visibility::Hidden}},
+     .visibility = cairn::Visibility::Hidden}},
 """
 
 
@@ -88,13 +88,13 @@ def main():
     w("namespace large_tree {")
     w("namespace {")
     w("")
-    w('constexpr cli::NameRequest kShortAndLong[] = {cli::NameRequest::shortName(), cli::NameRequest::longName()};')
+    w('constexpr cairn::NameRequest kShortAndLong[] = {cairn::NameRequest::shortName(), cairn::NameRequest::longName()};')
     w('constexpr std::string_view kRegions[] = {"us-east-1", "us-west-2", "eu-west-1", "eu-central-1", "ap-south-1"};')
     w('constexpr std::string_view kFormats[] = {"table", "json", "yaml"};')
     w('constexpr std::string_view kConfigExtensions[] = {"json", "yaml"};')
     w("")
     for _, resource in RESOURCES:
-        w(f"constexpr cli::ArgumentSpec k{resource.capitalize()}Options[] = {{")
+        w(f"constexpr cairn::ArgumentSpec k{resource.capitalize()}Options[] = {{")
         w(options(resource).rstrip("\n"))
         w("};")
     w("")
@@ -106,26 +106,26 @@ def main():
             for a, (action, action_abstract) in enumerate(ACTIONS):
                 name = f"k{group}{resources}{action.capitalize()}"
                 action_names.append(name)
-                w(f"constexpr cli::CommandSpec {name} = {{.typeName = \"{group}{resources}{action.capitalize()}\",")
+                w(f"constexpr cairn::CommandSpec {name} = {{.typeName = \"{group}{resources}{action.capitalize()}\",")
                 w(f"    .moduleName = \"Cloud\", .commandName = \"{action}\",")
                 w(f"    .abstract = \"{action_abstract.format(r=resource)}\",")
-                w(f"    .arguments = k{resource.capitalize()}Options}};")
-            w(f"constexpr const cli::CommandSpec* k{group}{resources}Actions[] = {{{', '.join('&' + n for n in action_names)}}};")
+                w(f"    .arguments = k{resource.capitalize()}Options, .run = succeed}};")
+            w(f"constexpr const cairn::CommandSpec* k{group}{resources}Actions[] = {{{', '.join('&' + n for n in action_names)}}};")
             name = f"k{group}{resources}"
             resource_names.append(name)
-            w(f"constexpr cli::CommandSpec {name} = {{.typeName = \"{resources}\", .moduleName = \"Cloud\",")
+            w(f"constexpr cairn::CommandSpec {name} = {{.typeName = \"{resources}\", .moduleName = \"Cloud\",")
             w(f"    .abstract = \"Manage the {resources.lower()} of the {group.lower()} service.\",")
             w(f"    .subcommands = k{group}{resources}Actions}};")
-        w(f"constexpr const cli::CommandSpec* k{group}Resources[] = {{{', '.join('&' + n for n in resource_names)}}};")
+        w(f"constexpr const cairn::CommandSpec* k{group}Resources[] = {{{', '.join('&' + n for n in resource_names)}}};")
         name = f"k{group}"
         group_names.append(name)
-        w(f"constexpr cli::CommandSpec {name} = {{.typeName = \"{group}\", .moduleName = \"Cloud\",")
+        w(f"constexpr cairn::CommandSpec {name} = {{.typeName = \"{group}\", .moduleName = \"Cloud\",")
         w(f"    .abstract = \"{group_abstract}\", .subcommands = k{group}Resources}};")
-    w(f"constexpr const cli::CommandSpec* kGroups[] = {{{', '.join('&' + n for n in group_names)}}};")
+    w(f"constexpr const cairn::CommandSpec* kGroups[] = {{{', '.join('&' + n for n in group_names)}}};")
     w("")
     w("} // namespace")
     w("")
-    w("constexpr cli::CommandSpec kCloud = {.typeName = \"Cloud\",")
+    w("constexpr cairn::CommandSpec kCloud = {.typeName = \"Cloud\",")
     w("    .moduleName = \"Cloud\",")
     w("    .commandName = \"cloud\",")
     w("    .abstract = \"Manage the resources of a cloud project from the command line.\",")

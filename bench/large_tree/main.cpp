@@ -2,9 +2,13 @@
 #include <optional>
 
 #include "bench/large_tree/large_tree.hpp"
-#include "cli/entry/command_line.hpp"
+#include "cairn/entry.hpp"
 
 namespace large_tree {
+
+std::optional<cairn::Outcome> succeed(const cairn::Invocation&) {
+  return std::nullopt;
+}
 
 std::vector<std::string> profiles(const std::vector<std::string>&, int, std::string_view,
                                   const cairn::RequestingShell&) {
@@ -14,9 +18,5 @@ std::vector<std::string> profiles(const std::vector<std::string>&, int, std::str
 } // namespace large_tree
 
 int main(int argc, char** argv) {
-  cairn::runCommandLine(
-      argc, argv, large_tree::kCloud,
-      [](const cairn::CommandInstance&, const cairn::Environment&) -> std::optional<cairn::Outcome> {
-        return std::nullopt;
-      });
+  cairn::runCommandLine(argc, argv, large_tree::kCloud);
 }

@@ -218,9 +218,13 @@ void exitWith(const RenderedOutcome& rendered, std::string_view errorLabel) {
   std::exit(status);
 }
 
+RenderedOutcome renderDefinitionError(const DefinitionError& error) {
+  return rendered(definitionErrorMessage(error));
+}
+
 void exitWithDefinitionError(const DefinitionError& error) {
   // Written to standard error, which has nowhere else to report its own failure.
-  exitWith(rendered(definitionErrorMessage(error)), "");
+  exitWith(renderDefinitionError(error), "");
 }
 
 void exitAfterEscapedException(std::string_view label, const char* what) noexcept {

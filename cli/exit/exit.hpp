@@ -71,6 +71,10 @@ RenderedOutcome renderOutcome(const std::optional<Outcome>& outcome, const Comma
 // went away is not reported and changes nothing.
 [[noreturn]] void exitWith(const RenderedOutcome& rendered, std::string_view errorLabel);
 
+// What the process ends with for a defect in the tree's own definition: its report on standard
+// error, status 1.
+RenderedOutcome renderDefinitionError(const DefinitionError& error);
+
 // The report of a defect in the tree's own definition, before anything is parsed; status 1.
 [[noreturn]] void exitWithDefinitionError(const DefinitionError& error);
 

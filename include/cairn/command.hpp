@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace cairn {
@@ -165,9 +166,38 @@ struct SubcommandGroup {
 };
 
 // A command's validation step: runs after its arguments were matched; gives the rejection
-// message, or nothing to accept.
+// message, or nothing to accept. It reads the values through the arguments' handles
+// (values.hpp): `values.get(kItem)`.
 struct ValueTable;
 using ValidationStep = std::optional<std::string> (*)(const ValueTable& values);
+
+// What ends a run other than success; each alternative is defined in outcome.hpp (a parse
+// outcome in parse_error.hpp, a definition error in definition.hpp). Only the exit routine turns
+// an `Outcome` into text and a status.
+struct ParseOutcome;
+struct EarlyExit;
+struct ValidationError;
+struct ExitRequest;
+struct CommandError;
+struct SystemError;
+struct DefinitionError;
+using Outcome = std::variant<ParseOutcome, EarlyExit, ValidationError, ExitRequest, CommandError, SystemError,
+                             DefinitionError>;
+
+// The selected command, its values, its environment and the program's context, as a run gets
+// them (invocation.hpp).
+class Invocation;
+
+// A command's run: called once the whole command line parsed and this command was selected (never
+// for a help, version, dump or completion request, which the layer answers itself). Gives nothing
+// when the command succeeded, else what stopped it: an error made by a `report` constructor
+// (outcome.hpp) or a clean stop (`EarlyExit`).
+//
+//   std::optional<cairn::Outcome> add(const cairn::Invocation& call) {
+//     if (call.get(kDryRun)) return std::nullopt;
+//     ...
+//   }
+using CommandRun = std::optional<Outcome> (*)(const Invocation& call);
 
 // The static description of one command.
 struct CommandSpec {
@@ -189,6 +219,9 @@ struct CommandSpec {
   std::string_view errorLabel = "Error";
   std::optional<std::string_view> parentToolName{}; // the root only
   ValidationStep validate = nullptr;
+  // What the command does once selected. None: the command shows its own help screen, as a group
+  // of subcommands naturally does when it is given alone.
+  CommandRun run = nullptr;
 };
 
 // The children of `command` in order: its subcommands, then each group's commands. `visit` is

@@ -1,5 +1,6 @@
 // Everything that ends a run other than success: parse outcomes, clean stops and errors that a
-// command's run raises. Only the exit routine turns an `Outcome` into text and a status.
+// command's run raises, the alternatives of `Outcome` (command.hpp). Only the exit routine turns
+// an `Outcome` into text and a status.
 #pragma once
 
 #include <optional>
@@ -10,8 +11,10 @@
 
 #include "cairn/command.hpp"
 #include "cairn/definition.hpp"
+#include "cairn/invocation.hpp"
 #include "cairn/parse_error.hpp"
 #include "cairn/parse_result.hpp"
+#include "cairn/values.hpp"
 
 namespace cairn {
 
@@ -54,22 +57,20 @@ struct SystemError {
   int code = 0;
 };
 
-using Outcome = std::variant<ParseOutcome, EarlyExit, ValidationError, ExitRequest, CommandError, SystemError,
-                             DefinitionError>;
-
 // How a command's run reports a failure, each named for what went wrong; the exit routine words
 // and ends them as it does the parse's own failures. A clean stop is an `EarlyExit`.
 namespace report {
 
-// The argument `key` of the command that `instance` selected has no value: "Missing expected
-// argument ..." with the usage of that command.
-inline Outcome missingValue(const CommandInstance& instance, std::string_view key) {
-  return ParseOutcome{ParseError::noValue(std::string(key)), instance.path};
+// The argument that `argument` names has no value in the command that `call` selected:
+// "Missing expected argument '--item <item>'" with the help line and the usage of that command.
+inline Outcome missingValue(const Invocation& call, const ArgumentHandle& argument) {
+  return ParseOutcome{ParseError::noValue(std::string(argument.key())), call.instance().path};
 }
-// The run met a state that parsing rules out: the internal error, with the usage of the command
-// that `instance` selected.
-inline Outcome invalidState(const CommandInstance& instance) {
-  return ParseOutcome{ParseError::invalidState(), instance.path};
+// The run met a state that parsing rules out (a context it needs is missing, say): "Internal
+// error. Invalid state while parsing command-line arguments." with the usage of the command that
+// `call` selected.
+inline Outcome invalidState(const Invocation& call) {
+  return ParseOutcome{ParseError::invalidState(), call.instance().path};
 }
 // The run rejects its input: `message` with the root's usage block.
 inline Outcome validationFailure(std::string message) {

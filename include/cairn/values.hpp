@@ -1,10 +1,13 @@
-// The values a parse assigns to one command's arguments, with where each came from.
+// The values a parse assigns to one command's arguments, with where each came from, and the typed
+// handles through which a program reads them.
 #pragma once
 
 #include <compare>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,6 +48,137 @@ struct ArgumentOrigin {
   friend bool operator==(const ArgumentOrigin&, const ArgumentOrigin&) = default;
 };
 
+// The whole number that `text` spells: an optional sign ("+" or "-") and one or more decimal
+// digits, nothing else, within the range of `long long`; none for any other text.
+// `integerIn("-42")` gives -42; `integerIn("4 2")`, `integerIn("0x10")` and
+// `integerIn("9223372036854775808")` give none.
+constexpr std::optional<long long> integerIn(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  // Gathered as a negative number, whose range reaches one further than the positive one.
+  constexpr long long kLowest = std::numeric_limits<long long>::min();
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const int digit = c - '0';
+    if (value < (kLowest + digit) / 10) return std::nullopt;
+    value = value * 10 - digit;
+  }
+  if (!negative && value == kLowest) return std::nullopt;
+  return negative ? value : -value;
+}
+
+// The check of a whole-number argument (`.check = cairn::integerValue`): accepts what `integerIn`
+// reads. A rejected text fails the command line with the layer's own words for a value that
+// cannot be parsed: "The value 'x' is invalid for '--count <count>'".
+std::optional<std::string> integerValue(std::string_view text);
+
+// A handle names one argument of a command, one element of its `ArgumentSpec` array, and fixes the
+// type its value is read as. Handles are made at compile time from `constexpr` declarations; a
+// handle whose type does not fit the declaration fails to compile:
+//
+//   constexpr cairn::ArgumentSpec kAddArguments[] = {
+//       {.key = "item", .kind = cairn::ArgumentKind::Positional},
+//       {.key = "count", .isOptional = true, .check = cairn::integerValue},
+//       {.key = "dryRun", .kind = cairn::ArgumentKind::Flag},
+//       {.key = "verbose", .kind = cairn::ArgumentKind::Flag, .isRepeating = true},
+//       {.key = "tag", .isOptional = true, .isRepeating = true}};
+//   constexpr cairn::Text kItem{kAddArguments[0]};
+//   constexpr cairn::Integer kCount{kAddArguments[1]};
+//   constexpr cairn::Flag kDryRun{kAddArguments[2]};
+//   constexpr cairn::Count kVerbose{kAddArguments[3]};
+//   constexpr cairn::TextList kTags{kAddArguments[4]};
+//
+// `values.get(kCount)` (or `call.get(kCount)` in a run) then gives the value, read by the
+// declaration's key.
+class ArgumentHandle {
+public:
+  // The declaration the handle names.
+  constexpr const ArgumentSpec& declaration() const { return *declaration_; }
+  // Its key, by which the value table holds its value.
+  constexpr std::string_view key() const { return declaration_->key; }
+
+protected:
+  constexpr explicit ArgumentHandle(const ArgumentSpec& declaration) : declaration_(&declaration) {}
+
+  // Stops the compilation of a handle that does not fit its declaration: the call is not a
+  // constant expression, so the compiler names this function and `reason`.
+  static void handleDoesNotFitItsDeclaration(const char* reason) { static_cast<void>(reason); }
+
+  static constexpr void requireValue(const ArgumentSpec& declaration, bool repeating) {
+    if (declaration.kind == ArgumentKind::Flag)
+      handleDoesNotFitItsDeclaration("a flag is read by a Flag or a Count handle");
+    if (declaration.isRepeating != repeating)
+      handleDoesNotFitItsDeclaration(repeating ? "a single value is read by a Text or an Integer handle"
+                                               : "a repeating argument is read by a TextList handle");
+  }
+  static constexpr void requireFlag(const ArgumentSpec& declaration, bool repeating) {
+    if (declaration.kind != ArgumentKind::Flag)
+      handleDoesNotFitItsDeclaration(
+          "an option or a positional is read by a Text, Integer or TextList handle");
+    if (declaration.isRepeating != repeating)
+      handleDoesNotFitItsDeclaration(repeating ? "a flag that does not repeat is read by a Flag handle"
+                                               : "a repeating flag is read by a Count handle");
+  }
+
+private:
+  const ArgumentSpec* declaration_;
+};
+
+// An option or a positional that takes one value, read as its text: `std::optional<std::string_view>`,
+// none when it was not given and has no default value. Refuses a flag and a repeating argument.
+class Text : public ArgumentHandle {
+public:
+  consteval explicit Text(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
+    requireValue(declaration, false);
+  }
+};
+
+// An option or a positional that takes one whole number, checked by `integerValue`, read as
+// `std::optional<long long>`: none when it was not given and has no default value. Refuses a
+// declaration whose check is not `integerValue`, or whose default value is not a whole number.
+class Integer : public ArgumentHandle {
+public:
+  consteval explicit Integer(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
+    requireValue(declaration, false);
+    if (declaration.check != &integerValue)
+      handleDoesNotFitItsDeclaration("an Integer handle needs `.check = cairn::integerValue`");
+    if (declaration.defaultValue && !integerIn(*declaration.defaultValue))
+      handleDoesNotFitItsDeclaration("an Integer handle needs a default value that is a whole number");
+  }
+};
+
+// A flag that does not repeat, read as `bool`: whether it is set (its inversion, `--no-x`, shares
+// its key and clears it); false when not given, unless its default value is "true".
+class Flag : public ArgumentHandle {
+public:
+  consteval explicit Flag(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
+    requireFlag(declaration, false);
+  }
+};
+
+// A repeating flag, read as `int`: how many times it was given ("-vvv" is 3); 0 when not given.
+class Count : public ArgumentHandle {
+public:
+  consteval explicit Count(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
+    requireFlag(declaration, true);
+  }
+};
+
+// A repeating option or positional, read as `std::span<const std::string_view>`: every value in
+// command-line order, the default value alone when none was given and there is one, else empty.
+// Refuses a flag and an argument that does not repeat.
+class TextList : public ArgumentHandle {
+public:
+  consteval explicit TextList(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
+    requireValue(declaration, true);
+  }
+};
+
 // A parsed value: a flag's state, a flag's count (repeating flags), one text, or a list. Texts are
 // views: into the argument vector, into a declared default value, or into the table's own
 // `written` text; the argument vector must outlive the table.
@@ -65,10 +199,19 @@ struct ValueTable {
 
   const Entry* find(std::string_view key) const;
   Entry* find(std::string_view key);
-  // Convenience readers; absent when the key has no value of that type.
+  // The layer's readers by key; absent when the key has no value of that type. A program reads
+  // through a handle instead.
   std::optional<std::string_view> text(std::string_view key) const;
   const std::vector<std::string_view>* list(std::string_view key) const;
   std::optional<bool> flag(std::string_view key) const;
+
+  // The value of the argument that the handle names, as the handle's type reads it (see each
+  // handle above): `values.get(kItem)`.
+  std::optional<std::string_view> get(const Text& argument) const { return text(argument.key()); }
+  std::optional<long long> get(const Integer& argument) const;
+  bool get(const Flag& argument) const { return flag(argument.key()).value_or(false); }
+  int get(const Count& argument) const;
+  std::span<const std::string_view> get(const TextList& argument) const;
 };
 
 } // namespace cairn

@@ -15,15 +15,19 @@ namespace app_testing {
 
 // "none" when nothing is written and the status is 0; else the status, the stream and the text
 // without its final newline: "1 err: Error: Permission denied".
-inline std::string outcomeSummary(const std::optional<cairn::Outcome>& outcome) {
-  static const cairn::CommandTree tree =
-      std::get<cairn::CommandTree>(cairn::CommandTree::build(app::kHelper));
-  cairn::RenderedOutcome rendered = cairn::renderOutcome(outcome, tree, testing_support::fakeEnvironment());
+inline std::string renderedSummary(const cairn::RenderedOutcome& rendered) {
   if (rendered.status == 0 && rendered.bytes.empty()) return "none";
   std::string text = rendered.bytes;
   if (text.ends_with('\n')) text.pop_back();
   const char* stream = rendered.stream == cairn::OutputStream::StandardOutput ? " out: " : " err: ";
   return std::to_string(rendered.status) + stream + text;
+}
+
+// The summary of what the helper ends with for `outcome`, as the exit routine renders it.
+inline std::string outcomeSummary(const std::optional<cairn::Outcome>& outcome) {
+  static const cairn::CommandTree tree =
+      std::get<cairn::CommandTree>(cairn::CommandTree::build(app::kHelper));
+  return renderedSummary(cairn::renderOutcome(outcome, tree, testing_support::fakeEnvironment()));
 }
 
 // The summaries of the reload's failures.

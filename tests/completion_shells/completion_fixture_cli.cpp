@@ -49,6 +49,11 @@ std::vector<std::string> picks(const std::vector<std::string>&, int, std::string
   return {"safe", "x$(touch pwned-candidate)", "y`touch pwned-candidate2`", "it's", "two words"};
 }
 
+// Every command only completes: a command line that parses has nothing left to do.
+std::optional<cairn::Outcome> nothingToDo(const cairn::Invocation&) {
+  return std::nullopt;
+}
+
 constexpr cairn::NameRequest kShortAndLong[] = {cairn::NameRequest::shortName(),
                                                 cairn::NameRequest::longName()};
 constexpr std::string_view kShapes[] = {"circle", "square", "it's round"};
@@ -86,10 +91,10 @@ constexpr cairn::ArgumentSpec kAddArguments[] = {
      .completion = cairn::CompletionKind::customCompletion(urls)},
 };
 constexpr cairn::CommandSpec kAdd = {
-    .typeName = "Add", .abstract = "Add a remote.", .arguments = kAddArguments};
+    .typeName = "Add", .abstract = "Add a remote.", .arguments = kAddArguments, .run = nothingToDo};
 constexpr const cairn::CommandSpec* kRemoteChildren[] = {&kAdd};
 constexpr cairn::CommandSpec kRemote = {
-    .typeName = "Remote", .abstract = "Manage remotes.", .subcommands = kRemoteChildren};
+    .typeName = "Remote", .abstract = "Manage remotes.", .subcommands = kRemoteChildren, .run = nothingToDo};
 
 // Descriptions keep to one line here: fish prints a description's newline as a line of its own,
 // which no test could tell from a candidate. The tree of the load tests has newlines everywhere.
@@ -117,11 +122,12 @@ constexpr cairn::ArgumentSpec kOddArguments[] = {
      .abstract = HOSTILE_TEXT("flag")},
 };
 constexpr cairn::CommandSpec kOdd = {
-    .typeName = "Odd", .abstract = HOSTILE_TEXT("odd"), .arguments = kOddArguments};
+    .typeName = "Odd", .abstract = HOSTILE_TEXT("odd"), .arguments = kOddArguments, .run = nothingToDo};
 constexpr cairn::CommandSpec kBadName = {.typeName = "BadName",
                                          .commandName = "bad'$(touch pwned-name)`touch pwned-name2`",
                                          .abstract = HOSTILE_TEXT("badname"),
-                                         .arguments = kOddArguments};
+                                         .arguments = kOddArguments,
+                                         .run = nothingToDo};
 #undef HOSTILE_TEXT
 
 constexpr const cairn::CommandSpec* kRootChildren[] = {&kRemote, &kOdd, &kBadName};
@@ -129,13 +135,11 @@ constexpr cairn::CommandSpec kRoot = {.typeName = "CompletionFixtureCli",
                                       .commandName = "completion_fixture_cli",
                                       .abstract = "Completes values through the call-back.",
                                       .subcommands = kRootChildren,
-                                      .arguments = kRootArguments};
+                                      .arguments = kRootArguments,
+                                      .run = nothingToDo};
 
 } // namespace
 
 int main(int argc, char** argv) {
-  // Every command only completes: a command line that parses has nothing left to do.
-  cairn::runCommandLine(argc, argv, kRoot, [](const cairn::CommandInstance&, const cairn::Environment&) {
-    return std::optional<cairn::Outcome>();
-  });
+  cairn::runCommandLine(argc, argv, kRoot);
 }
