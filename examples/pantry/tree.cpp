@@ -32,10 +32,10 @@ std::optional<cairn::Outcome> say(const cairn::Invocation& call, std::string_vie
   return output->write(text);
 }
 
-// Appends `items` joined by ", ".
-void appendList(std::string& out, std::span<const std::string_view> items) {
+// Appends `items` joined by `separator`.
+void appendList(std::string& out, std::span<const std::string_view> items, std::string_view separator) {
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (i != 0) out += ", ";
+    if (i != 0) out += separator;
     out += items[i];
   }
 }
@@ -238,9 +238,9 @@ std::optional<cairn::Outcome> listItems(const cairn::Invocation& call) {
     text += "of every shelf";
   if (std::span<const std::string_view> tags = call.get(kTag); !tags.empty()) {
     text += " tagged ";
-    appendList(text, tags);
+    appendList(text, tags, " or ");
   }
-  text.append(", by ").append(call.get(kSort).value_or("name")).append(".\n");
+  text.append(", sorted by ").append(call.get(kSort).value_or("name")).append(".\n");
   return say(call, text);
 }
 
@@ -270,7 +270,7 @@ std::optional<cairn::Outcome> removeItems(const cairn::Invocation& call) {
           return cairn::report::commandFailure(std::string(item) + " is a staple: remove it with --force.");
   }
   std::string text = "Would remove ";
-  appendList(text, items);
+  appendList(text, items, " and ");
   text += ".\n";
   return say(call, text);
 }
@@ -304,16 +304,17 @@ constexpr cairn::Text kFormat{kExportArguments[0]};
 constexpr cairn::Text kOutput{kExportArguments[1]};
 constexpr cairn::Text kLocale{kExportArguments[2]};
 
+// A file's extension names its format: one that does not end in it would be misread.
+std::optional<std::string> checkExport(const cairn::ValueTable& values) {
+  const std::string extension = "." + std::string(values.get(kFormat).value_or("md"));
+  if (std::optional<std::string_view> file = values.get(kOutput); file && !file->ends_with(extension))
+    return "The file '" + std::string(*file) + "' does not end in " + extension + ", the format it is written in.";
+  return std::nullopt;
+}
+
 std::optional<cairn::Outcome> exportList(const cairn::Invocation& call) {
-  const std::string_view format = call.get(kFormat).value_or("md");
-  const std::optional<std::string_view> file = call.get(kOutput);
-  const std::string extension = "." + std::string(format);
-  if (file && !file->ends_with(extension)) {
-    return cairn::report::validationFailure("The file '" + std::string(*file) + "' does not end in " + extension +
-                                            ", the format it would be written in.");
-  }
   std::string text = "Would write the shopping list as ";
-  text.append(format).append(" to ").append(file.value_or("standard output"));
+  text.append(call.get(kFormat).value_or("md")).append(" to ").append(call.get(kOutput).value_or("standard output"));
   if (std::optional<std::string_view> locale = call.get(kLocale)) text.append(", in ").append(*locale);
   text += ".\n";
   return say(call, text);
@@ -342,6 +343,8 @@ constexpr cairn::Text kToday{kCheckArguments[1]};
 std::optional<cairn::Outcome> checkPantry(const cairn::Invocation& call) {
   std::string text = "Would look for items that expire before ";
   if (std::optional<std::string_view> today = call.get(kToday)) {
+    // Only pantry's own tests give it, so the run checks it rather than a validation step.
+    if (!isDay(*today)) return cairn::report::validationFailure("--today takes a day written as YYYY-MM-DD.");
     text += *today;
   } else {
     char day[16];
@@ -418,6 +421,7 @@ constexpr cairn::CommandSpec kExport = {.typeName = "Export",
                                         .moduleName = "Pantry",
                                         .abstract = "Write the shopping list.",
                                         .arguments = kExportArguments,
+                                        .validate = checkExport,
                                         .run = exportList};
 constexpr const cairn::CommandSpec* kShopChildren[] = {&kExport};
 constexpr cairn::CommandSpec kShop = {.typeName = "Shop",
