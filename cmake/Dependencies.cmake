@@ -1,17 +1,12 @@
 # Third-party libraries, all from the system's package manager (apt-get or Homebrew).
 
-# utf8proc ships no CMake package on every system; find it directly.
-find_path(UTF8PROC_INCLUDE_DIR utf8proc.h REQUIRED)
+# utf8proc: by cmake/Findutf8proc.cmake, the module that the installed package uses too.
+list(APPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}")
 if(HELPER_STATIC_LINK)
   # A static link takes the archive; the shared object cannot be linked into it.
-  find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc REQUIRED)
-else()
-  find_library(UTF8PROC_LIBRARY NAMES utf8proc REQUIRED)
+  set(utf8proc_USE_STATIC_LIBS ON)
 endif()
-add_library(utf8proc::utf8proc UNKNOWN IMPORTED)
-set_target_properties(utf8proc::utf8proc PROPERTIES
-  IMPORTED_LOCATION "${UTF8PROC_LIBRARY}"
-  INTERFACE_INCLUDE_DIRECTORIES "${UTF8PROC_INCLUDE_DIR}")
+find_package(utf8proc MODULE REQUIRED)
 
 # RapidJSON reads the JSON description back in the tests and the fuzzers; the program writes it
 # itself. It is headers alone, and its CMake package names no target in every packaged release;

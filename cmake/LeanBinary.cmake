@@ -1,17 +1,8 @@
 # A lean release binary. `helper` is a short-lived process, so what it costs is start-up and the
 # pages of its image that a request touches.
 #
-# The completion scripts' generators are compiled with -O2, not -Os and not -O3. A script is nearly
-# all copied text, and under -Os each copy is a `rep movsb`, a step for each byte: with -Os the
-# helper's bash script cost 56,700 instructions, with -O2 alone 46,000, and `cloud`'s 29 a byte
-# against 22. -O3 is no faster than -O2 and writes about twice the code (113 KiB for the three
-# generators and what they share, against 61 KiB with -O2 and 22 KiB with -Os). With the functions
-# of a request laid out together (helper_symbol_order.txt), a script request stays at 1.10 times
-# the floor's resident set.
-target_compile_options(cairn_completion PRIVATE $<$<CONFIG:Release>:-O2>)
-# The JSON dump is compiled at the default level: its writer puts a few bytes at a time, and
-# compiled for size each of those small copies becomes a call, a third more instructions for the
-# dump, while its code at the default level fills no more pages.
+# How the library's rungs are compiled for it (the completion scripts' generators at -O2, the JSON
+# dump at the default level) is in cli/CMakeLists.txt, since it holds wherever the library is built.
 
 # The static link on Linux (HELPER_STATIC_LINK, on in the release preset): no dynamic loader
 # resolves libstdc++ and libc at each start. With lld the functions are laid out in the order of
