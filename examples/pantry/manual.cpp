@@ -51,7 +51,8 @@ constexpr Block kEnvironment[] = {
 
 constexpr Block kExamples[] = {
     {.text = "Add two kilograms of rice on the cupboard shelf to the ledger file pantry.tsv:"},
-    {.kind = Kind::Display, .text = "pantry stock add rice --count 2 --unit kg --shelf cupboard >> pantry.tsv"},
+    {.kind = Kind::Display,
+     .text = "pantry stock add rice --count 2 --unit kg --shelf cupboard >> pantry.tsv"},
     {.text = "See what it would add, without a ledger line:"},
     {.kind = Kind::Display, .text = "pantry stock add rice --count 2 --dry-run"},
     {.text = "List what is in the fridge, what expires first first (pantry stock alone lists everything):"},

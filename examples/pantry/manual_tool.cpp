@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: pantry-man-page <output file>\n", stderr);
     return 2;
   }
-  std::variant<std::string, cairn::DefinitionError> made = cairn::manualPage(pantry::kPantry, pantry::manualText());
+  std::variant<std::string, cairn::DefinitionError> made =
+      cairn::manualPage(pantry::kPantry, pantry::manualText());
   if (const auto* defect = std::get_if<cairn::DefinitionError>(&made)) {
     std::fprintf(stderr, "pantry-man-page: %s\n", defect->message.c_str());
     return 1;

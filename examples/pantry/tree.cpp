@@ -51,12 +51,13 @@ bool isDay(std::string_view text) {
 // ---- Completions
 
 // The items that pantry knows by name.
-constexpr std::string_view kCatalogue[] = {"beans", "flour", "lentils", "oats", "pasta", "rice", "salt", "sugar"};
+constexpr std::string_view kCatalogue[] = {"beans", "flour", "lentils", "oats",
+                                           "pasta", "rice",  "salt",    "sugar"};
 
 // The known items that start with `prefix`, but for those that another word of the command line
 // already names: `pantry stock remove rice <TAB>` offers no second rice.
-std::vector<std::string> catalogueItems(const std::vector<std::string>& words, int index, std::string_view prefix,
-                                        const cairn::RequestingShell&) {
+std::vector<std::string> catalogueItems(const std::vector<std::string>& words, int index,
+                                        std::string_view prefix, const cairn::RequestingShell&) {
   std::vector<std::string> found;
   for (std::string_view item : kCatalogue) {
     if (!item.starts_with(prefix)) continue;
@@ -194,8 +195,8 @@ std::optional<cairn::Outcome> addItem(const cairn::Invocation& call) {
     text += ".\n";
     return say(call, text);
   }
-  for (std::string_view field : {*item, std::string_view(count), unit, shelf.value_or("-"), expires.value_or("-"),
-                                 call.get(kBarcode).value_or("-")}) {
+  for (std::string_view field : {*item, std::string_view(count), unit, shelf.value_or("-"),
+                                 expires.value_or("-"), call.get(kBarcode).value_or("-")}) {
     if (!text.empty()) text += '\t';
     text += field;
   }
@@ -256,7 +257,10 @@ constexpr cairn::ArgumentSpec kRemoveArguments[] = {
      .abstract = "The items to remove.",
      .isRepeating = true,
      .completion = CompletionKind::customCompletion(catalogueItems)},
-    {.key = "force", .kind = ArgumentKind::Flag, .nameSpec = kShortAndLong, .abstract = "Remove staples too."},
+    {.key = "force",
+     .kind = ArgumentKind::Flag,
+     .nameSpec = kShortAndLong,
+     .abstract = "Remove staples too."},
 };
 constexpr cairn::TextList kItems{kRemoveArguments[0]};
 constexpr cairn::Flag kForce{kRemoveArguments[1]};
@@ -308,13 +312,16 @@ constexpr cairn::Text kLocale{kExportArguments[2]};
 std::optional<std::string> checkExport(const cairn::ValueTable& values) {
   const std::string extension = "." + std::string(values.get(kFormat).value_or("md"));
   if (std::optional<std::string_view> file = values.get(kOutput); file && !file->ends_with(extension))
-    return "The file '" + std::string(*file) + "' does not end in " + extension + ", the format it is written in.";
+    return "The file '" + std::string(*file) + "' does not end in " + extension +
+           ", the format it is written in.";
   return std::nullopt;
 }
 
 std::optional<cairn::Outcome> exportList(const cairn::Invocation& call) {
   std::string text = "Would write the shopping list as ";
-  text.append(call.get(kFormat).value_or("md")).append(" to ").append(call.get(kOutput).value_or("standard output"));
+  text.append(call.get(kFormat).value_or("md"))
+      .append(" to ")
+      .append(call.get(kOutput).value_or("standard output"));
   if (std::optional<std::string_view> locale = call.get(kLocale)) text.append(", in ").append(*locale);
   text += ".\n";
   return say(call, text);
@@ -451,9 +458,10 @@ constexpr cairn::CommandSpec kPantry = {
     .moduleName = "Pantry",
     .commandName = "pantry",
     .abstract = "Keep track of what the kitchen pantry holds.",
-    .discussion = "pantry keeps no files: `pantry stock add` prints the ledger line of an item, for a file of "
-                  "your own (pantry stock add rice --count 2 >> pantry.tsv), and the other commands say what "
-                  "they would do.",
+    .discussion =
+        "pantry keeps no files: `pantry stock add` prints the ledger line of an item, for a file of "
+        "your own (pantry stock add rice --count 2 >> pantry.tsv), and the other commands say what "
+        "they would do.",
     .version = kVersion,
     .subcommands = kPantryChildren,
     .groupedSubcommands = kPantryGroups,
