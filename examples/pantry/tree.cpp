@@ -79,13 +79,17 @@ constexpr cairn::ValueDescription kShelves[] = {{"cupboard", "The dry-goods cupb
 // offer such a line as the value itself, so it (and a caller that does not say) gets the names alone.
 std::vector<std::string> shelves(const std::vector<std::string>&, int, std::string_view prefix,
                                  const cairn::RequestingShell& caller) {
+  // zsh's separator or fish's; none for the others.
+  const std::string_view separator = caller.shell == cairn::Shell::Zsh    ? ":"
+                                     : caller.shell == cairn::Shell::Fish ? "\t"
+                                                                          : "";
   std::vector<std::string> found;
   for (const cairn::ValueDescription& shelf : kShelves) {
     if (!shelf.value.starts_with(prefix)) continue;
-    std::string candidate(shelf.value);
-    if (caller.shell == cairn::Shell::Zsh) candidate.append(":").append(shelf.description);
-    if (caller.shell == cairn::Shell::Fish) candidate.append("\t").append(shelf.description);
-    found.push_back(std::move(candidate));
+    std::string& candidate = found.emplace_back();
+    candidate.reserve(shelf.value.size() + separator.size() + shelf.description.size());
+    candidate.append(shelf.value);
+    if (!separator.empty()) candidate.append(separator).append(shelf.description);
   }
   return found;
 }
