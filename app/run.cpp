@@ -13,7 +13,7 @@
 namespace app {
 
 std::optional<cairn::Outcome> reloadLaunchAgentRun(const cairn::Invocation& call) {
-  const LaunchctlRunner* launchctl = call.context<const LaunchctlRunner>();
+  const auto* launchctl = call.context<const LaunchctlRunner>();
   if (launchctl == nullptr) return cairn::report::invalidState(call);
   std::optional<std::string_view> identifier = call.get(kServiceIdentifier);
   if (!identifier) return cairn::report::missingValue(call, kServiceIdentifier);

@@ -49,7 +49,7 @@ std::optional<bool> ValueTable::flag(std::string_view key) const {
 
 std::optional<std::string> integerValue(std::string_view text) {
   if (integerIn(text)) return std::nullopt;
-  // An empty description: the failure's own words name the value and the argument.
+  // An empty rejection text: the failure's own words name the value and the argument.
   return std::string();
 }
 

@@ -61,7 +61,7 @@ private:
 //   std::optional<cairn::Outcome> add(const cairn::Invocation& call) {
 //     std::optional<std::string_view> item = call.get(kItem);
 //     if (!item) return cairn::report::missingValue(call, kItem);
-//     Store* store = call.context<Store>();
+//     auto* store = call.context<Store>();
 //     if (store == nullptr) return cairn::report::invalidState(call);
 //     return store->add(*item, call.get(kCount).value_or(1));
 //   }
@@ -80,7 +80,9 @@ public:
   const Environment& environment() const { return environment_; }
 
   // The value of the argument that `argument` names, as its type reads it: `values().get(argument)`.
-  template <typename Argument> auto get(const Argument& argument) const { return instance_.values.get(argument); }
+  template <typename Argument> auto get(const Argument& argument) const {
+    return instance_.values.get(argument);
+  }
 
   // The object passed to `runCommandLine` or `respond` as the program context, when it is a `T`;
   // nullptr otherwise, and when none was passed.

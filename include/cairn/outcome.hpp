@@ -58,7 +58,8 @@ struct SystemError {
 };
 
 // How a command's run reports a failure, each named for what went wrong; the exit routine words
-// and ends them as it does the parse's own failures. A clean stop is an `EarlyExit`.
+// and ends them as it does the parse's own failures, on standard error after the root's error label
+// ("Error" by default). A clean stop is an `EarlyExit`.
 namespace report {
 
 // The argument that `argument` names has no value in the command that `call` selected:
@@ -72,15 +73,18 @@ inline Outcome missingValue(const Invocation& call, const ArgumentHandle& argume
 inline Outcome invalidState(const Invocation& call) {
   return ParseOutcome{ParseError::invalidState(), call.instance().path};
 }
-// The run rejects its input: `message` with the root's usage block.
+// The run rejects its input: `message` with the root's usage block, status 64.
+// `validationFailure("Give a name or --all.")` writes "Error: Give a name or --all." and the usage.
 inline Outcome validationFailure(std::string message) {
   return ValidationError{std::move(message)};
 }
 // The run failed: `errorDescription` is the text shown, status 1.
+// `commandFailure("The store is locked.")` writes "Error: The store is locked.".
 inline Outcome commandFailure(std::string errorDescription) {
   return CommandError{std::move(errorDescription)};
 }
 // A call to the system failed with the errno value `code`: the system's description, status 1.
+// `systemFailure(EACCES)` writes "Error: Permission denied".
 inline Outcome systemFailure(int code) {
   return SystemError{code};
 }

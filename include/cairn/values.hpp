@@ -105,79 +105,65 @@ public:
 protected:
   constexpr explicit ArgumentHandle(const ArgumentSpec& declaration) : declaration_(&declaration) {}
 
-  // Stops the compilation of a handle that does not fit its declaration: the call is not a
-  // constant expression, so the compiler names this function and `reason`.
-  static void handleDoesNotFitItsDeclaration(const char* reason) { static_cast<void>(reason); }
-
-  static constexpr void requireValue(const ArgumentSpec& declaration, bool repeating) {
-    if (declaration.kind == ArgumentKind::Flag)
-      handleDoesNotFitItsDeclaration("a flag is read by a Flag or a Count handle");
-    if (declaration.isRepeating != repeating)
-      handleDoesNotFitItsDeclaration(repeating ? "a single value is read by a Text or an Integer handle"
-                                               : "a repeating argument is read by a TextList handle");
-  }
-  static constexpr void requireFlag(const ArgumentSpec& declaration, bool repeating) {
-    if (declaration.kind != ArgumentKind::Flag)
-      handleDoesNotFitItsDeclaration(
-          "an option or a positional is read by a Text, Integer or TextList handle");
-    if (declaration.isRepeating != repeating)
-      handleDoesNotFitItsDeclaration(repeating ? "a flag that does not repeat is read by a Flag handle"
-                                               : "a repeating flag is read by a Count handle");
-  }
-
 private:
   const ArgumentSpec* declaration_;
 };
 
-// An option or a positional that takes one value, read as its text: `std::optional<std::string_view>`,
-// none when it was not given and has no default value. Refuses a flag and a repeating argument.
-class Text : public ArgumentHandle {
-public:
-  consteval explicit Text(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
-    requireValue(declaration, false);
-  }
+// The types a handle reads a value as.
+enum class Reading {
+  // An option or a positional that takes one value, as its text: `std::optional<std::string_view>`,
+  // none when it was not given and has no default value.
+  Text,
+  // An option or a positional that takes one whole number, checked by `integerValue`, as
+  // `std::optional<long long>`: none when it was not given and has no default value.
+  Integer,
+  // A flag that does not repeat, as `bool`: whether it is set (its inversion, `--no-x`, shares its
+  // key and clears it); false when not given, unless its default value is "true".
+  Flag,
+  // A repeating flag, as `int`: how many times it was given ("-vvv" is 3); 0 when not given.
+  Count,
+  // A repeating option or positional, as `std::span<const std::string_view>`: every value in
+  // command-line order; the default value alone when none was given and there is one, else empty.
+  TextList,
 };
 
-// An option or a positional that takes one whole number, checked by `integerValue`, read as
-// `std::optional<long long>`: none when it was not given and has no default value. Refuses a
-// declaration whose check is not `integerValue`, or whose default value is not a whole number.
-class Integer : public ArgumentHandle {
+// Stops the compilation of a handle that does not fit its declaration: the call is not a constant
+// expression, so the compiler names this function and `reason`.
+inline void handleDoesNotFitItsDeclaration(const char* reason) {
+  static_cast<void>(reason);
+}
+
+// A handle that reads as `reading`; its constructor refuses a declaration of another kind: a flag
+// for a value or a value for a flag, a repeating argument where one value is read or the other way
+// round, and for an integer a check other than `integerValue` or a default value that is not a
+// whole number.
+template <Reading reading> class TypedHandle : public ArgumentHandle {
 public:
-  consteval explicit Integer(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
-    requireValue(declaration, false);
-    if (declaration.check != &integerValue)
+  consteval explicit TypedHandle(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
+    const bool flag = reading == Reading::Flag || reading == Reading::Count;
+    const bool repeating = reading == Reading::Count || reading == Reading::TextList;
+    if (flag && declaration.kind != ArgumentKind::Flag)
+      handleDoesNotFitItsDeclaration(
+          "an option or a positional is read by a Text, Integer or TextList handle");
+    if (!flag && declaration.kind == ArgumentKind::Flag)
+      handleDoesNotFitItsDeclaration("a flag is read by a Flag or a Count handle");
+    if (repeating && !declaration.isRepeating)
+      handleDoesNotFitItsDeclaration(
+          "an argument that does not repeat is read by a Text, Integer or Flag handle");
+    if (!repeating && declaration.isRepeating)
+      handleDoesNotFitItsDeclaration("a repeating argument is read by a TextList or a Count handle");
+    if (reading == Reading::Integer && declaration.check != &integerValue)
       handleDoesNotFitItsDeclaration("an Integer handle needs `.check = cairn::integerValue`");
-    if (declaration.defaultValue && !integerIn(*declaration.defaultValue))
+    if (reading == Reading::Integer && declaration.defaultValue && !integerIn(*declaration.defaultValue))
       handleDoesNotFitItsDeclaration("an Integer handle needs a default value that is a whole number");
   }
 };
 
-// A flag that does not repeat, read as `bool`: whether it is set (its inversion, `--no-x`, shares
-// its key and clears it); false when not given, unless its default value is "true".
-class Flag : public ArgumentHandle {
-public:
-  consteval explicit Flag(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
-    requireFlag(declaration, false);
-  }
-};
-
-// A repeating flag, read as `int`: how many times it was given ("-vvv" is 3); 0 when not given.
-class Count : public ArgumentHandle {
-public:
-  consteval explicit Count(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
-    requireFlag(declaration, true);
-  }
-};
-
-// A repeating option or positional, read as `std::span<const std::string_view>`: every value in
-// command-line order, the default value alone when none was given and there is one, else empty.
-// Refuses a flag and an argument that does not repeat.
-class TextList : public ArgumentHandle {
-public:
-  consteval explicit TextList(const ArgumentSpec& declaration) : ArgumentHandle(declaration) {
-    requireValue(declaration, true);
-  }
-};
+using Text = TypedHandle<Reading::Text>;
+using Integer = TypedHandle<Reading::Integer>;
+using Flag = TypedHandle<Reading::Flag>;
+using Count = TypedHandle<Reading::Count>;
+using TextList = TypedHandle<Reading::TextList>;
 
 // A parsed value: a flag's state, a flag's count (repeating flags), one text, or a list. Texts are
 // views: into the argument vector, into a declared default value, or into the table's own
