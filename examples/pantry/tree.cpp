@@ -175,7 +175,7 @@ std::optional<std::string> checkAdd(const cairn::ValueTable& values) {
     return "The count must be at least 1, not " + std::to_string(count) + ".";
   if (std::optional<std::string_view> day = values.get(kExpires); day && !isDay(*day))
     return "The day '" + std::string(*day) + "' is not written as YYYY-MM-DD.";
-  for (const cairn::Text& field : {kItem, kAddShelf, kBarcode}) {
+  for (const cairn::Text& field : {kItem, kUnit, kAddShelf, kBarcode}) {
     std::optional<std::string_view> text = values.get(field);
     if (text && text->find_first_of("\t\r\n") != std::string_view::npos)
       return "A value must not hold a tab or a line break.";
