@@ -6,37 +6,62 @@
 # so that a request's code is a few runs of neighbouring pages.
 # Linux x86-64 only (it single-steps the helper). Run it after changes that add or rename
 # functions on those paths; a stale list costs pages, never correctness.
+#
+#   bench/order_symbols.sh          the helper's list
+#   bench/order_symbols.sh pantry   bench/pantry_symbol_order.txt, the same for the example program
+#                                   `pantry` as bench/run.sh measures it (its help, an error, the
+#                                   call-back of its zsh script, a run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=$root/build/bench
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target helper launchctl-stand-in trace-code >/dev/null
 
 work=$build/symbol-order
 rm -rf "$work"
 mkdir -p "$work/home/Library/LaunchAgents"
-requests=(
-  "--help"
-  "reload-launch-agent"
-  "help reload-launch-agent"
-  "reload-launch-agent --service-identifier x --bogus"
-  "reload-launch-agent --service-identifier com.example.agent"
-  "--generate-completion-script bash"
-  "--generate-completion-script zsh"
-  "--generate-completion-script fish"
-  "--experimental-dump-help"
-)
+# Every traced request sees exactly this environment.
+variables=(HOME="$work/home")
+if [ "${1:-helper}" = pantry ]; then
+  program=$build/examples/pantry/pantry
+  order_file=bench/pantry_symbol_order.txt
+  cmake --build --preset bench --target pantry trace-code >/dev/null
+  # The variables that the zsh script sets for its call-back.
+  variables+=(CLI_SHELL=zsh CLI_SHELL_VERSION=5.9)
+  requests=(
+    "--help"
+    "stock add --count 2"
+    "---completion stock list -- --shelf 4 1 pantry stock list --shelf f"
+    "stock add rice"
+    "stock list --help"
+    "shop export -o list.csv"
+  )
+else
+  program=$build/app/helper
+  order_file=cmake/helper_symbol_order.txt
+  cmake --build --preset bench --target helper launchctl-stand-in trace-code >/dev/null
+  requests=(
+    "--help"
+    "reload-launch-agent"
+    "help reload-launch-agent"
+    "reload-launch-agent --service-identifier x --bogus"
+    "reload-launch-agent --service-identifier com.example.agent"
+    "--generate-completion-script bash"
+    "--generate-completion-script zsh"
+    "--generate-completion-script fish"
+    "--experimental-dump-help"
+  )
+fi
 traces=()
 for request in "${requests[@]}"; do
   read -r -a args <<<"$request"
   trace=$work/${#traces[@]}.txt
-  env -i HOME="$work/home" "$build/bench/trace-code" "$build/app/helper" "${args[@]}" >"$trace"
+  env -i "${variables[@]}" "$build/bench/trace-code" "$program" "${args[@]}" >"$trace"
   traces+=("$trace")
 done
-nm --defined-only --print-size "$build/app/helper" >"$work/symbols.txt"
+nm --defined-only --print-size "$program" >"$work/symbols.txt"
 
-python3 - "$work/symbols.txt" "$root/cmake/helper_symbol_order.txt" "${traces[@]}" <<'PY'
+python3 - "$work/symbols.txt" "$order_file" "${traces[@]}" <<'PY'
 import bisect, re, sys
 
 symbols_path, order_path, traces = sys.argv[1], sys.argv[2], sys.argv[3:]
@@ -91,5 +116,5 @@ for request, trace in enumerate(traces):
 order = sorted(first, key=lambda name: (first[name], -len(users[name]), position[name]))
 with open(order_path, "w") as out:
     out.write("\n".join(order) + "\n")
-print(f"{len(order)} functions in cmake/helper_symbol_order.txt", file=sys.stderr)
+print(f"{len(order)} functions in {order_path}", file=sys.stderr)
 PY

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Prints the whole-process table of bench/run.sh from the measurements in its work folder:
 stamp.txt (the commit, the date and the machine's load), measurements.tsv (one line per request),
+examples.tsv (the requests of the example program, each with the bytes that it and the helper write),
 the hyperfine exports <request>.round<N>.json, shapes.tsv (large command lines), large.tsv (the
 requests of the 1,111-command program) and limited.txt (a long help request under a memory limit).
 It is one Markdown table under a line that says what was measured, where and when, so that it reads
@@ -17,6 +18,11 @@ WALL_TARGETS = {"help": 1.05, "error": 1.05, "dump": 1.10, "bash": 1.10, "zsh": 
 INSTRUCTION_TARGETS = {"help": 30_000, "error": 30_000, "dump": 65_000, "bash": 45_000, "zsh": 45_000, "fish": 45_000,
                        "reload": 35_000}
 RSS_TARGET = 1.15
+# The example program's requests: the helper's request whose targets each follows, and the
+# instructions that each byte written beyond the helper's output for the same arguments may cost.
+EXAMPLE_REQUESTS = {"pantry-help": ("pantry: help", "help"), "pantry-error": ("pantry: error", "error"),
+                    "pantry-callback": ("pantry: call-back", "help")}
+EXAMPLE_PER_EXTRA_BYTE = 15
 # The large tree's program: a request on one path, and the outputs that describe the whole tree.
 LARGE_INSTRUCTION_TARGET = 100_000
 LARGE_RSS_TARGET = 1_536
@@ -44,23 +50,42 @@ def number(text):
 
 def request_row(work, row):
     """A request's cells and how many of its targets it missed."""
-    name, helper_cmd, floor_cmd, helper_ir, floor_ir, helper_rss, floor_rss, helper_flt, floor_flt = \
+    name = row.split("\t", 1)[0]
+    return measured_cells(work, row, name, WALL_TARGETS[name], INSTRUCTION_TARGETS[name], "")
+
+
+def example_row(work, row):
+    """A request of the example program: its targets are those of the helper's request that it
+    follows, the instruction target raised for each byte that it writes beyond what the helper writes
+    for the same arguments."""
+    cells = row.rstrip("\n").split("\t")
+    program_bytes, helper_bytes = int(cells[-2]), int(cells[-1])
+    label, follows = EXAMPLE_REQUESTS[cells[0]]
+    extra = max(0, program_bytes - helper_bytes)
+    target = INSTRUCTION_TARGETS[follows] + EXAMPLE_PER_EXTRA_BYTE * extra
+    note = f", {INSTRUCTION_TARGETS[follows]:,} + {EXAMPLE_PER_EXTRA_BYTE} x {extra:,} bytes beyond the helper's"
+    return measured_cells(work, "\t".join(cells[:-2]), label, WALL_TARGETS[follows], target, note)
+
+
+def measured_cells(work, row, label, wall_target, instruction_target, target_note):
+    """The cells of a measured request under `label`, against its targets, and how many it missed."""
+    name, program_cmd, floor_cmd, program_ir, floor_ir, program_rss, floor_rss, program_flt, floor_flt = \
         row.rstrip("\n").split("\t")
-    helper_wall = statistics.median(run_times(work, name, helper_cmd))
+    program_wall = statistics.median(run_times(work, name, program_cmd))
     floor_wall = statistics.median(run_times(work, name, floor_cmd))
-    wall_ratio = helper_wall / floor_wall
-    wall_ok = wall_ratio <= WALL_TARGETS[name]
-    rss_ratio = int(helper_rss) / int(floor_rss)
+    wall_ratio = program_wall / floor_wall
+    wall_ok = wall_ratio <= wall_target
+    rss_ratio = int(program_rss) / int(floor_rss)
     rss_ok = rss_ratio <= RSS_TARGET
-    ir = number(helper_ir)
-    ir_ok = ir is not None and ir <= INSTRUCTION_TARGETS[name]
-    ir_cell = f"{ir:,}" if ir is not None else helper_ir
+    ir = number(program_ir)
+    ir_ok = ir is not None and ir <= instruction_target
+    ir_cell = f"{ir:,}" if ir is not None else program_ir
     floor_ir_cell = f"{int(floor_ir):,}" if number(floor_ir) is not None else floor_ir
-    cells = [name, f"{helper_wall * 1e6:.0f} / {floor_wall * 1e6:.0f}",
-             f"{wall_ratio:.2f} (≤{WALL_TARGETS[name]:.2f} {mark(wall_ok)})",
-             f"{ir_cell} / {floor_ir_cell} (≤{INSTRUCTION_TARGETS[name]:,} {mark(ir_ok)})",
-             f"{int(helper_rss):,} / {int(floor_rss):,}",
-             f"×{rss_ratio:.2f} (≤×{RSS_TARGET:.2f} {mark(rss_ok)})", f"{helper_flt} / {floor_flt}"]
+    cells = [label, f"{program_wall * 1e6:.0f} / {floor_wall * 1e6:.0f}",
+             f"{wall_ratio:.2f} (≤{wall_target:.2f} {mark(wall_ok)})",
+             f"{ir_cell} / {floor_ir_cell} (≤{instruction_target:,}{target_note} {mark(ir_ok)})",
+             f"{int(program_rss):,} / {int(floor_rss):,}",
+             f"×{rss_ratio:.2f} (≤×{RSS_TARGET:.2f} {mark(rss_ok)})", f"{program_flt} / {floor_flt}"]
     return cells, (not wall_ok) + (not rss_ok) + (not ir_ok)
 
 
@@ -102,9 +127,9 @@ def main():
     with open(os.path.join(work, "stamp.txt")) as f:
         stamp = f.read().strip()
     lines = [stamp, "",
-             "| request | median wall µs, helper / floor | wall ratio (target) "
-             "| instructions, helper / floor (target) | peak RSS KiB, helper / floor "
-             "| RSS against the floor (target) | minor faults, helper / floor |",
+             "| request | median wall µs, program / floor | wall ratio (target) "
+             "| instructions, program / floor (target) | peak RSS KiB, program / floor "
+             "| RSS against the floor (target) | minor faults, program / floor |",
              "|---|---|---|---|---|---|---|"]
     missed = 0
     with open(os.path.join(work, "measurements.tsv")) as f:
@@ -112,6 +137,13 @@ def main():
             cells, misses = request_row(work, row)
             lines.append("| " + " | ".join(cells) + " |")
             missed += misses
+    examples = os.path.join(work, "examples.tsv")
+    if os.path.exists(examples):
+        with open(examples) as f:
+            for row in f:
+                cells, misses = example_row(work, row)
+                lines.append("| " + " | ".join(cells) + " |")
+                missed += misses
     shapes = os.path.join(work, "shapes.tsv")
     if os.path.exists(shapes):
         with open(shapes) as f:

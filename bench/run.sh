@@ -5,7 +5,9 @@
 # runs of the launchctl stand-in. Per request it prints the median wall-time ratio to the floor
 # (hyperfine, the two programs alternating round by round), the instructions that callgrind
 # counts, the peak resident set and the minor page faults of both, all in a fixed `env -i`
-# environment; then the peak resident set above the floor's for large command lines of every shape
+# environment; the same for three requests of the example program `pantry`, whose instruction
+# targets are the helper's plus a cost for each byte that it writes beyond the helper's; then the
+# peak resident set above the floor's for large command lines of every shape
 # against a budget that grows with their size; then, for `cloud`, a program of 1,111 commands, the
 # instructions and the peak resident set of requests on one path, and the instructions per byte of
 # the outputs that describe its whole tree. One table, under a line with the commit, the date, the
@@ -35,6 +37,7 @@ rounds=${BENCH_ROUNDS:-10}
 runs=${BENCH_RUNS:-30}
 probe_runs=${BENCH_PROBE_RUNS:-50}
 helper=$build/app/helper
+pantry=$build/examples/pantry/pantry
 stand_in=$build/bench/launchctl-stand-in
 probe=$build/bench/rusage-probe
 work=$build/whole-process
@@ -48,8 +51,10 @@ static=()
 hyperfine=$(command -v hyperfine)
 valgrind=$(command -v valgrind || true)
 
-# Every measured process sees exactly this environment.
-fixed() { env -i HOME="$home" "$@"; }
+# Every measured process sees exactly this environment, and the variables of its request
+# (`request_env`, set for each request; none for most).
+request_env=()
+fixed() { env -i HOME="$home" "${request_env[@]}" "$@"; }
 
 # name|arguments (split on spaces)
 scenarios=(
@@ -62,12 +67,24 @@ scenarios=(
   "reload|reload-launch-agent --service-identifier com.example.agent"
 )
 
-# The floor of an output request: the helper's bytes, stream and status, built into floor_write.c.
+# The example program `pantry` on the layer: its help, an error and a completion call-back as its
+# zsh script makes it, each against its own floor. The instruction target of each is the helper's
+# for that request plus 15 for every byte that pantry writes beyond what the helper writes for the
+# same arguments (report.py computes it from the two byte counts).
+# name|variables (split on spaces; "-" for none)|arguments (split on spaces)
+pantry_scenarios=(
+  "pantry-help|-|--help"
+  "pantry-error|-|stock add --count 2"
+  "pantry-callback|CLI_SHELL=zsh CLI_SHELL_VERSION=5.9|---completion stock list -- --shelf 4 1 pantry stock list --shelf f"
+)
+
+# build_write_floor NAME PROGRAM ARGUMENTS...: the floor of an output request, the bytes, stream
+# and status of PROGRAM, built into floor_write.c.
 build_write_floor() {
-  local name=$1
-  shift
+  local name=$1 program=$2
+  shift 2
   local status=0
-  fixed "$helper" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
+  fixed "$program" "$@" >"$work/$name.out" 2>"$work/$name.err" || status=$?
   local fd bytes
   if [ -s "$work/$name.out" ] && [ ! -s "$work/$name.err" ]; then
     fd=1 bytes=$work/$name.out
@@ -88,7 +105,7 @@ build_write_floor() {
   fixed "$work/floor-$name" "$@" >"$work/$name.floor.out" 2>"$work/$name.floor.err" || floor_status=$?
   if [ $floor_status -ne $status ] || ! cmp -s "$work/$name.out" "$work/$name.floor.out" ||
     ! cmp -s "$work/$name.err" "$work/$name.floor.err"; then
-    echo "bench: the floor of '$name' does not write what the helper writes" >&2
+    echo "bench: the floor of '$name' does not write what $program writes" >&2
     exit 1
   fi
 }
@@ -120,27 +137,55 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 [ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || commit="$commit with local changes"
 load_before=$(load)
 
+# measure_request NAME PROGRAM ARGUMENTS...: the measurements of PROGRAM against the floor of the
+# request, in the environment of `fixed`, as one line of cells to standard output without its
+# newline (the caller may add cells).
+measure_request() {
+  local name=$1 program=$2
+  shift 2
+  if [ "$name" = reload ]; then build_reload_floor "$@"; else build_write_floor "$name" "$program" "$@"; fi
+  local floor=$work/floor-$name round pair
+  for ((round = 1; round <= rounds; round++)); do
+    # Alternate which program goes first, so that drift in the machine's load hits both alike.
+    pair=("$program $*" "$floor $*")
+    ((round % 2)) || pair=("${pair[1]}" "${pair[0]}")
+    fixed "$hyperfine" -N -i --style none --warmup 3 --runs "$runs" \
+      --export-json "$work/$name.round$round.json" "${pair[@]}" >/dev/null 2>&1
+  done
+  local program_rss program_faults floor_rss floor_faults
+  read -r program_rss program_faults < <(fixed "$probe" "$probe_runs" "$program" "$@")
+  read -r floor_rss floor_faults < <(fixed "$probe" "$probe_runs" "$floor" "$@")
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s' "$name" "$program $*" "$floor $*" \
+    "$(instructions "$program" "$@")" "$(instructions "$floor" "$@")" \
+    "$program_rss" "$floor_rss" "$program_faults" "$floor_faults"
+}
+
 measurements=$work/measurements.tsv
 : >"$measurements"
 for scenario in "${scenarios[@]}"; do
   name=${scenario%%|*}
   read -r -a args <<<"${scenario#*|}"
   echo "bench: $name" >&2
-  if [ "$name" = reload ]; then build_reload_floor "${args[@]}"; else build_write_floor "$name" "${args[@]}"; fi
-  floor=$work/floor-$name
-  for ((round = 1; round <= rounds; round++)); do
-    # Alternate which program goes first, so that drift in the machine's load hits both alike.
-    pair=("$helper ${args[*]}" "$floor ${args[*]}")
-    ((round % 2)) || pair=("${pair[1]}" "${pair[0]}")
-    fixed "$hyperfine" -N -i --style none --warmup 3 --runs "$runs" \
-      --export-json "$work/$name.round$round.json" "${pair[@]}" >/dev/null 2>&1
-  done
-  read -r helper_rss helper_faults < <(fixed "$probe" "$probe_runs" "$helper" "${args[@]}")
-  read -r floor_rss floor_faults < <(fixed "$probe" "$probe_runs" "$floor" "${args[@]}")
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$helper ${args[*]}" "$floor ${args[*]}" \
-    "$(instructions "$helper" "${args[@]}")" "$(instructions "$floor" "${args[@]}")" \
-    "$helper_rss" "$floor_rss" "$helper_faults" "$floor_faults" >>"$measurements"
+  measure_request "$name" "$helper" "${args[@]}" >>"$measurements"
+  echo >>"$measurements"
 done
+
+# pantry's requests, each with the bytes that pantry and the helper write for its arguments
+# (both streams: a failure's status is part of the request, not of the count).
+examples=$work/examples.tsv
+: >"$examples"
+for scenario in "${pantry_scenarios[@]}"; do
+  IFS='|' read -r name variables arguments <<<"$scenario"
+  read -r -a args <<<"$arguments"
+  request_env=()
+  [ "$variables" = - ] || read -r -a request_env <<<"$variables"
+  echo "bench: $name" >&2
+  measure_request "$name" "$pantry" "${args[@]}" >>"$examples"
+  pantry_bytes=$( (fixed "$pantry" "${args[@]}" 2>&1 || true) | wc -c)
+  helper_bytes=$( (fixed "$helper" "${args[@]}" 2>&1 || true) | wc -c)
+  printf '\t%s\t%s\n' "$pantry_bytes" "$helper_bytes" >>"$examples"
+done
+request_env=()
 
 # Memory by size, not shape: the peak resident set above the floor's, for command lines of A
 # arguments and B bytes of every shape, against 64 x A + 16 x B bytes. The floor gets the same
@@ -153,7 +198,7 @@ measure_shape() {
   local name=$1 label=$2
   shift 2
   echo "bench: $label" >&2
-  build_write_floor "$name" "$@"
+  build_write_floor "$name" "$helper" "$@"
   local helper_rss floor_rss bytes=0 argument
   read -r helper_rss _ < <(fixed "$probe" "$shape_runs" "$helper" "$@")
   read -r floor_rss _ < <(fixed "$probe" "$shape_runs" "$work/floor-$name" "$@")

@@ -1,20 +1,11 @@
-// Stand-in: the entry of `pantry`.
-#include <optional>
+// pantry's entry: the tree answers the command line, and the runs write to standard output.
+#include <unistd.h>
 
 #include "cairn/entry.hpp"
+#include "output.hpp"
 #include "tree.hpp"
 
-namespace {
-
-std::optional<cairn::Outcome> run(const cairn::CommandInstance& instance, const cairn::Environment&) {
-  const cairn::CommandSpec* selected = cairn::selectedCommand(instance);
-  if (selected == &pantry::kPantry) return cairn::EarlyExit::helpRequest(&pantry::kPantry);
-  if (selected == &pantry::kAdd || selected == &pantry::kList) return std::nullopt;
-  return cairn::report::invalidState(instance);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-  cairn::runCommandLine(argc, argv, pantry::kPantry, run);
+  pantry::Output output(STDOUT_FILENO);
+  cairn::runCommandLine(argc, argv, pantry::kPantry, output);
 }

@@ -1,10 +1,12 @@
-// Stand-in: what the manual page of `pantry` says beyond its command tree.
+// What pantry's manual page says beyond its command tree: what the program is for, its exit
+// statuses, its environment and examples.
 #pragma once
 
 #include "cairn/manual.hpp"
 
 namespace pantry {
 
-const cairn::ManualText& manualText();
+// The manual text of pantry; its source names the version that `pantry --version` shows.
+cairn::ManualText manualText();
 
 } // namespace pantry

@@ -13,8 +13,8 @@ set -u
 program=pantry                         # the installed program, and the name of its scripts and page
 help_line='USAGE: pantry <subcommand>' # a line of `pantry --help` (status 0)
 bad_arguments=(--no-such-option)       # a command line that fails: status 64, a line "Error: ..."
-completed='pantry add --q'             # a command line whose last word each shell completes
-candidates='--quantity'                # to these candidates, one a line
+completed='pantry stock add sa'        # a command line whose last word each shell completes
+candidates='salt'                      # to these candidates, one a line (here through the call-back)
 
 source_dir=$1
 build_dir=$2
