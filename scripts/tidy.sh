@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# clang-tidy with the checked-in .clang-tidy over the product code (cli/ and app/); every finding
+# clang-tidy with the checked-in .clang-tidy over the product code (cli/, app/ and the examples); every finding
 # is an error.
 #   scripts/tidy.sh [build-dir]   the compile commands of a clang build (default build/test-clang,
 #                                 configured when missing)
@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/test-clang}
 [ -f "$build/compile_commands.json" ] || cmake --preset test-clang -B "$build" >/dev/null
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
-if find cli app -name '*.cpp' | sort | xargs -P "${TIDY_JOBS:-2}" -n 4 "$tidy" -p "$build" --quiet; then
+if find cli app examples -name '*.cpp' | sort | xargs -P "${TIDY_JOBS:-2}" -n 4 "$tidy" -p "$build" --quiet; then
   echo "clang-tidy found nothing"
 else
   echo "clang-tidy: findings above" >&2

@@ -12,6 +12,7 @@
 
 #include "cairn/invocation.hpp"
 #include "cairn/outcome.hpp"
+#include "cairn/tree_check.hpp"
 #include "cairn/values.hpp"
 #include "output.hpp"
 
@@ -470,5 +471,8 @@ constexpr cairn::CommandSpec kPantry = {
     .subcommands = kPantryChildren,
     .groupedSubcommands = kPantryGroups,
 };
+
+// Every declaration of the tree is defined above, so a defect in it fails the build here.
+static_assert(cairn::wellFormedTree<kPantry>);
 
 } // namespace pantry

@@ -13,4 +13,5 @@
 #include "cairn/parse_error.hpp"
 #include "cairn/parse_result.hpp"
 #include "cairn/rendered_outcome.hpp"
+#include "cairn/tree_check.hpp"
 #include "cairn/values.hpp"
