@@ -49,8 +49,9 @@ CANNOT_START='*CannotStart*:PosixProcessRunner.ReportsTheErrnoOfAFailedLaunch'
 export CANNOT_START="$CANNOT_START:LaunchctlRunner.RunsARealTool"
 # Valgrind takes a descriptor of its own when the program starts with standard output or error
 # closed, so the program's writes there no longer fail and its children find it open; the cases of
-# failed writes and of the descriptors a tool gets run natively.
+# failed writes (the helper's, the example's) and of the descriptors a tool gets run natively.
 export CANNOT_START="$CANNOT_START:HostileStreams.AFailedWriteIsReportedAndIsNoSuccess"
+export CANNOT_START="$CANNOT_START:PantryProgram.WritesItsLedgerLineAndReportsAWriteThatFails"
 export CANNOT_START="$CANNOT_START:HostileChild.ToolGetsTheStandardDescriptorsOnly"
 # Valgrind's own memory does not fit the 64 MiB address space that the long help request is
 # answered in; that case runs natively, like the other rows of a tight address-space limit.
