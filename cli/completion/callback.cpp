@@ -73,10 +73,19 @@ std::optional<std::vector<std::string>> callCustom(CustomCompletion function,
   return function(words, *index, prefix, caller);
 }
 
-std::string joinedCandidates(std::vector<std::string> candidates, const RequestingShell& caller) {
+// The candidates, one a line, written into room made once for all of them.
+std::string joinedCandidates(const std::vector<std::string>& candidates, const RequestingShell& caller) {
   // The zsh script drops the last line of the answer, so a zsh caller gets one extra line to drop.
-  if (caller.shell == Shell::Zsh) candidates.emplace_back(" ");
-  return text::join(candidates, "\n");
+  constexpr std::string_view kLineToDrop = " ";
+  const bool forZsh = caller.shell == Shell::Zsh;
+  std::size_t size = forZsh ? kLineToDrop.size() + 1 : 0;
+  for (const std::string& candidate : candidates)
+    size += candidate.size() + 1;
+  std::string joined;
+  joined.reserve(size);
+  text::appendJoined(joined, candidates, "\n");
+  if (forZsh) joined.append(candidates.empty() ? "" : "\n").append(kLineToDrop);
+  return joined;
 }
 
 } // namespace
@@ -116,8 +125,7 @@ ParseOutcome answerCompletionCallback(std::span<const std::string_view> args, co
     break;
   }
   if (!candidates) return invalid();
-  return {ParseError::completionScriptCustomResponse(joinedCandidates(std::move(*candidates), caller)),
-          rootPath};
+  return {ParseError::completionScriptCustomResponse(joinedCandidates(*candidates, caller)), rootPath};
 }
 
 ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
