@@ -20,7 +20,9 @@ public:
   // declaration order, then allUnrecognized ones from whatever is left. Nothing is assigned before
   // every argument has chosen.
   std::optional<ParseError> run() {
-    if (std::none_of(arguments().begin(), arguments().end(), isPositional)) return std::nullopt;
+    // Without a positional argument, or with every token taken by the named ones, none takes a value.
+    if (std::none_of(arguments().begin(), arguments().end(), isPositional) || !state_.firstLeft())
+      return std::nullopt;
     const TokenList& list = state_.list;
     owners_.assign(list.arguments().size() + list.letterCount(), 0);
 
