@@ -36,8 +36,7 @@ const ArgumentSpec* argumentWithKey(const CommandNode& command, std::string_view
 // The argument that `identifier` names: an option name, "positional@N" or a key. A word that
 // cannot be split into tokens gives that failure.
 std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNode& command,
-                                                                 const std::string& identifier) {
-  const std::string_view word = identifier;
+                                                                 std::string_view word) {
   std::variant<TokenList, ParseError> split = tokenize(std::span<const std::string_view>(&word, 1));
   if (ParseError* failure = std::get_if<ParseError>(&split)) return std::move(*failure);
   if (std::optional<Token> token = std::get<TokenList>(split).first();
@@ -56,8 +55,9 @@ std::variant<const ArgumentSpec*, ParseError> identifiedArgument(const CommandNo
 
 // Calls a `custom` or `customAsync` function with the values "I K word...": the words, the index
 // I and the first K characters of the last word, and the shell that asks; none for any other shape.
-std::optional<std::vector<std::string>>
-callCustom(CustomCompletion function, std::span<const std::string> values, const RequestingShell& caller) {
+std::optional<std::vector<std::string>> callCustom(CustomCompletion function,
+                                                   std::span<const std::string_view> values,
+                                                   const RequestingShell& caller) {
   if (function == nullptr || values.size() < 2) return std::nullopt;
   std::optional<int> index = text::decimalNumber<int>(values[0]);
   std::optional<std::size_t> count = text::decimalNumber<std::size_t>(values[1]);
@@ -73,15 +73,24 @@ callCustom(CustomCompletion function, std::span<const std::string> values, const
   return function(words, *index, prefix, caller);
 }
 
-std::string joinedCandidates(std::vector<std::string> candidates, const RequestingShell& caller) {
+// The candidates, one a line, written into room made once for all of them.
+std::string joinedCandidates(const std::vector<std::string>& candidates, const RequestingShell& caller) {
   // The zsh script drops the last line of the answer, so a zsh caller gets one extra line to drop.
-  if (caller.shell == Shell::Zsh) candidates.emplace_back(" ");
-  return text::join(candidates, "\n");
+  constexpr std::string_view kLineToDrop = " ";
+  const bool forZsh = caller.shell == Shell::Zsh;
+  std::size_t size = forZsh ? kLineToDrop.size() + 1 : 0;
+  for (const std::string& candidate : candidates)
+    size += candidate.size() + 1;
+  std::string joined;
+  joined.reserve(size);
+  text::appendJoined(joined, candidates, "\n");
+  if (forZsh) joined.append(candidates.empty() ? "" : "\n").append(kLineToDrop);
+  return joined;
 }
 
 } // namespace
 
-ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
+ParseOutcome answerCompletionCallback(std::span<const std::string_view> args, const CommandTree& tree,
                                       const Environment& environment) {
   const CommandPath rootPath = {&tree.root()};
   auto invalid = [&] { return ParseOutcome{ParseError::invalidState(), rootPath}; };
@@ -97,7 +106,7 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
   if (ParseError* failure = std::get_if<ParseError>(&found)) return {std::move(*failure), rootPath};
   const ArgumentSpec* argument = std::get<const ArgumentSpec*>(found);
   if (argument == nullptr) return invalid();
-  std::span<const std::string> values(terminator + 2, args.end());
+  std::span<const std::string_view> values(terminator + 2, args.end());
 
   const RequestingShell caller = requestingShell(environment);
   std::optional<std::vector<std::string>> candidates;
@@ -116,8 +125,13 @@ ParseOutcome answerCompletionCallback(std::span<const std::string> args, const C
     break;
   }
   if (!candidates) return invalid();
-  return {ParseError::completionScriptCustomResponse(joinedCandidates(std::move(*candidates), caller)),
-          rootPath};
+  return {ParseError::completionScriptCustomResponse(joinedCandidates(*candidates, caller)), rootPath};
+}
+
+ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
+                                      const Environment& environment) {
+  const std::vector<std::string_view> views(args.begin(), args.end());
+  return answerCompletionCallback(std::span<const std::string_view>(views), tree, environment);
 }
 
 } // namespace cairn

@@ -22,6 +22,9 @@ inline constexpr std::string_view kPositionalIdentifierPrefix = "positional@";
 // the candidates, or `invalidState` for a malformed call; the path is the root's. The shell that
 // asks (CLI_SHELL and CLI_SHELL_VERSION, `requestingShell`) reaches a `custom` or `customAsync`
 // function, and a zsh caller gets one line more, which its script drops.
+// The words are read where they stand: the views of the command line.
+ParseOutcome answerCompletionCallback(std::span<const std::string_view> args, const CommandTree& tree,
+                                      const Environment& environment);
 ParseOutcome answerCompletionCallback(std::span<const std::string> args, const CommandTree& tree,
                                       const Environment& environment);
 

@@ -45,7 +45,7 @@ Environment processEnvironment() {
 template <typename Run>
 RenderedOutcome respondWith(std::span<const std::string_view> args, const CommandTree& tree, const Run& run,
                             const Environment& environment) {
-  ParseResult parsed = parse(args, tree, [&](std::span<const std::string> words) {
+  ParseResult parsed = parse(args, tree, [&](std::span<const std::string_view> words) {
     return answerCompletionCallback(words, tree, environment);
   });
   // Moved: a failure may carry a list as long as the command line.

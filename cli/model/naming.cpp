@@ -101,20 +101,22 @@ void appendNamesFromRequests(std::vector<ArgumentName>& names, std::span<const N
     if (std::find(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(at), request) !=
         requests.begin() + static_cast<std::ptrdiff_t>(at))
       continue;
+    // Each name's text is made once and moved into its place, without a copy on the way.
+    using Kind = ArgumentName::Kind;
     switch (request.kind) {
     case NameRequest::Kind::Long:
-      names.push_back(ArgumentName::longName(hyphenated(key)));
+      names.push_back({Kind::Long, hyphenated(key), false});
       break;
     case NameRequest::Kind::Short:
       if (!key.empty())
-        names.push_back(ArgumentName::shortName(std::string(key.substr(0, text::prefixBytes(key, 1)))));
+        names.push_back({Kind::Short, std::string(key.substr(0, text::prefixBytes(key, 1))), false});
       break;
     case NameRequest::Kind::CustomLong:
-      names.push_back(request.withSingleDash ? ArgumentName::longWithSingleDash(std::string(request.text))
-                                             : ArgumentName::longName(std::string(request.text)));
+      names.push_back(
+          {request.withSingleDash ? Kind::LongWithSingleDash : Kind::Long, std::string(request.text), false});
       break;
     case NameRequest::Kind::CustomShort:
-      names.push_back(ArgumentName::shortName(std::string(request.text), request.allowingJoined));
+      names.push_back({Kind::Short, std::string(request.text), request.allowingJoined});
       break;
     }
   }

@@ -59,23 +59,29 @@ CommandNode::CommandNode(const CommandSpec& command, const CommandNode* above)
     appendNamesFromRequests(names_, nameRequests(argument), argument.key);
     arguments.push_back({&argument, std::span(names_).subspan(first), mayBeLeftOut(argument)});
   }
-  // Without arguments every level keeps its empty list.
+  // Without arguments every level keeps its empty list. A level has a list of its own when an
+  // argument is shown first at that level; the buffer holds those lists, each as long as the
+  // arguments shown up to its level.
+  std::array<std::size_t, 3> firstShownAt{};
+  for (const ArgumentNode& argument : arguments)
+    ++firstShownAt[static_cast<std::size_t>(argument.declaration->visibility)];
+  auto hasOwnList = [&](std::size_t level) { return level == 0 || firstShownAt[level] > 0; };
+  std::size_t held = 0;
+  for (std::size_t level = 0, shown = 0; level < visible_.size(); ++level) {
+    shown += firstShownAt[level];
+    if (hasOwnList(level)) held += shown;
+  }
+  visibleHeld_.reserve(held);
   for (std::size_t level = 0; level < visible_.size() && !arguments.empty(); ++level) {
-    const auto visibility = static_cast<Visibility>(level);
-    auto visibleHere = [&](const ArgumentNode& argument) {
-      return isVisibleAt(*argument.declaration, visibility);
-    };
-    auto onlyHere = [&](const ArgumentNode& argument) {
-      return argument.declaration->visibility == visibility;
-    };
-    if (level > 0 && std::none_of(arguments.begin(), arguments.end(), onlyHere)) {
-      visibleAt_[level] = visibleAt_[level - 1];
+    if (!hasOwnList(level)) {
+      visible_[level] = visible_[level - 1];
       continue;
     }
-    visible_[level].reserve(
-        static_cast<std::size_t>(std::count_if(arguments.begin(), arguments.end(), visibleHere)));
+    const std::size_t first = visibleHeld_.size();
     for (const ArgumentNode& argument : arguments)
-      if (visibleHere(argument)) visible_[level].push_back(&argument);
+      if (isVisibleAt(*argument.declaration, static_cast<Visibility>(level)))
+        visibleHeld_.push_back(&argument);
+    visible_[level] = std::span(visibleHeld_).subspan(first);
   }
 
   if (ownHelpNames) {

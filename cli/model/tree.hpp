@@ -76,8 +76,8 @@ struct ArgumentNode {
   }
 };
 
-// A list of a command's arguments, such as those visible at one level.
-using ArgumentNodes = std::vector<const ArgumentNode*>;
+// A list of a command's arguments, such as those visible at one level; its node holds the list.
+using ArgumentNodes = std::span<const ArgumentNode* const>;
 
 class ListedArguments;
 class ListedChildren;
@@ -119,9 +119,7 @@ struct CommandNode {
   std::optional<std::string> defaultSubcommandName() const;
 
   // The arguments shown at `level`, in declaration order.
-  const ArgumentNodes& visible(Visibility level) const {
-    return visible_[visibleAt_[static_cast<std::size_t>(level)]];
-  }
+  const ArgumentNodes& visible(Visibility level) const { return visible_[static_cast<std::size_t>(level)]; }
   // The help names in force at the default or the hidden level: those that the nearest command
   // declaring help names asks for, else short and long.
   std::span<const ArgumentName> helpNamesAt(Visibility level) const {
@@ -154,9 +152,10 @@ private:
   // The names of every argument in declaration order, then this node's own help names when it
   // declares them (or is a root): sized once, so the spans into it stay valid.
   std::vector<ArgumentName> names_{};
-  // A level that shows no argument more than the level below it shares that level's list.
+  // The lists of the levels, one after the other in one buffer sized once; a level that shows no
+  // argument more than the level below it shares that level's list.
+  std::vector<const ArgumentNode*> visibleHeld_{};
   std::array<ArgumentNodes, 3> visible_{};
-  std::array<std::size_t, 3> visibleAt_{0, 1, 2};
   // The help names of the default and the hidden level: this node's own when it declares them (or
   // is a root), else its parent's.
   std::array<std::span<const ArgumentName>, 2> helpNames_{};

@@ -206,8 +206,7 @@ ParseResult parse(std::span<const std::string_view> args, const CommandTree& tre
   auto rootPath = [&] { return CommandPath{&tree.root()}; };
   if (!args.empty() && args.front() == builtIn(BuiltInKind::CompletionCallback).name) {
     if (!callback) return ParseOutcome{ParseError::invalidState(), rootPath()};
-    const std::vector<std::string> words(args.begin(), args.end());
-    ParseOutcome answer = callback(words);
+    ParseOutcome answer = callback(args);
     answer.path = rootPath();
     return answer;
   }

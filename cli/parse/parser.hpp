@@ -13,7 +13,7 @@
 namespace cairn {
 
 // Answers a "---completion" call; gets the whole argument vector, marker included.
-using CompletionCallback = std::function<ParseOutcome(std::span<const std::string> args)>;
+using CompletionCallback = std::function<ParseOutcome(std::span<const std::string_view> args)>;
 
 // Parses `args` (the process arguments without the program path) against `tree`.
 // A first argument "---completion" goes to `callback` (`invalidState` without one).

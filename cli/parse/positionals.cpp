@@ -20,16 +20,18 @@ public:
   // declaration order, then allUnrecognized ones from whatever is left. Nothing is assigned before
   // every argument has chosen.
   std::optional<ParseError> run() {
-    for (const ArgumentNode* argument : state_.arguments)
-      if (argument->kind() == ArgumentKind::Positional) positionals_.push_back(argument);
-    if (positionals_.empty()) return std::nullopt;
+    // Without a positional argument, or with every token taken by the named ones, none takes a value.
+    if (std::none_of(arguments().begin(), arguments().end(), isPositional) || !state_.firstLeft())
+      return std::nullopt;
     const TokenList& list = state_.list;
     owners_.assign(list.arguments().size() + list.letterCount(), 0);
 
-    for (std::size_t p = 0; p < positionals_.size(); ++p)
-      if (strategy(p) == ParsingStrategy::PostTerminator) chooseAfterTerminator(p);
+    for (std::size_t p = 0; p < arguments().size(); ++p)
+      if (isPositional(arguments()[p]) && strategy(p) == ParsingStrategy::PostTerminator)
+        chooseAfterTerminator(p);
     bool captured = false;
-    for (std::size_t p = 0; p < positionals_.size(); ++p) {
+    for (std::size_t p = 0; p < arguments().size(); ++p) {
+      if (!isPositional(arguments()[p])) continue;
       switch (strategy(p)) {
       case ParsingStrategy::PostTerminator:
       case ParsingStrategy::AllUnrecognized:
@@ -51,14 +53,20 @@ public:
         break;
       }
     }
-    for (std::size_t p = 0; p < positionals_.size(); ++p)
-      if (strategy(p) == ParsingStrategy::AllUnrecognized) chooseUnrecognized(p);
+    for (std::size_t p = 0; p < arguments().size(); ++p)
+      if (isPositional(arguments()[p]) && strategy(p) == ParsingStrategy::AllUnrecognized)
+        chooseUnrecognized(p);
     return assign();
   }
 
 private:
-  ParsingStrategy strategy(std::size_t p) const { return positionals_[p]->declaration->parsingStrategy; }
-  bool isRepeating(std::size_t p) const { return positionals_[p]->declaration->isRepeating; }
+  // A positional argument is named by its place `p` among every argument of the command.
+  const ArgumentNodes& arguments() const { return state_.arguments; }
+  static bool isPositional(const ArgumentNode* argument) {
+    return argument->kind() == ArgumentKind::Positional;
+  }
+  ParsingStrategy strategy(std::size_t p) const { return arguments()[p]->declaration->parsingStrategy; }
+  bool isRepeating(std::size_t p) const { return arguments()[p]->declaration->isRepeating; }
 
   // The place of `token` in `owners_`: whole tokens by argument, then letters by slot.
   std::size_t slotOf(const Token& token) const {
@@ -115,18 +123,24 @@ private:
   }
 
   // Values are assigned in token order, so the first rejected value is the first written. A
-  // repeating argument makes room for all of its values at its first.
+  // repeating argument makes room for all of its values at its first; the others take one value,
+  // so without a repeating one nothing is counted.
   std::optional<ParseError> assign() {
-    std::vector<std::size_t> coming(positionals_.size(), 0);
-    for (std::uint32_t owner : owners_)
-      if (owner != 0) ++coming[owner - 1];
+    std::vector<std::size_t> coming;
+    if (std::any_of(arguments().begin(), arguments().end(), [](const ArgumentNode* argument) {
+          return isPositional(argument) && argument->declaration->isRepeating;
+        })) {
+      coming.assign(arguments().size(), 0);
+      for (std::uint32_t owner : owners_)
+        if (owner != 0) ++coming[owner - 1];
+    }
     for (std::optional<Token> token = state_.firstLeft(); token; token = state_.nextLeft(*token)) {
       std::uint32_t owner = owners_[slotOf(*token)];
       if (owner == 0) continue;
       std::string_view text = state_.written(*token);
       std::span<const TokenIndex> origin(&token->index, 1);
-      if (std::optional<ParseError> failure =
-              state_.store(*positionals_[owner - 1], std::nullopt, text, origin, coming[owner - 1]--))
+      if (std::optional<ParseError> failure = state_.store(*arguments()[owner - 1], std::nullopt, text,
+                                                           origin, coming.empty() ? 1 : coming[owner - 1]--))
         return failure;
       // The letters of a whole token are never chosen, and a letter comes after its whole token.
       state_.use(*token);
@@ -136,8 +150,8 @@ private:
 
   MatchState& state_;
   std::size_t captureStart_;
-  std::vector<const ArgumentNode*> positionals_;
-  // By token (`slotOf`): 1 + the position in `positionals_` of the argument that takes it; 0 for none.
+  // By token (`slotOf`): 1 + the place among the command's arguments of the positional argument
+  // that takes it; 0 for none.
   std::vector<std::uint32_t> owners_;
 };
 

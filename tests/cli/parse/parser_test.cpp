@@ -42,10 +42,10 @@ using cairn::ParsingStrategy;
 constexpr const CommandSpec& kHelperRoot = helper_shape::kHelper;
 using helper_shape::kReload;
 
-cairn::ParseOutcome customAnswer(std::span<const std::string> args) {
+cairn::ParseOutcome customAnswer(std::span<const std::string_view> args) {
   std::string text;
-  for (const std::string& arg : args)
-    text += "<" + arg + ">";
+  for (std::string_view arg : args)
+    text.append("<").append(arg).append(">");
   // The path given here is not the one in force: parse reports the root's.
   return {cairn::ParseError::completionScriptCustomResponse(text),
           testing_support::pathAt({&kHelperRoot, &kReload})};
