@@ -26,12 +26,11 @@ public:
     const TokenList& list = state_.list;
     owners_.assign(list.arguments().size() + list.letterCount(), 0);
 
-    for (std::size_t p = 0; p < arguments().size(); ++p)
-      if (isPositional(arguments()[p]) && strategy(p) == ParsingStrategy::PostTerminator)
-        chooseAfterTerminator(p);
+    forEachPositional([&](std::size_t p) {
+      if (strategy(p) == ParsingStrategy::PostTerminator) chooseAfterTerminator(p);
+    });
     bool captured = false;
-    for (std::size_t p = 0; p < arguments().size(); ++p) {
-      if (!isPositional(arguments()[p])) continue;
+    forEachPositional([&](std::size_t p) {
       switch (strategy(p)) {
       case ParsingStrategy::PostTerminator:
       case ParsingStrategy::AllUnrecognized:
@@ -52,10 +51,10 @@ public:
         chooseInOrder(p);
         break;
       }
-    }
-    for (std::size_t p = 0; p < arguments().size(); ++p)
-      if (isPositional(arguments()[p]) && strategy(p) == ParsingStrategy::AllUnrecognized)
-        chooseUnrecognized(p);
+    });
+    forEachPositional([&](std::size_t p) {
+      if (strategy(p) == ParsingStrategy::AllUnrecognized) chooseUnrecognized(p);
+    });
     return assign();
   }
 
@@ -64,6 +63,11 @@ private:
   const ArgumentNodes& arguments() const { return state_.arguments; }
   static bool isPositional(const ArgumentNode* argument) {
     return argument->kind() == ArgumentKind::Positional;
+  }
+  // Calls `visit` with the place of each positional argument, in declaration order.
+  template <typename Visit> void forEachPositional(Visit visit) const {
+    for (std::size_t p = 0; p < arguments().size(); ++p)
+      if (isPositional(arguments()[p])) visit(p);
   }
   ParsingStrategy strategy(std::size_t p) const { return arguments()[p]->declaration->parsingStrategy; }
   bool isRepeating(std::size_t p) const { return arguments()[p]->declaration->isRepeating; }
