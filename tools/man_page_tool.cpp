@@ -1,22 +1,8 @@
 // Build-time tool: writes the helper's manual page to the file named by its one argument.
-#include <cstdio>
-#include <string>
-#include <variant>
-
 #include "app/command_tree.hpp"
 #include "app/manual_page.hpp"
 #include "cairn/manual.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: helper-man-page <output file>\n", stderr);
-    return 2;
-  }
-  std::variant<std::string, cairn::DefinitionError> made = cairn::manualPage(app::kHelper, app::manualText());
-  if (!std::holds_alternative<std::string>(made)) return 1;
-  const std::string& page = std::get<std::string>(made);
-  std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr) return 1;
-  bool written = std::fwrite(page.data(), 1, page.size(), out) == page.size();
-  return std::fclose(out) == 0 && written ? 0 : 1;
+  return cairn::runManualTool(argc, argv, app::kHelper, app::manualText());
 }

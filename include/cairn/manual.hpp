@@ -53,4 +53,13 @@ struct ManualText {
 // defect that keeps the tree from being built.
 std::variant<std::string, DefinitionError> manualPage(const CommandSpec& root, const ManualText& text);
 
+// The whole of a build-time tool that writes the manual page of `root` into the file its one
+// argument names (`cairn_install_program_files(... MANUAL_TOOL <tool>)` runs it so): 0 when the
+// page is written; 1 with a message on standard error, named after the tool, when the tree has a
+// defect, the file cannot be written or memory runs out; 2 with its usage for another count of
+// arguments.
+//
+//   int main(int argc, char** argv) { return cairn::runManualTool(argc, argv, kRoot, kManualText); }
+int runManualTool(int argc, char** argv, const CommandSpec& root, const ManualText& text);
+
 } // namespace cairn
