@@ -5,14 +5,11 @@
 #include <span>
 #include <string_view>
 
+#include "cairn/write.hpp"
+
 namespace cairn {
 
-// Writes every byte of `text` to `descriptor`: a write that a signal interrupts is retried, a short
-// write goes on with the rest, and a stream that is not ready ("try again" on a non-blocking
-// stream) is waited for until it takes more. Gives 0 when everything was written, else the error
-// number of the failure (ENOSPC for a full disk, EPIPE when the reader went away...).
-// Allocates nothing.
-int writeFully(int descriptor, std::string_view text) noexcept;
+// `writeFully` (every byte of a text to a descriptor) is public: cairn/write.hpp.
 
 // Writes `parts` one after the other and a newline with `writeFully`, composed without allocating
 // into one write when they are short enough (4 KiB in all), else part by part. Gives 0 or the

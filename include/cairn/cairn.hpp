@@ -15,3 +15,4 @@
 #include "cairn/rendered_outcome.hpp"
 #include "cairn/tree_check.hpp"
 #include "cairn/values.hpp"
+#include "cairn/write.hpp"
